@@ -1,0 +1,46 @@
+// Random, non-overlapping placement of warriors in the core. Keeps the free
+// stretches of the core (treated as a line 0 .. CoreSize-1, never wrapping),
+// draws a uniformly random start cell until a block of BlockSize cells fits
+// inside one stretch, and cuts the block out; remainders shorter than a block
+// are dropped until the next Reset. Owned by one simulator and used only on
+// its thread; the draws come from the process-wide random source. Nothing is
+// allocated while drawing: Segments is sized only when a size changes.
+#ifndef VELDERAN_BATTLE_UNIT_TRANDOMWARRIORPOSITIONGENERATOR_VERSION_002_H_
+#define VELDERAN_BATTLE_UNIT_TRANDOMWARRIORPOSITIONGENERATOR_VERSION_002_H_
+
+#include <cstdint>
+#include <vector>
+
+struct TFreeSegment {
+  int32_t Start = 0;   // first free cell
+  int32_t Length = 0;  // number of free cells
+};
+
+class TRandomWarriorPositionGenerator {
+ public:
+  // CoreSize 8000, BlockSize 100, list sized for them, no segment in use.
+  TRandomWarriorPositionGenerator();
+  TRandomWarriorPositionGenerator(const TRandomWarriorPositionGenerator&) = delete;
+  TRandomWarriorPositionGenerator& operator=(const TRandomWarriorPositionGenerator&) = delete;
+
+  // Each changes its size and re-sizes the list only when n differs.
+  void SetCoreSize(int32_t n);
+  void SetBlockSize(int32_t n);
+  // MaxSegmentCount := CoreSize div (2*BlockSize-1), SegmentCapacity := +2,
+  // Segments resized; nothing when BlockSize <= 0.
+  void UpdateSegmentCapacity();
+  // The whole core is one free segment.
+  void Reset();
+  // True and the first cell of a new block, or false when no free segment
+  // can take another block (nothing is drawn then).
+  [[nodiscard]] bool NextPosition(int32_t& position);
+
+  int32_t CoreSize = 8000;
+  int32_t BlockSize = 100;
+  int32_t MaxSegmentCount = 0;
+  int32_t SegmentCount = 0;
+  int32_t SegmentCapacity = 0;
+  std::vector<TFreeSegment> Segments;
+};
+
+#endif  // VELDERAN_BATTLE_UNIT_TRANDOMWARRIORPOSITIONGENERATOR_VERSION_002_H_

@@ -1,0 +1,112 @@
+#include "battle/unit_Tsimulator_version_001.h"
+
+#include <exception>
+
+#include "system/unit_TSimulatorBattleSystem_version_001.h"
+
+namespace {
+
+constexpr int32_t kQueueTimeoutMs = 1000;
+
+}  // namespace
+
+TSimulator::TSimulator(TSimulatorBattleSystem* battleSystem)
+    : BattleSystem(battleSystem),
+      StartEvent(std::make_unique<TEvent>(true, false)),
+      DoneEvent(std::make_unique<TEvent>(false, false)),
+      PositionGenerator(std::make_unique<TRandomWarriorPositionGenerator>()),
+      SettingsRef(&battleSystem->Settings),
+      HasThread(true) {
+  PositionGenerator->SetCoreSize(Settings().CoreSize);
+  PositionGenerator->SetBlockSize(Settings().MaxWarriorSize);
+  StartThread();
+}
+
+TSimulator::TSimulator(const TsimulatorSettings& settings)
+    : StartEvent(std::make_unique<TEvent>(true, false)),
+      DoneEvent(std::make_unique<TEvent>(false, false)),
+      PositionGenerator(std::make_unique<TRandomWarriorPositionGenerator>()),
+      SettingsRef(&settings) {
+  PositionGenerator->SetCoreSize(Settings().CoreSize);
+  PositionGenerator->SetBlockSize(Settings().MaxWarriorSize);
+}
+
+TSimulator::~TSimulator() {
+  Stop();
+  WaitFor();
+}
+
+void TSimulator::Start() { StartEvent->Set(); }
+
+void TSimulator::Stop() {
+  Terminate();
+  Start();
+  DoneEvent->Set();
+}
+
+void TSimulator::PrepareForBattle() {
+  const TsimulatorSettings& settings = Settings();
+  const size_t coreSize = settings.CoreSize > 0 ? static_cast<size_t>(settings.CoreSize) : 0;
+  if (Core.size() != coreSize) Core.resize(coreSize);
+  PositionGenerator->SetCoreSize(settings.CoreSize);
+  PositionGenerator->SetBlockSize(settings.MaxWarriorSize);
+  const size_t maxWarriors = settings.MaxWarriors > 0 ? static_cast<size_t>(settings.MaxWarriors) : 0;
+  if (RoundWarriors.size() != maxWarriors) RoundWarriors.resize(maxWarriors, nullptr);
+}
+
+void TSimulator::RunDuel(TSimulatorBattle& battle) {
+  // RoundWarriors grows to the two entries a duel needs.
+  if (RoundWarriors.size() < 2) RoundWarriors.resize(2, nullptr);
+  for (int32_t i = 0; i < battle.Count - 1; ++i)
+    for (int32_t j = i + 1; j < battle.Count; ++j) {
+      RoundWarriorCount = 0;
+      RoundWarriors[0] = battle.Warriors[static_cast<size_t>(i)];
+      RoundWarriorCount = 1;
+      RoundWarriors[1] = battle.Warriors[static_cast<size_t>(j)];
+      RoundWarriorCount = 2;
+      RunRounds();
+    }
+}
+
+void TSimulator::RunMulti(TSimulatorBattle& battle) {
+  // RoundWarriors grows to the battle's warrior count.
+  if (RoundWarriors.size() < static_cast<size_t>(battle.Count))
+    RoundWarriors.resize(static_cast<size_t>(battle.Count), nullptr);
+  RoundWarriorCount = 0;
+  for (int32_t i = 0; i < battle.Count; ++i)
+    RoundWarriors[static_cast<size_t>(RoundWarriorCount++)] = battle.Warriors[static_cast<size_t>(i)];
+  RunRounds();
+}
+
+void TSimulator::Execute() {
+  while (!Terminated()) {
+    StartEvent->Wait();
+    if (Terminated()) continue;
+    PrepareForBattle();
+
+    TSimulatorBattle* battle = nullptr;
+    while (!BattleSystem->PendingBattles->Take(battle, kQueueTimeoutMs))
+      if (Terminated()) return;
+
+    battle->Failed = false;
+    battle->FailureMessage.clear();
+    try {
+      battle->ResetWarriors();
+      switch (Settings().BattleType) {
+        case 0: RunDuel(*battle); break;
+        case 1: RunMulti(*battle); break;
+        default: break;
+      }
+      battle->ComputeDetailedScores();
+    } catch (const std::exception& e) {
+      // The battle goes back to the driver marked as failed, so that the
+      // error is reported instead of waited for.
+      battle->Failed = true;
+      battle->FailureMessage = e.what();
+    }
+
+    while (!BattleSystem->FinishedBattles->Put(battle, kQueueTimeoutMs))
+      if (Terminated()) return;
+    DoneEvent->Set();
+  }
+}

@@ -1,0 +1,102 @@
+// The simulator: a worker thread that runs battles, and the context that its
+// round runner, executor and activity tracking share.
+//
+// Member definitions are split by subsystem:
+//   battle/unit_Tsimulator_version_001.cpp        construction, thread body, battle types
+//   battle/unit_TsimulatorRounds_version_001.cpp  the round runner and scoring
+//   engine/unit_TsimulatorExecutor_version_001.cpp  ExecuteInstruction
+//   engine/unit_TsimulatorActivity_version_001.h    the six activity events (inline)
+//
+// Threads: construction, Start, Stop and destruction run on the thread that
+// owns the battle system. Everything else runs on the simulator's own thread
+// (or, for a simulator built without a thread, on the caller's) and uses only
+// the simulator's own fields and the battle it holds, without locks.
+#ifndef VELDERAN_BATTLE_UNIT_TSIMULATOR_VERSION_001_H_
+#define VELDERAN_BATTLE_UNIT_TSIMULATOR_VERSION_001_H_
+
+#include <cstdint>
+#include <memory>
+
+#include "battle/unit_TRandomWarriorPositionGenerator_version_002.h"
+#include "config/unit_TsimulatorSettings_version_001.h"
+#include "core/unit_TSimulatorWarrior_version_001.h"
+#include "core/unit_Tinstruction_version_001.h"
+#include "core/unit_TsimulatorBattle_version_001.h"
+#include "system/unit_TEvent_version_001.h"
+#include "system/unit_TThread_version_001.h"
+
+class TSimulatorBattleSystem;
+
+class TSimulator : public TThread {
+ public:
+  // A worker of `battleSystem`: its thread starts at once and blocks at the
+  // start gate. The settings are read through the battle system.
+  explicit TSimulator(TSimulatorBattleSystem* battleSystem);
+  // A simulator without a thread, for running rounds on the calling thread
+  // (benchmarks, tests). `settings` must outlive it. Start/Stop do nothing.
+  explicit TSimulator(const TsimulatorSettings& settings);
+  // Stop, wait for the thread's end, then free what the simulator owns.
+  ~TSimulator() override;
+
+  // Opens the start gate; calling it again changes nothing.
+  void Start();
+  // Sets the terminate flag, opens the gate and sets DoneEvent.
+  void Stop();
+
+  // Sizes Core, the position generator and RoundWarriors from the settings.
+  void PrepareForBattle();
+  // RunRounds for every pair (i, j), i < j, in increasing order.
+  void RunDuel(TSimulatorBattle& battle);
+  // RunRounds once with all warriors of the battle.
+  void RunMulti(TSimulatorBattle& battle);
+
+  // Plays MaxRounds rounds for RoundWarriors[0 .. RoundWarriorCount-1].
+  // REQUIRES: PrepareForBattle has run; RoundWarriorCount <= RoundWarriors.size().
+  void RunRounds();
+  void ClearProcessQueues();
+  void ScoreWinsOnly();
+  void ScoreWinsPlusTies();
+  void ScoreSurvivors();
+
+  // Executes one instruction of the current warrior (CurrentWarriorIndex),
+  // whose queue and p-space are passed in. Throws Exception("Invalid
+  // addressing detected in core executor !") on a damaged modes byte.
+  void ExecuteInstruction(TSimulatorProcessQueue& processQueue, TPSpaceArray& pspace);
+
+  // Activity events; `actor` is CurrentWarriorIndex.
+  void TrackExecuted(int32_t actor, int32_t pc);
+  void TrackKilled(int32_t actor, int32_t pc);
+  void TrackCopied(int32_t actor, int32_t source, int32_t target, const Tinstruction& copied);
+  void TrackSpawned(int32_t actor, int32_t pc, int32_t spawned);
+  void TrackDecision(int32_t actor, int32_t pc, int32_t tested);
+  void TrackDecisionPair(int32_t actor, int32_t pc, int32_t first, int32_t second);
+
+  // The settings in use (through BattleSystem, or given to the threadless
+  // constructor).
+  const TsimulatorSettings& Settings() const { return *SettingsRef; }
+
+  // Set by the constructor; read-only afterwards.
+  TSimulatorBattleSystem* BattleSystem = nullptr;
+  std::unique_ptr<TEvent> StartEvent;  // manual reset: the start gate
+  std::unique_ptr<TEvent> DoneEvent;   // automatic reset: a battle was posted, or stopped
+  std::unique_ptr<TRandomWarriorPositionGenerator> PositionGenerator;
+
+  // Owned by the simulator's thread.
+  int32_t SurvivorCount = 0;
+  TinstructionArray Core;
+  int32_t RoundWarriorCount = 0;
+  TsimulatorWarriorArray RoundWarriors;  // borrowed from the battle being run
+  TSimulatorWarrior* CurrentWarrior = nullptr;
+  int32_t CurrentWarriorIndex = 0;
+
+ protected:
+  // The thread body: wait at the gate, then take, run and post battles until
+  // the terminate flag is set.
+  void Execute() override;
+
+ private:
+  const TsimulatorSettings* SettingsRef = nullptr;
+  bool HasThread = false;
+};
+
+#endif  // VELDERAN_BATTLE_UNIT_TSIMULATOR_VERSION_001_H_

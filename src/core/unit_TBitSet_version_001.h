@@ -1,0 +1,52 @@
+// A fixed-size set of bits over core addresses, stored in 64-bit words.
+// Sized once (Resize clears gained bits); Test/Set/Clear are inline and
+// allocate nothing. Bits beyond Size() are always zero.
+#ifndef VELDERAN_CORE_UNIT_TBITSET_VERSION_001_H_
+#define VELDERAN_CORE_UNIT_TBITSET_VERSION_001_H_
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+class TBitSet {
+ public:
+  int32_t Size() const { return Bits; }
+
+  // Resizes to n bits; bits kept keep their value, gained bits are clear.
+  void Resize(int32_t n) {
+    if (n < 0) n = 0;
+    Words.resize((static_cast<size_t>(n) + 63) / 64, 0);
+    Bits = n;
+    if (n % 64 != 0) Words.back() &= (uint64_t{1} << (n % 64)) - 1;
+  }
+  // Clears every bit; the size stays.
+  void ClearAll() { std::fill(Words.begin(), Words.end(), 0); }
+
+  // REQUIRES: 0 <= i < Size().
+  bool Test(int32_t i) const { return (Words[Word(i)] >> (i & 63)) & 1; }
+  void Set(int32_t i) { Words[Word(i)] |= Mask(i); }
+  void Clear(int32_t i) { Words[Word(i)] &= ~Mask(i); }
+  // Sets bit i; true when it was clear before.
+  bool SetIfClear(int32_t i) {
+    uint64_t& w = Words[Word(i)];
+    const uint64_t m = Mask(i);
+    if (w & m) return false;
+    w |= m;
+    return true;
+  }
+  // Number of set bits (tests and reports only; never on the hot path).
+  int32_t Count() const {
+    int32_t c = 0;
+    for (uint64_t w : Words) c += __builtin_popcountll(w);
+    return c;
+  }
+
+ private:
+  static size_t Word(int32_t i) { return static_cast<uint32_t>(i) >> 6; }
+  static uint64_t Mask(int32_t i) { return uint64_t{1} << (i & 63); }
+
+  std::vector<uint64_t> Words;
+  int32_t Bits = 0;
+};
+
+#endif  // VELDERAN_CORE_UNIT_TBITSET_VERSION_001_H_

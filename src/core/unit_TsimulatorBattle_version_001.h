@@ -1,0 +1,44 @@
+// A battle: the reusable list of warriors that travels from the driver to a
+// simulator thread and back through the battle queues. Entries 0 .. Count-1
+// are in use; warrior objects beyond Count wait to be reused. The battle owns
+// every warrior it created. Battles themselves are owned by the free queue.
+// No locks: one thread at a time uses a battle, handed over by the queues.
+#ifndef VELDERAN_CORE_UNIT_TSIMULATORBATTLE_VERSION_001_H_
+#define VELDERAN_CORE_UNIT_TSIMULATORBATTLE_VERSION_001_H_
+
+#include <cstdint>
+#include <string>
+
+#include "core/unit_TSimulatorWarrior_version_001.h"
+#include "core/unit_Tinstruction_version_001.h"
+
+class TsimulatorSettings;
+
+class TSimulatorBattle {
+ public:
+  TSimulatorBattle() = default;
+  ~TSimulatorBattle();
+  TSimulatorBattle(const TSimulatorBattle&) = delete;
+  TSimulatorBattle& operator=(const TSimulatorBattle&) = delete;
+
+  // Count := 0; the warrior objects stay for reuse.
+  void Clear() { Count = 0; }
+  // Hands out the warrior at index Count and raises Count. A new warrior is
+  // sized from the settings (MaxProcesses, PSpaceSize, CoreSize); a reused
+  // one is handed out as it was left.
+  TSimulatorWarrior* AddWarrior(const TsimulatorSettings& settings);
+  // Reset of warriors 0 .. Count-1.
+  void ResetWarriors();
+  // Statistics.ComputeDetailedScore of warriors 0 .. Count-1.
+  void ComputeDetailedScores();
+
+  TsimulatorWarriorArray Warriors;
+  int32_t Count = 0;
+
+  // Set by the simulator when an error ended the run of this battle; the
+  // battle then comes back unscored with the error's message.
+  bool Failed = false;
+  std::string FailureMessage;
+};
+
+#endif  // VELDERAN_CORE_UNIT_TSIMULATORBATTLE_VERSION_001_H_

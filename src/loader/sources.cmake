@@ -1,0 +1,3 @@
+# Sources of src/loader, relative to this folder.
+list(APPEND VELDERAN_DIR_SOURCES
+)

@@ -1,0 +1,26 @@
+// The program's only contact with the file system: finding, opening and
+// creating files, and reading a text file as lines. Failures to open or
+// create raise EFileError naming the full path and the system's reason.
+#ifndef VELDERAN_SYSTEM_UNIT_TFILEACCESS_VERSION_001_H_
+#define VELDERAN_SYSTEM_UNIT_TFILEACCESS_VERSION_001_H_
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// The regular file in `directory` whose name equals `name` ignoring letter
+// case, or an empty path when there is none. An exact match wins; among
+// several others the first in byte order of their names wins.
+std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& directory, const std::string& name);
+// Opens an existing file for binary reading (others may read and write it too).
+std::ifstream OpenFileForReading(const std::filesystem::path& path);
+// Creates `path` anew (an existing file is emptied) for binary writing.
+std::ofstream CreateFileForWriting(const std::filesystem::path& path);
+// The lines of a text file; a line ends at CR, LF or CR LF, and a final line
+// break adds no empty line.
+std::vector<std::string> ReadTextFileLines(const std::filesystem::path& path);
+// Splits `text` into lines by the same rule.
+std::vector<std::string> SplitLines(const std::string& text);
+
+#endif  // VELDERAN_SYSTEM_UNIT_TFILEACCESS_VERSION_001_H_

@@ -1,0 +1,30 @@
+#include "system/unit_TsimulatorBattleQueue_version_001.h"
+
+TsimulatorBattleQueue::TsimulatorBattleQueue(int32_t capacity, bool ownsBattles)
+    : TBlockingQueue(capacity), Battles(static_cast<size_t>(capacity), nullptr), OwnsBattles(ownsBattles) {
+  if (OwnsBattles) {
+    for (auto& slot : Battles) slot = new TSimulatorBattle;
+    ReleaseFilledSlots(Capacity);
+  }
+}
+
+TsimulatorBattleQueue::~TsimulatorBattleQueue() {
+  if (OwnsBattles)
+    for (TSimulatorBattle* battle : Battles) delete battle;
+}
+
+bool TsimulatorBattleQueue::Put(TSimulatorBattle* battle, int32_t milliseconds) {
+  if (!BeginPut(milliseconds)) return false;
+  Battles[static_cast<size_t>(WriteIndex)] = battle;
+  if (++WriteIndex == Capacity) WriteIndex = 0;
+  EndPut();
+  return true;
+}
+
+bool TsimulatorBattleQueue::Take(TSimulatorBattle*& battle, int32_t milliseconds) {
+  if (!BeginTake(milliseconds)) return false;
+  battle = Battles[static_cast<size_t>(ReadIndex)];
+  if (++ReadIndex == Capacity) ReadIndex = 0;
+  EndTake();
+  return true;
+}

@@ -1,0 +1,4 @@
+# Test sources of tests/core, relative to this folder.
+list(APPEND VELDERAN_DIR_SOURCES
+  unit_Tinstruction_version_001_test.cpp
+)

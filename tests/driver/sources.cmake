@@ -1,0 +1,3 @@
+# Test sources of tests/driver, relative to this folder.
+list(APPEND VELDERAN_DIR_SOURCES
+)
