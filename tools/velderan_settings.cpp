@@ -1,1 +1,162 @@
-int main() { return 0; }
+// velderan-settings: writes a Settings.bin, the battle input file that
+// velderan reads from its working directory.
+//
+//   velderan-settings [options] NAME=PATH...
+//
+// Every field of the settings block is an option with the program's default;
+// the warriors follow as NAME=PATH arguments, in battle order.
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/unit_TsimulatorSettingsLimits_version_001.h"
+#include "config/unit_TsimulatorSettings_version_001.h"
+#include "driver/unit_StreamHelpers_version_001.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: velderan-settings [options] NAME=PATH...\n"
+    "\n"
+    "Writes the battle input file for velderan: the settings block, then one\n"
+    "entry per warrior (display NAME, load file PATH), in the order given.\n"
+    "PATH is stored as written; velderan takes a relative PATH from its working\n"
+    "directory.\n"
+    "\n"
+    "options (default in brackets):\n"
+    "  -o FILE                  file to write [Settings.bin]\n"
+    "  --pspace-enabled 0|1     p-space flag, printed only [1]\n"
+    "  --core-size N            cells in the core, 2 .. 16384 [8000]\n"
+    "  --pspace-size N          p-space cells per warrior [500]\n"
+    "  --max-warrior-size N     cells reserved per warrior when placing [100]\n"
+    "  --max-warriors N         warriors per round the simulator sizes for [0]\n"
+    "  --max-processes N        processes per warrior [8000]\n"
+    "  --max-cycles N           cycles per round [80000]\n"
+    "  --max-rounds N           rounds per pairing [100]\n"
+    "  --min-distance N         printed only [100]\n"
+    "  --battle-type duel|multi every pair, or all together [duel]\n"
+    "  --scoring wins|wins-ties|survivors  scoring rule [wins-ties]\n"
+    "  -h, --help               show this text\n";
+
+struct TUsageError {
+  std::string Message;
+};
+
+int32_t ParseInteger(const std::string& option, const std::string& text) {
+  int32_t value = 0;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  const auto [stop, error] = std::from_chars(begin, end, value);
+  if (text.empty() || error != std::errc() || stop != end)
+    throw TUsageError{option + ": '" + text + "' is not a 32-bit integer"};
+  return value;
+}
+
+uint8_t ParseChoice(const std::string& option, const std::string& text,
+                    const std::vector<std::string>& words) {
+  for (size_t i = 0; i < words.size(); ++i)
+    if (text == words[i]) return static_cast<uint8_t>(i);
+  std::string accepted;
+  for (const std::string& word : words) accepted += (accepted.empty() ? "" : ", ") + word;
+  throw TUsageError{option + ": '" + text + "' is not one of " + accepted};
+}
+
+struct TWarriorEntry {
+  std::string Name;
+  std::string Path;
+};
+
+int Run(int argc, char** argv) {
+  TsimulatorSettings settings;
+  std::string output = "Settings.bin";
+  std::vector<TWarriorEntry> warriors;
+
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw TUsageError{arg + " needs a value"};
+      return args[++i];
+    };
+    if (arg == "-h" || arg == "--help") {
+      std::cout << kUsage;
+      return 0;
+    } else if (arg == "-o") {
+      output = value();
+    } else if (arg == "--pspace-enabled") {
+      settings.PSpaceEnabled = ParseChoice(arg, value(), {"0", "1"});
+    } else if (arg == "--core-size") {
+      settings.CoreSize = ParseInteger(arg, value());
+    } else if (arg == "--pspace-size") {
+      settings.PSpaceSize = ParseInteger(arg, value());
+    } else if (arg == "--max-warrior-size") {
+      settings.MaxWarriorSize = ParseInteger(arg, value());
+    } else if (arg == "--max-warriors") {
+      settings.MaxWarriors = ParseInteger(arg, value());
+    } else if (arg == "--max-processes") {
+      settings.MaxProcesses = ParseInteger(arg, value());
+    } else if (arg == "--max-cycles") {
+      settings.MaxCycles = ParseInteger(arg, value());
+    } else if (arg == "--max-rounds") {
+      settings.MaxRounds = ParseInteger(arg, value());
+    } else if (arg == "--min-distance") {
+      settings.MinDistance = ParseInteger(arg, value());
+    } else if (arg == "--battle-type") {
+      settings.BattleType = ParseChoice(arg, value(), {"duel", "multi"});
+    } else if (arg == "--scoring") {
+      settings.ScoringType = ParseChoice(arg, value(), {"wins", "wins-ties", "survivors"});
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      throw TUsageError{"unknown option " + arg};
+    } else {
+      const size_t eq = arg.find('=');
+      if (eq == std::string::npos || eq == 0 || eq + 1 == arg.size())
+        throw TUsageError{"'" + arg + "' is not a warrior NAME=PATH"};
+      warriors.push_back({arg.substr(0, eq), arg.substr(eq + 1)});
+    }
+  }
+
+  if (const std::string refusal = CheckSettingsForRun(settings); !refusal.empty()) throw TUsageError{refusal};
+  if (settings.MaxCycles < 0) throw TUsageError{"--max-cycles: must not be negative"};
+  if (settings.MaxRounds < 0) throw TUsageError{"--max-rounds: must not be negative"};
+
+  std::ostringstream block;
+  bool written = settings.SaveToStream(block) && WriteIntegerToStream(block, static_cast<int32_t>(warriors.size()));
+  for (const TWarriorEntry& warrior : warriors)
+    written = written && WriteStringToStream(block, warrior.Name) && WriteStringToStream(block, warrior.Path);
+
+  std::ofstream file(output, std::ios::binary | std::ios::trunc);
+  const std::string bytes = block.str();
+  if (!written || !file || !file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !file.flush()) {
+    std::cerr << "velderan-settings: cannot write " << output << ": " << std::strerror(errno) << '\n';
+    return 1;
+  }
+
+  // A warrior path that does not resolve from the output's folder is worth a
+  // warning, not a refusal: the file may be created later.
+  const std::filesystem::path base = std::filesystem::path(output).parent_path();
+  for (const TWarriorEntry& warrior : warriors) {
+    const std::filesystem::path path(warrior.Path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path.is_absolute() ? path : base / path, ec))
+      std::cerr << "velderan-settings: warning: " << warrior.Path << " (" << warrior.Name
+                << ") is not a file seen from " << (base.empty() ? std::string(".") : base.string()) << '\n';
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const TUsageError& e) {
+    std::cerr << "velderan-settings: " << e.Message << "\n(see velderan-settings --help)\n";
+    return 2;
+  }
+}

@@ -3,14 +3,18 @@
 TsimulatorBattleQueue::TsimulatorBattleQueue(int32_t capacity, bool ownsBattles)
     : TBlockingQueue(capacity), Battles(static_cast<size_t>(capacity), nullptr), OwnsBattles(ownsBattles) {
   if (OwnsBattles) {
-    for (auto& slot : Battles) slot = new TSimulatorBattle;
+    for (auto& slot : Battles) {
+      slot = new TSimulatorBattle;
+      CreatedBattles.push_back(slot);
+    }
+    // The queue starts full: every slot is stored, none is free.
     ReleaseFilledSlots(Capacity);
+    for (int32_t i = 0; i < Capacity; ++i) (void)FreeSlots->Wait(0);
   }
 }
 
 TsimulatorBattleQueue::~TsimulatorBattleQueue() {
-  if (OwnsBattles)
-    for (TSimulatorBattle* battle : Battles) delete battle;
+  for (TSimulatorBattle* battle : CreatedBattles) delete battle;
 }
 
 bool TsimulatorBattleQueue::Put(TSimulatorBattle* battle, int32_t milliseconds) {

@@ -1,7 +1,8 @@
 // A bounded FIFO ring of battle references with timed Put and Take. An owning
 // queue creates Capacity empty battles at construction (it starts full) and
-// frees whatever its slots refer to when destroyed, whether or not those
-// battles are in the queue then. Any number of threads may put and take.
+// frees exactly the battles it created when destroyed, whether or not they
+// are in the queue then (the slots may by then refer to a battle twice, or to
+// none of some, depending on the order in which battles were put back). Any number of threads may put and take.
 #ifndef VELDERAN_SYSTEM_UNIT_TSIMULATORBATTLEQUEUE_VERSION_001_H_
 #define VELDERAN_SYSTEM_UNIT_TSIMULATORBATTLEQUEUE_VERSION_001_H_
 
@@ -27,6 +28,9 @@ class TsimulatorBattleQueue : public TBlockingQueue {
   int32_t ReadIndex = 0;                   // guarded by Lock
   int32_t WriteIndex = 0;                  // guarded by Lock
   const bool OwnsBattles;
+
+ private:
+  std::vector<TSimulatorBattle*> CreatedBattles;  // what an owning queue frees
 };
 
 #endif  // VELDERAN_SYSTEM_UNIT_TSIMULATORBATTLEQUEUE_VERSION_001_H_

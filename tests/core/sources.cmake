@@ -1,4 +1,6 @@
 # Test sources of tests/core, relative to this folder.
 list(APPEND VELDERAN_DIR_SOURCES
   unit_Tinstruction_version_001_test.cpp
+  unit_TsimulatorBattle_version_001_test.cpp
+  unit_TsimulatorWarriorStatistics_version_001_test.cpp
 )

@@ -1,3 +1,4 @@
 # Test sources of tests/driver, relative to this folder.
 list(APPEND VELDERAN_DIR_SOURCES
+  unit_StreamHelpers_version_001_test.cpp
 )

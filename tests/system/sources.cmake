@@ -1,3 +1,4 @@
 # Test sources of tests/system, relative to this folder.
 list(APPEND VELDERAN_DIR_SOURCES
+  unit_TsimulatorBattleQueue_version_001_test.cpp
 )

@@ -1,0 +1,185 @@
+#include "driver/unit_TConsoleDriver_version_001.h"
+
+#include <exception>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "battle/unit_Tsimulator_version_001.h"
+#include "config/unit_TsimulatorSettingsLimits_version_001.h"
+#include "config/unit_TsimulatorSettings_version_001.h"
+#include "core/unit_Exception_version_001.h"
+#include "driver/unit_StreamHelpers_version_001.h"
+#include "driver/unit_TResultsReport_version_001.h"
+#include "loader/unit_TsimpleRedcodeParser_version_001.h"
+#include "system/unit_TFileAccess_version_001.h"
+#include "system/unit_TRandomSource_version_001.h"
+#include "system/unit_TSimulatorBattleSystem_version_001.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kQueueTimeoutMs = 1000;
+
+void PrintBanner(std::ostream& out) {
+  out << "Velderan started\n"
+         "version: 0.10, sub version: 0.01\n"
+         "released: 13 march 2010\n"
+         "author: the Velderan team\n"
+         "contact: see README.md\n";
+}
+
+void PrintSettings(std::ostream& out, const TsimulatorSettings& settings) {
+  out << " done.\n";
+  out << "Simulator Settings: \n";
+  out << "PSpaceEnabled: " << int{settings.PSpaceEnabled}
+      << (settings.PSpaceEnabled ? " (true/yes)" : " (false/no") << '\n';
+  out << "CoreSize: " << settings.CoreSize << '\n';
+  out << "PSpaceSize: " << settings.PSpaceSize << '\n';
+  out << "MaxWarriorSize: " << settings.MaxWarriorSize << '\n';
+  out << "MaxProcesses: " << settings.MaxProcesses << '\n';
+  out << "MaxCycles: " << settings.MaxCycles << '\n';
+  out << "MaxRounds: " << settings.MaxRounds << '\n';
+  out << "MinDistance: " << settings.MinDistance << '\n';
+  out << "BattleType: " << int{settings.BattleType};
+  switch (settings.BattleType) {
+    case 0: out << " (duel)"; break;
+    case 1: out << " (multi)"; break;
+    default: out << " (unknown/invalid!)"; break;
+  }
+  out << '\n';
+  out << "ScoringType: " << int{settings.ScoringType};
+  switch (settings.ScoringType) {
+    case 0: out << " (wins only)"; break;
+    case 1: out << " (wins plus ties)"; break;
+    case 2: out << " (survivors)"; break;
+    default: out << " (unknown/invalid!)"; break;
+  }
+  out << '\n';
+}
+
+// A warrior's load file, relative paths taken from the working directory.
+std::string WarriorPath(const fs::path& directory, const std::string& filename) {
+  const fs::path path(filename);
+  if (path.is_absolute() || directory == fs::path(".")) return filename;
+  return (directory / path).string();
+}
+
+// Waits for the battle to come back. Gives up (returns null) when none was
+// posted or when every simulator has ended without posting it.
+TSimulatorBattle* WaitForFinishedBattle(TSimulatorBattleSystem& battleSystem) {
+  TSimulatorBattle* battle = nullptr;
+  while (!battleSystem.FinishedBattles->Take(battle, kQueueTimeoutMs)) {
+    bool anyRunning = false;
+    std::string lastError;
+    for (const auto& simulator : battleSystem.Simulators) {
+      if (!simulator->Finished())
+        anyRunning = true;
+      else if (const std::string error = simulator->FatalErrorMessage(); !error.empty())
+        lastError = error;
+    }
+    if (!anyRunning) {
+      if (!lastError.empty()) throw Exception(lastError);
+      throw Exception("The simulator ended without returning the battle");
+    }
+  }
+  return battle;
+}
+
+}  // namespace
+
+int RunConsoleDriver(std::ostream& out, std::istream& in, const TDriverOptions& options) {
+  PrintBanner(out);
+  if (options.SeedFromClock) RandomSeedFromClock();
+  auto settings = std::make_unique<TsimulatorSettings>();
+  auto battleSystem = std::make_unique<TSimulatorBattleSystem>(*settings);
+
+  out << "Loading simulator settings..." << '\n';
+  const fs::path settingsPath = FindFileIgnoringCase(options.Directory, "Settings.bin");
+  if (settingsPath.empty()) {
+    out << " settings.bin not found !\n";
+    out << "press enter to exit" << std::endl;
+    std::string line;
+    std::getline(in, line);
+    return kExitFailure;
+  }
+
+  std::ifstream input = OpenFileForReading(settingsPath);
+  if (settings->LoadFromStream(input)) PrintSettings(out, *settings);
+
+  if (const std::string refusal = CheckSettingsForRun(*settings); !refusal.empty()) {
+    out.flush();
+    throw Exception(refusal);
+  }
+  settings->InstructionSet->LoadPreset(1);
+  battleSystem->RequestedSimulatorCount = 1;
+
+  out << "Loading warriors... \n";
+  TSimulatorBattle* posted = nullptr;
+  int32_t warriorCount = 0;
+  if (ReadIntegerFromStream(input, warriorCount)) {
+    out << "WarriorCount: " << warriorCount << '\n';
+    TSimulatorBattle* battle = nullptr;
+    if (battleSystem->FreeBattles->Take(battle, kQueueTimeoutMs)) {
+      battle->Clear();
+      const int64_t perWarrior = WarriorMemoryEstimate(*settings);
+      std::string name, path;
+      for (int32_t i = 0; i < warriorCount; ++i) {
+        if (!ReadWarriorEntryFromStream(input, name, path)) break;
+        out << "Loading warrior: \n";
+        out << "Warrior[" << i << "].Name: " << name << '\n';
+        out << "Warrior[" << i << "].Filename: " << path << '\n';
+        if ((int64_t{i} + 1) * perWarrior > kWarriorMemoryBudget) {
+          out.flush();
+          throw Exception("Warrior " + std::to_string(i) + " would take the battle past the memory limit of " +
+                          std::to_string(kWarriorMemoryBudget >> 20) + " MiB for all warriors");
+        }
+        TSimulatorWarrior* warrior = battle->AddWarrior(*settings);
+        warrior->Name = name;
+        LoadWarrior(WarriorPath(options.Directory, path), *warrior, settings->CoreSize);
+      }
+      if (battleSystem->PendingBattles->Put(battle, kQueueTimeoutMs)) posted = battle;
+    }
+  }
+  input.close();
+
+  out << "Starting battle system... " << std::endl;
+  battleSystem->Start();
+  TSimulatorBattle* finished = posted ? WaitForFinishedBattle(*battleSystem) : nullptr;
+  if (finished != nullptr && finished->Failed) {
+    out.flush();
+    throw Exception(finished->FailureMessage);
+  }
+
+  PrintSimpleResults(out, finished);
+  std::ofstream results = CreateFileForWriting(options.Directory / "Results.bin");
+  const bool simpleSaved = SaveBattleSimpleResultsToStream(finished, results);
+  out << (simpleSaved ? "SaveBattleSimpleResultsToStream successfull." : "SaveBattleSimpleResultsToStream failed.")
+      << '\n';
+  PrintDetailedResults(out, finished);
+  const bool detailedSaved = SaveBattleDetailedResultsToStream(finished, results);
+  out << (detailedSaved ? "SaveBattleDetailedResultsToStream successfull."
+                        : "SaveBattleDetailedResultsToStream failed.")
+      << '\n';
+
+  results.close();
+  const bool resultsWritten = !results.fail();
+  battleSystem.reset();
+  settings.reset();
+  out << "program finished" << std::endl;
+  return finished != nullptr && simpleSaved && detailedSaved && resultsWritten ? kExitSuccess : kExitFailure;
+}
+
+int VelderanMain(std::ostream& out, std::istream& in, const TDriverOptions& options) {
+  try {
+    return RunConsoleDriver(out, in, options);
+  } catch (const Exception& e) {
+    out << e.KindName() << ": " << e.what() << std::endl;
+  } catch (const std::bad_alloc& e) {
+    out << "EOutOfMemory: " << e.what() << std::endl;
+  } catch (const std::exception& e) {
+    out << "Exception: " << e.what() << std::endl;
+  }
+  return kExitFailure;
+}
