@@ -41,6 +41,12 @@ void TSimulator::Start() { StartEvent->Set(); }
 void TSimulator::Stop() {
   Terminate();
   Start();
+  // A body waiting on a battle queue notices the flag at once instead of at
+  // the end of its time-out.
+  if (BattleSystem != nullptr) {
+    if (BattleSystem->PendingBattles) BattleSystem->PendingBattles->WakeWaiters();
+    if (BattleSystem->FinishedBattles) BattleSystem->FinishedBattles->WakeWaiters();
+  }
   DoneEvent->Set();
 }
 
@@ -85,7 +91,7 @@ void TSimulator::Execute() {
     PrepareForBattle();
 
     TSimulatorBattle* battle = nullptr;
-    while (!BattleSystem->PendingBattles->Take(battle, kQueueTimeoutMs))
+    while (!BattleSystem->PendingBattles->Take(battle, kQueueTimeoutMs, TerminateRequest()))
       if (Terminated()) return;
 
     battle->Failed = false;
@@ -105,7 +111,7 @@ void TSimulator::Execute() {
       battle->FailureMessage = e.what();
     }
 
-    while (!BattleSystem->FinishedBattles->Put(battle, kQueueTimeoutMs))
+    while (!BattleSystem->FinishedBattles->Put(battle, kQueueTimeoutMs, TerminateRequest()))
       if (Terminated()) return;
     DoneEvent->Set();
   }

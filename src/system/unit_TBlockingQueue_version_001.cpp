@@ -7,8 +7,8 @@ TBlockingQueue::TBlockingQueue(int32_t capacity)
 
 bool TBlockingQueue::ReleaseFilledSlots(int32_t n) { return FilledSlots->Release(n); }
 
-bool TBlockingQueue::BeginPut(int32_t milliseconds) {
-  if (!FreeSlots->Wait(milliseconds)) return false;
+bool TBlockingQueue::BeginPut(int32_t milliseconds, const std::atomic<bool>* cancel) {
+  if (FreeSlots->WaitUnless(milliseconds, cancel) != TWaitResult::Signalled) return false;
   Lock.lock();
   return true;
 }
@@ -18,8 +18,8 @@ void TBlockingQueue::EndPut() {
   FilledSlots->Release(1);
 }
 
-bool TBlockingQueue::BeginTake(int32_t milliseconds) {
-  if (!FilledSlots->Wait(milliseconds)) return false;
+bool TBlockingQueue::BeginTake(int32_t milliseconds, const std::atomic<bool>* cancel) {
+  if (FilledSlots->WaitUnless(milliseconds, cancel) != TWaitResult::Signalled) return false;
   Lock.lock();
   return true;
 }
@@ -27,4 +27,9 @@ bool TBlockingQueue::BeginTake(int32_t milliseconds) {
 void TBlockingQueue::EndTake() {
   Lock.unlock();
   FreeSlots->Release(1);
+}
+
+void TBlockingQueue::WakeWaiters() {
+  FreeSlots->WakeWaiters();
+  FilledSlots->WakeWaiters();
 }

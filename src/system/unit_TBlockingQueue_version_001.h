@@ -6,6 +6,7 @@
 #ifndef VELDERAN_SYSTEM_UNIT_TBLOCKINGQUEUE_VERSION_001_H_
 #define VELDERAN_SYSTEM_UNIT_TBLOCKINGQUEUE_VERSION_001_H_
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -23,11 +24,15 @@ class TBlockingQueue {
   bool ReleaseFilledSlots(int32_t n);
   // Waits at most `milliseconds` for a free slot; on true Lock is held and
   // EndPut must follow on the same thread. On false nothing changed.
-  [[nodiscard]] bool BeginPut(int32_t milliseconds);
+  // A true `cancel` ends the wait at once with false.
+  [[nodiscard]] bool BeginPut(int32_t milliseconds, const std::atomic<bool>* cancel = nullptr);
   void EndPut();
   // As BeginPut/EndPut for a stored item.
-  [[nodiscard]] bool BeginTake(int32_t milliseconds);
+  [[nodiscard]] bool BeginTake(int32_t milliseconds, const std::atomic<bool>* cancel = nullptr);
   void EndTake();
+  // Wakes every putter and taker that waits, so that each re-examines its
+  // cancel flag; call after setting that flag.
+  void WakeWaiters();
 
   int32_t Capacity;
   std::mutex Lock;

@@ -22,6 +22,8 @@ class TThread {
   // Sets the terminate flag; safe from any thread.
   void Terminate() { TerminateFlag.store(true, std::memory_order_release); }
   bool Terminated() const { return TerminateFlag.load(std::memory_order_acquire); }
+  // The flag itself, for waits that a terminate request should cut short.
+  const std::atomic<bool>* TerminateRequest() const { return &TerminateFlag; }
   // Waits until the body has ended (no-op when never started or already joined).
   void WaitFor();
   // True once the body has returned or thrown.

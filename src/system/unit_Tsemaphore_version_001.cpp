@@ -12,13 +12,25 @@ Tsemaphore::Tsemaphore(int32_t initialCount, int32_t maximumCount)
     throw Exception(kSemaphoreCreateFailed);
 }
 
-bool Tsemaphore::Wait(int32_t milliseconds) {
+TWaitResult Tsemaphore::WaitUnless(int32_t milliseconds, const std::atomic<bool>* cancel) {
+  auto cancelled = [cancel] { return cancel != nullptr && cancel->load(std::memory_order_acquire); };
   std::unique_lock<std::mutex> lock(Mutex);
-  if (!Available.wait_for(lock, std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds),
-                          [this] { return CurrentCount > 0; }))
-    return false;
-  --CurrentCount;
-  return true;
+  (void)Available.wait_for(lock, std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds),
+                     [&] { return CurrentCount > 0 || cancelled(); });
+  // A count that is there is taken even when cancelled: a stopping worker
+  // still posts the battle it has run when the queue has room.
+  if (CurrentCount > 0) {
+    --CurrentCount;
+    return TWaitResult::Signalled;
+  }
+  return cancelled() ? TWaitResult::Cancelled : TWaitResult::TimedOut;
+}
+
+void Tsemaphore::WakeWaiters() {
+  // Taking the lock orders the waker's flag store before any waiter's next
+  // look at it, so no wake-up is lost.
+  { std::lock_guard<std::mutex> lock(Mutex); }
+  Available.notify_all();
 }
 
 bool Tsemaphore::Release(int32_t n) {

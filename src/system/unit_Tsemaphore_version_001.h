@@ -5,9 +5,12 @@
 #ifndef VELDERAN_SYSTEM_UNIT_TSEMAPHORE_VERSION_001_H_
 #define VELDERAN_SYSTEM_UNIT_TSEMAPHORE_VERSION_001_H_
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+
+enum class TWaitResult { Signalled, TimedOut, Cancelled };
 
 extern const char* const kSemaphoreCreateFailed;  // "Tsemaphore.Create CreateSemaphore failed."
 
@@ -20,7 +23,12 @@ class Tsemaphore {
   Tsemaphore& operator=(const Tsemaphore&) = delete;
 
   // Takes 1 from the count, waiting at most `milliseconds`; false on time-out.
-  [[nodiscard]] bool Wait(int32_t milliseconds);
+  [[nodiscard]] bool Wait(int32_t milliseconds) { return WaitUnless(milliseconds, nullptr) == TWaitResult::Signalled; }
+  // As Wait, but also ends (Cancelled, nothing taken) as soon as `cancel` is
+  // true while the count is 0. Whoever sets `cancel` calls WakeWaiters after.
+  [[nodiscard]] TWaitResult WaitUnless(int32_t milliseconds, const std::atomic<bool>* cancel);
+  // Wakes every waiter so that it re-examines its cancel flag.
+  void WakeWaiters();
   // Adds n to the count; false (nothing changed) when n < 1 or the count
   // would pass the maximum.
   bool Release(int32_t n);

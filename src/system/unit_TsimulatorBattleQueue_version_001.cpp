@@ -17,16 +17,16 @@ TsimulatorBattleQueue::~TsimulatorBattleQueue() {
   for (TSimulatorBattle* battle : CreatedBattles) delete battle;
 }
 
-bool TsimulatorBattleQueue::Put(TSimulatorBattle* battle, int32_t milliseconds) {
-  if (!BeginPut(milliseconds)) return false;
+bool TsimulatorBattleQueue::Put(TSimulatorBattle* battle, int32_t milliseconds, const std::atomic<bool>* cancel) {
+  if (!BeginPut(milliseconds, cancel)) return false;
   Battles[static_cast<size_t>(WriteIndex)] = battle;
   if (++WriteIndex == Capacity) WriteIndex = 0;
   EndPut();
   return true;
 }
 
-bool TsimulatorBattleQueue::Take(TSimulatorBattle*& battle, int32_t milliseconds) {
-  if (!BeginTake(milliseconds)) return false;
+bool TsimulatorBattleQueue::Take(TSimulatorBattle*& battle, int32_t milliseconds, const std::atomic<bool>* cancel) {
+  if (!BeginTake(milliseconds, cancel)) return false;
   battle = Battles[static_cast<size_t>(ReadIndex)];
   if (++ReadIndex == Capacity) ReadIndex = 0;
   EndTake();

@@ -19,10 +19,11 @@ class TsimulatorBattleQueue : public TBlockingQueue {
   ~TsimulatorBattleQueue();
 
   // Stores `battle`, waiting at most `milliseconds` for room; false on time-out.
-  [[nodiscard]] bool Put(TSimulatorBattle* battle, int32_t milliseconds);
+  // A true `cancel` ends the wait at once with false (see WakeWaiters).
+  [[nodiscard]] bool Put(TSimulatorBattle* battle, int32_t milliseconds, const std::atomic<bool>* cancel = nullptr);
   // Takes the oldest battle, waiting at most `milliseconds`; false on
   // time-out, and `battle` is not written.
-  [[nodiscard]] bool Take(TSimulatorBattle*& battle, int32_t milliseconds);
+  [[nodiscard]] bool Take(TSimulatorBattle*& battle, int32_t milliseconds, const std::atomic<bool>* cancel = nullptr);
 
   std::vector<TSimulatorBattle*> Battles;  // guarded by Lock
   int32_t ReadIndex = 0;                   // guarded by Lock

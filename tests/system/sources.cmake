@@ -1,4 +1,5 @@
 # Test sources of tests/system, relative to this folder.
 list(APPEND VELDERAN_DIR_SOURCES
+  unit_TSimulatorBattleSystem_version_001_test.cpp
   unit_TsimulatorBattleQueue_version_001_test.cpp
 )

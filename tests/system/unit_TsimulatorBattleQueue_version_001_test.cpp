@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 #include <thread>
 #include <vector>
@@ -110,6 +111,29 @@ TEST(SystemBattleQueue, ConcurrentPutsAndTakesLoseNothing) {
     if (queue.Take(taken, 1000)) received.push_back(taken);
   producer.join();
   for (int i = 0; i < kItems; ++i) EXPECT_EQ(received[static_cast<size_t>(i)], &battles[static_cast<size_t>(i)]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SystemSemaphore, CancelEndsAWaitThroughTheCancelNotTheTimeout) {
+  Tsemaphore semaphore(0, 1);
+  std::atomic<bool> cancel{false};
+  TWaitResult result = TWaitResult::Signalled;
+  std::thread waiter([&] { result = semaphore.WaitUnless(600000, &cancel); });
+  cancel.store(true);
+  semaphore.WakeWaiters();
+  waiter.join();
+  EXPECT_EQ(result, TWaitResult::Cancelled);
+  EXPECT_EQ(semaphore.WaitUnless(0, nullptr), TWaitResult::TimedOut);
+}
+
+TEST(SystemSemaphore, AnAvailableCountWinsOverACancel) {
+  Tsemaphore semaphore(1, 1);
+  std::atomic<bool> cancel{true};
+  EXPECT_EQ(semaphore.WaitUnless(1000, &cancel), TWaitResult::Signalled);
+  EXPECT_EQ(semaphore.WaitUnless(1000, &cancel), TWaitResult::Cancelled);
 }
 
 }  // namespace
