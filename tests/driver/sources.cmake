@@ -1,4 +1,6 @@
 # Test sources of tests/driver, relative to this folder.
 list(APPEND VELDERAN_DIR_SOURCES
   unit_StreamHelpers_version_001_test.cpp
+  unit_TConsoleDriver_version_001_test.cpp
+  unit_TResultsReport_version_001_test.cpp
 )

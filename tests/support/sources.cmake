@@ -1,3 +1,4 @@
-# Test sources of tests/support, relative to this folder.
+# Shared test helpers, relative to this folder.
 list(APPEND VELDERAN_DIR_SOURCES
+  TTempDirectory.cpp
 )
