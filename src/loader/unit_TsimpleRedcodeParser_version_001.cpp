@@ -131,8 +131,7 @@ void RequireCoreSize(int32_t CoreSize) {
 
 }  // namespace
 
-void TsimpleRedcodeParser::LoadWarrior(const std::filesystem::path& path, TSimulatorWarrior& warrior,
-                                       int32_t CoreSize) {
+void LoadWarrior(const std::filesystem::path& path, TSimulatorWarrior& warrior, int32_t CoreSize) {
   RequireCoreSize(CoreSize);
   const std::vector<std::string> lines = ReadTextFileLines(path);
   ParseLines(lines, warrior, CoreSize);
@@ -140,7 +139,7 @@ void TsimpleRedcodeParser::LoadWarrior(const std::filesystem::path& path, TSimul
   NormaliseInstructions(warrior, CoreSize);
 }
 
-void TsimpleRedcodeParser::ParseInstruction(const std::string& line, Tinstruction& cell, int32_t CoreSize) {
+void ParseInstruction(const std::string& line, Tinstruction& cell, int32_t CoreSize) {
   RequireCoreSize(CoreSize);
   const std::string upper = UpperCased(line);
   const std::string_view text(upper);
@@ -190,8 +189,7 @@ void TsimpleRedcodeParser::ParseInstruction(const std::string& line, Tinstructio
   }
 }
 
-void TsimpleRedcodeParser::ParseLines(const std::vector<std::string>& lines, TSimulatorWarrior& warrior,
-                                      int32_t CoreSize) {
+void ParseLines(const std::vector<std::string>& lines, TSimulatorWarrior& warrior, int32_t CoreSize) {
   TinstructionArray& code = warrior.Instructions;
   code.resize(kCodeGrowth);
   size_t count = 0;
@@ -204,7 +202,7 @@ void TsimpleRedcodeParser::ParseLines(const std::vector<std::string>& lines, TSi
   code.resize(count);
 }
 
-void TsimpleRedcodeParser::FindStartOffset(const std::vector<std::string>& lines, TSimulatorWarrior& warrior) {
+void FindStartOffset(const std::vector<std::string>& lines, TSimulatorWarrior& warrior) {
   warrior.StartOffset = 0;
   for (size_t index = 0; index < lines.size(); ++index) {
     if (Contains(UpperCased(lines[index]), kParserStartMarker)) {
@@ -217,7 +215,8 @@ void TsimpleRedcodeParser::FindStartOffset(const std::vector<std::string>& lines
   }
 }
 
-void TsimpleRedcodeParser::NormaliseInstructions(TSimulatorWarrior& warrior, int32_t CoreSize) {
+void NormaliseInstructions(TSimulatorWarrior& warrior, int32_t CoreSize) {
+  RequireCoreSize(CoreSize);
   for (Tinstruction& cell : warrior.Instructions) {
     cell.SetOpcodeBits(static_cast<uint8_t>(static_cast<int>(cell.Opcode()) % kOpcodeCount));
     cell.SetModifierBits(static_cast<uint8_t>(static_cast<int>(cell.Modifier()) % kModifierCount));

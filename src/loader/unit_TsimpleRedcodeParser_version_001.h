@@ -17,9 +17,9 @@
 // from line index 3 over all lines of the file. Any line it cannot read ends
 // the load with an `Exception` carrying one of the seven fixed messages below.
 //
-// The parser keeps no state: its operations are static and its tables are
-// global and read-only. The driver calls it on the main thread, while the
-// warrior is not yet handed to a simulator.
+// The parser keeps no state: its operations are free functions of this unit
+// and its tables are global and read-only. The driver calls LoadWarrior on
+// the main thread, before the warrior is handed to a simulator.
 #ifndef VELDERAN_LOADER_UNIT_TSIMPLEREDCODEPARSER_VERSION_001_H_
 #define VELDERAN_LOADER_UNIT_TSIMPLEREDCODEPARSER_VERSION_001_H_
 
@@ -57,34 +57,36 @@ inline constexpr const char* kFailedToFindAddressingB = "Failed to find addressi
 inline constexpr const char* kFailedToReadValueA = "Failed to read value A";
 inline constexpr const char* kFailedToReadValueB = "Failed to read value B";
 
-class TsimpleRedcodeParser {
- public:
-  // Reads the file at `path` and sets the warrior's `Instructions` and
-  // `StartOffset`; every number of the code ends in 0 .. CoreSize-1.
-  // Raises EFileError when the file cannot be read, and Exception with one
-  // of the seven messages at the first line that cannot be parsed; the
-  // warrior then keeps its partly filled code and its old StartOffset.
-  // REQUIRES: CoreSize >= 1 (std::invalid_argument otherwise).
-  static void LoadWarrior(const std::filesystem::path& path, TSimulatorWarrior& warrior, int32_t CoreSize);
+// Reads the file at `path` and sets the warrior's `Instructions` and
+// `StartOffset` (ParseLines, FindStartOffset, NormaliseInstructions); every
+// number of the code ends in 0 .. CoreSize-1. Raises EFileError when the file
+// cannot be read, and Exception with one of the seven messages at the first
+// line that cannot be parsed; the warrior then keeps its partly filled code
+// and its old StartOffset.
+// REQUIRES: CoreSize >= 1 (std::invalid_argument otherwise).
+void LoadWarrior(const std::filesystem::path& path, TSimulatorWarrior& warrior, int32_t CoreSize);
 
-  // Fills all six bytes of `cell` from one instruction line, each number
-  // folded once by WarpAround (a number below -CoreSize stays negative until
-  // NormaliseInstructions). Raises Exception with the message of the first
-  // step that fails; the cell may then be partly written.
-  // REQUIRES: CoreSize >= 1 (std::invalid_argument otherwise).
-  static void ParseInstruction(const std::string& line, Tinstruction& cell, int32_t CoreSize);
+// Fills all six bytes of `cell` from one instruction line, each number
+// folded once by WarpAround (a number below -CoreSize stays negative until
+// NormaliseInstructions). Raises Exception with the message of the first
+// step that fails; the cell may then be partly written.
+// REQUIRES: CoreSize >= 1 (std::invalid_argument otherwise).
+void ParseInstruction(const std::string& line, Tinstruction& cell, int32_t CoreSize);
 
- private:
-  // The steps of LoadWarrior.
-  // Parses every line that does not start with ";" into the warrior's code,
-  // which grows by 100 cells at a time and is cut to the count at the end.
-  static void ParseLines(const std::vector<std::string>& lines, TSimulatorWarrior& warrior, int32_t CoreSize);
-  // StartOffset := (index of the first line containing "START") - 3, or 0
-  // when no line contains it. Comment lines count and are searched.
-  static void FindStartOffset(const std::vector<std::string>& lines, TSimulatorWarrior& warrior);
-  // Brings every field of every cell into range: opcode mod 18, modifier
-  // mod 7, modes mod 8, numbers folded into 0 .. CoreSize-1.
-  static void NormaliseInstructions(TSimulatorWarrior& warrior, int32_t CoreSize);
-};
+// The steps of LoadWarrior, public for tests and tools; the program itself
+// calls only LoadWarrior.
+// Parses every line that does not start with ";" into the warrior's code,
+// which grows by 100 cells at a time and is cut to the count at the end.
+// Raises as ParseInstruction, leaving the code uncut.
+void ParseLines(const std::vector<std::string>& lines, TSimulatorWarrior& warrior, int32_t CoreSize);
+// StartOffset := (index of the first line containing "START") - 3, or 0 when
+// no line contains it. Comment lines count and are searched; the result is
+// not checked against the code.
+void FindStartOffset(const std::vector<std::string>& lines, TSimulatorWarrior& warrior);
+// Brings every field of every cell into range: opcode mod 18, modifier mod 7,
+// modes mod 8 (bits 6-7 cleared), each number folded once more by WarpAround,
+// which puts any number ParseInstruction made into 0 .. CoreSize-1.
+// REQUIRES: CoreSize >= 1 (std::invalid_argument otherwise).
+void NormaliseInstructions(TSimulatorWarrior& warrior, int32_t CoreSize);
 
 #endif  // VELDERAN_LOADER_UNIT_TSIMPLEREDCODEPARSER_VERSION_001_H_

@@ -100,7 +100,7 @@ TEST(ParseInstruction, AcceptedLinesFillEveryField) {
   for (const AcceptedLine& row : rows) {
     SCOPED_TRACE(row.Line);
     Tinstruction cell = kGarbageCell;
-    TsimpleRedcodeParser::ParseInstruction(row.Line, cell, kCoreSize);
+    ParseInstruction(row.Line, cell, kCoreSize);
     EXPECT_EQ(cell, row.Expected);
   }
 }
@@ -114,7 +114,7 @@ TEST(ParseInstruction, EveryOpcodeAndModifierName) {
       const std::string line = std::string(opcodeTexts[op]) + "." + modifierTexts[mod] + " }3, {4";
       SCOPED_TRACE(line);
       Tinstruction cell = kGarbageCell;
-      TsimpleRedcodeParser::ParseInstruction(line, cell, kCoreSize);
+      ParseInstruction(line, cell, kCoreSize);
       EXPECT_EQ(cell, Cell(static_cast<TOpcode>(op), static_cast<TModifier>(mod), Close, 3, Open, 4));
     }
   }
@@ -165,26 +165,36 @@ TEST(ParseInstruction, RejectedLinesRaiseTheirStepMessage) {
   for (const RejectedLine& row : rows) {
     SCOPED_TRACE(row.Line);
     Tinstruction cell = kGarbageCell;
-    EXPECT_EQ(MessageOf([&] { TsimpleRedcodeParser::ParseInstruction(row.Line, cell, kCoreSize); }), row.Message);
+    EXPECT_EQ(MessageOf([&] { ParseInstruction(row.Line, cell, kCoreSize); }), row.Message);
   }
 }
 
 TEST(ParseInstruction, LongLinesEndInACellOrAnError) {
   const std::string padding(1 << 20, 'Q');
   Tinstruction cell = kGarbageCell;
-  TsimpleRedcodeParser::ParseInstruction(padding + " SPL.B $1, $2", cell, kCoreSize);
+  ParseInstruction(padding + " SPL.B $1, $2", cell, kCoreSize);
   EXPECT_EQ(cell, Cell(SPL, B, Dollar, 1, Dollar, 2));
-  EXPECT_EQ(MessageOf([&] { TsimpleRedcodeParser::ParseInstruction(padding, cell, kCoreSize); }),
+  EXPECT_EQ(MessageOf([&] { ParseInstruction(padding, cell, kCoreSize); }),
             "Failed to find instruction");
   EXPECT_EQ(MessageOf([&] {
-              TsimpleRedcodeParser::ParseInstruction("DAT.F #" + std::string(1 << 20, '7') + ", #0", cell, kCoreSize);
+              ParseInstruction("DAT.F #" + std::string(1 << 20, '7') + ", #0", cell, kCoreSize);
             }),
             "Failed to read value A");
 }
 
 TEST(ParseInstruction, RefusesACoreSizeBelowOne) {
   Tinstruction cell;
-  EXPECT_THROW(TsimpleRedcodeParser::ParseInstruction("DAT.F #0, #0", cell, 0), std::invalid_argument);
+  EXPECT_THROW(ParseInstruction("DAT.F #0, #0", cell, 0), std::invalid_argument);
+}
+
+TEST(NormaliseInstructions, BringsDamagedCellsIntoRange) {
+  TSimulatorWarrior warrior;
+  warrior.Instructions = {kGarbageCell, Tinstruction{8001, 8000, ModesByte(Close, Open), OpByte(STP, I)},
+                          Tinstruction{5, 6, 0x40, static_cast<uint8_t>((18 << 3) | 6)}};
+  NormaliseInstructions(warrior, kCoreSize);
+  EXPECT_EQ(warrior.Instructions,
+            (TinstructionArray{Tinstruction{7999, 7999, ModesByte(Close, Close), OpByte(SEQ, A)},
+                               Cell(STP, I, Close, 1, Open, 0), Cell(DAT, I, Number, 5, Number, 6)}));
 }
 
 TEST(ParserTables, MatchTheCellTablesExceptCmp) {
@@ -225,7 +235,7 @@ class LoadWarriorTest : public ::testing::Test {
   void Load(const std::vector<std::string>& lines, const std::string& lineEnd = "\n") {
     std::string bytes;
     for (const std::string& line : lines) bytes += line + lineEnd;
-    TsimpleRedcodeParser::LoadWarrior(WriteFile("warrior.load", bytes), Warrior, kCoreSize);
+    LoadWarrior(WriteFile("warrior.load", bytes), Warrior, kCoreSize);
   }
 
   fs::path Directory;
@@ -261,7 +271,7 @@ TEST_F(LoadWarriorTest, LoadsTheExampleFileWithEveryLineEnd) {
   const fs::path mixed =
       WriteFile("mixed.load", ";redcode\r;name Example\r\n;author Example\n        DAT.F   #0, #0\r\n"
                               "START   ADD.AB  #4, $-1\r        MOV.I   $2, @-2\n        JMP.A   $-2, #0");
-  TsimpleRedcodeParser::LoadWarrior(mixed, Warrior, kCoreSize);
+  LoadWarrior(mixed, Warrior, kCoreSize);
   EXPECT_EQ(Warrior.Instructions, kExampleCode);
   EXPECT_EQ(Warrior.StartOffset, 1);
 }
@@ -288,7 +298,7 @@ TEST_F(LoadWarriorTest, CommentsOnlyOrNothingGiveNoCode) {
   EXPECT_TRUE(Warrior.Instructions.empty());
   EXPECT_EQ(Warrior.StartOffset, 0);
 
-  TsimpleRedcodeParser::LoadWarrior(WriteFile("empty.load", ""), Warrior, kCoreSize);
+  LoadWarrior(WriteFile("empty.load", ""), Warrior, kCoreSize);
   EXPECT_TRUE(Warrior.Instructions.empty());
 }
 
@@ -332,7 +342,7 @@ TEST_F(LoadWarriorTest, BadLineStopsTheLoadAndLeavesTheCodeUncut) {
 TEST_F(LoadWarriorTest, MissingFileRaisesAFileErrorNamingThePath) {
   const fs::path missing = Directory / "no_such_warrior.load";
   try {
-    TsimpleRedcodeParser::LoadWarrior(missing, Warrior, kCoreSize);
+    LoadWarrior(missing, Warrior, kCoreSize);
     FAIL() << "no error raised";
   } catch (const EFileError& error) {
     EXPECT_NE(std::string(error.what()).find("no_such_warrior.load"), std::string::npos) << error.what();
@@ -362,7 +372,7 @@ TEST(ExampleWarriors, LoadAsWritten) {
     SCOPED_TRACE(row.File);
     TSimulatorWarrior warrior;
     warrior.StartOffset = 42;
-    TsimpleRedcodeParser::LoadWarrior(fs::path(VELDERAN_SOURCE_DIR) / "examples" / "duel" / row.File, warrior,
+    LoadWarrior(fs::path(VELDERAN_SOURCE_DIR) / "examples" / "duel" / row.File, warrior,
                                       kCoreSize);
     EXPECT_EQ(warrior.Instructions, row.Code);
     EXPECT_EQ(warrior.StartOffset, 0);
