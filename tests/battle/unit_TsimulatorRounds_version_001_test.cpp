@@ -162,12 +162,14 @@ TEST_F(RunRoundsTest, FirstProcessStartsAtPositionPlusOffset) {
     int32_t Position, Length, StartOffset, Start;
   };
   const Row rows[] = {
-      {100, 3, 1, 101},             // inside the code
-      {7995, 2, 10, 5},             // beyond the code, across the end of the core
-      {1, 2, -3, 7998},             // negative
-      {0, 1, 3 * 8000 + 7, 7},      // several laps
-      {50, 1, -2000000000, 2050},   // far below zero
+      {100, 3, 1, 101},                // inside the code
+      {7997, 2, 10, 7},                // beyond the code, across the end of the core
+      {1, 2, -3, 7998},                // negative
+      {0, 1, 3 * 8000 + 7, 7},         // several laps
+      {50, 1, -2000000001, 49},        // far below zero
+      {7997, 1, 2147483647, 3643},     // P + StartOffset beyond 32 bits
   };
+  Settings.MaxWarriorSize = 3;
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.Position << " + " << row.StartOffset);
     Draws = TScriptedDraws{{row.Position}};
@@ -264,6 +266,7 @@ TEST_F(RunRoundsTest, DegenerateSettingsScoreNothing) {
     Settings.MaxRounds = 3;
     Settings.ScoringType = 1;
     Build({{kJmpHere}, {kJmpHere}});
+    UseRandomDraws();
     Simulator->RunRounds();
     EXPECT_EQ(Simulator->SurvivorCount, 0);
     for (int i = 0; i < 2; ++i) {
