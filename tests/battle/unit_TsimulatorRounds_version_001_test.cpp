@@ -167,7 +167,7 @@ TEST_F(RunRoundsTest, FirstProcessStartsAtPositionPlusOffset) {
       {1, 2, -3, 7998},                // negative
       {0, 1, 3 * 8000 + 7, 7},         // several laps
       {50, 1, -2000000001, 49},        // far below zero
-      {7997, 1, 2147483647, 3643},     // P + StartOffset beyond 32 bits
+      {7997, 1, 2147483647, 3644},     // P + StartOffset beyond 32 bits
   };
   Settings.MaxWarriorSize = 3;
   for (const Row& row : rows) {
