@@ -69,6 +69,7 @@ void TSimulator::RunRounds() {
       int32_t position;
       if (!generator.NextPosition(position)) continue;
       TSimulatorWarriorStatistics& statistics = warrior.Statistics;
+      assert(statistics.CoreSize == coreSize);
       statistics.ClearBitSets();
       int32_t address = position;
       for (const Tinstruction& cell : warrior.Instructions) {
