@@ -3,11 +3,13 @@
 // draws a uniformly random start cell until a block of BlockSize cells fits
 // inside one stretch, and cuts the block out; remainders shorter than a block
 // are dropped until the next Reset. Owned by one simulator and used only on
-// its thread; the draws come from the process-wide random source. Nothing is
+// its thread; the draws come from the process-wide random source, which is
+// lock-protected, so several simulators may draw at once. Nothing is
 // allocated while drawing: Segments is sized only when a size changes.
 #ifndef VELDERAN_BATTLE_UNIT_TRANDOMWARRIORPOSITIONGENERATOR_VERSION_002_H_
 #define VELDERAN_BATTLE_UNIT_TRANDOMWARRIORPOSITIONGENERATOR_VERSION_002_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +17,9 @@ struct TFreeSegment {
   int32_t Start = 0;   // first free cell
   int32_t Length = 0;  // number of free cells
 };
+
+// A source of draws: a uniformly distributed integer in 0 .. n-1 (n >= 1).
+using TPositionDrawFunction = int32_t (*)(void* context, int32_t n);
 
 class TRandomWarriorPositionGenerator {
  public:
@@ -32,8 +37,13 @@ class TRandomWarriorPositionGenerator {
   // The whole core is one free segment.
   void Reset();
   // True and the first cell of a new block, or false when no free segment
-  // can take another block (nothing is drawn then).
+  // can take another block (nothing is drawn then). BlockSize <= 0 never
+  // fits: the result is always false.
   [[nodiscard]] bool NextPosition(int32_t& position);
+
+  // Test only: draws come from draw(context, n) instead of the process-wide
+  // random source; a null `draw` restores the random source.
+  void TEST_SetDrawFunction(TPositionDrawFunction draw, void* context);
 
   int32_t CoreSize = 8000;
   int32_t BlockSize = 100;
@@ -41,6 +51,13 @@ class TRandomWarriorPositionGenerator {
   int32_t SegmentCount = 0;
   int32_t SegmentCapacity = 0;
   std::vector<TFreeSegment> Segments;
+
+ private:
+  // True when a segment in use is at least BlockSize long.
+  bool HasRoom() const;
+
+  TPositionDrawFunction DrawFunction;
+  void* DrawContext = nullptr;
 };
 
 #endif  // VELDERAN_BATTLE_UNIT_TRANDOMWARRIORPOSITIONGENERATOR_VERSION_002_H_
