@@ -1,3 +1,5 @@
 # Test sources of tests/engine, relative to this folder.
 list(APPEND VELDERAN_DIR_SOURCES
+  unit_TsimulatorActivity_version_001_test.cpp
+  unit_TsimulatorExecutor_version_001_test.cpp
 )
