@@ -5,6 +5,7 @@
 // that must be non-zero afterwards; every other counter must be 0.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ struct TActivityCase {
 };
 
 std::string CaseName(const testing::TestParamInfo<TActivityCase>& info) { return info.param.Label; }
+void PrintTo(const TActivityCase& row, std::ostream* out) { *out << row.Label; }
 
 // Index of a counter in the printed order.
 int CounterIndex(TCounterField field) {

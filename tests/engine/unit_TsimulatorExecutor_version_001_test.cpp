@@ -3,6 +3,7 @@
 // {label, cells before, PC, cells after, queue after, p-space after}.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct TSemanticsCase {
 };
 
 std::string CaseName(const testing::TestParamInfo<TSemanticsCase>& info) { return info.param.Label; }
+void PrintTo(const TSemanticsCase& row, std::ostream* out) { *out << row.Label; }
 
 class ExecutorSemantics : public testing::TestWithParam<TSemanticsCase>, public TEngineFixture {};
 
