@@ -116,6 +116,17 @@ struct TOperand {
   }
 }
 
+// MOV.I's whole-cell write, field by field. The latched cells live in
+// registers and in stack slots of their fields; a whole-cell copy reads
+// those slots back wider than they were written, a store-forwarding stall
+// that cost an imp a quarter of its time.
+inline void CopyCell(Tinstruction& to, const Tinstruction& from) {
+  to.ValueA = from.ValueA;
+  to.ValueB = from.ValueB;
+  to.Modes = from.Modes;
+  to.OpcodeByte = from.OpcodeByte;
+}
+
 // ---- Family helpers -------------------------------------------------------
 //
 // `a` is the A-instruction, `b` the B-instruction (registers), `t` the core
@@ -329,7 +340,7 @@ void TSimulator::ExecuteInstruction(TSimulatorProcessQueue& processQueue, TPSpac
     case OpByte(MOV, X): t.ValueA = a.ValueB; t.ValueB = a.ValueA; break;
     case OpByte(MOV, I):
       TrackCopied(actor, aPointer, bPointer, a);
-      t = a;
+      CopyCell(t, a);
       break;
 
     // ADD: T.x := B.x + A.y (wrapped).
