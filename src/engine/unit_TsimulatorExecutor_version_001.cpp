@@ -280,8 +280,10 @@ void TSimulator::ExecuteInstruction(TSimulatorProcessQueue& processQueue, TPSpac
 
   const TsimulatorSettings& settings = Settings();
   const int32_t coreSize = settings.CoreSize;
-  assert(static_cast<int32_t>(pspace.size()) == settings.PSpaceSize);
+  const int32_t pspaceSize = settings.PSpaceSize;
+  assert(static_cast<int32_t>(pspace.size()) == pspaceSize);
   Tinstruction* const core = Core.data();
+  int16_t* const pspaceCells = pspace.data();
   const int32_t actor = CurrentWarriorIndex;
   const int32_t pc = pcValue;
 
@@ -474,22 +476,22 @@ void TSimulator::ExecuteInstruction(TSimulatorProcessQueue& processQueue, TPSpac
       break;
 
     // LDP: T.x := PS[A.y mod PSpaceSize].
-    case OpByte(LDP, A): LoadPSpace<A>(t, a, pspace.data(), settings.PSpaceSize); break;
-    case OpByte(LDP, B): LoadPSpace<B>(t, a, pspace.data(), settings.PSpaceSize); break;
-    case OpByte(LDP, AB): LoadPSpace<AB>(t, a, pspace.data(), settings.PSpaceSize); break;
-    case OpByte(LDP, BA): LoadPSpace<BA>(t, a, pspace.data(), settings.PSpaceSize); break;
-    case OpByte(LDP, F): LoadPSpace<F>(t, a, pspace.data(), settings.PSpaceSize); break;
-    case OpByte(LDP, X): LoadPSpace<X>(t, a, pspace.data(), settings.PSpaceSize); break;
-    case OpByte(LDP, I): LoadPSpace<I>(t, a, pspace.data(), settings.PSpaceSize); break;
+    case OpByte(LDP, A): LoadPSpace<A>(t, a, pspaceCells, pspaceSize); break;
+    case OpByte(LDP, B): LoadPSpace<B>(t, a, pspaceCells, pspaceSize); break;
+    case OpByte(LDP, AB): LoadPSpace<AB>(t, a, pspaceCells, pspaceSize); break;
+    case OpByte(LDP, BA): LoadPSpace<BA>(t, a, pspaceCells, pspaceSize); break;
+    case OpByte(LDP, F): LoadPSpace<F>(t, a, pspaceCells, pspaceSize); break;
+    case OpByte(LDP, X): LoadPSpace<X>(t, a, pspaceCells, pspaceSize); break;
+    case OpByte(LDP, I): LoadPSpace<I>(t, a, pspaceCells, pspaceSize); break;
 
     // STP: PS[B.y mod PSpaceSize] := A.x.
-    case OpByte(STP, A): StorePSpace<A>(a, b, pspace.data(), settings.PSpaceSize); break;
-    case OpByte(STP, B): StorePSpace<B>(a, b, pspace.data(), settings.PSpaceSize); break;
-    case OpByte(STP, AB): StorePSpace<AB>(a, b, pspace.data(), settings.PSpaceSize); break;
-    case OpByte(STP, BA): StorePSpace<BA>(a, b, pspace.data(), settings.PSpaceSize); break;
-    case OpByte(STP, F): StorePSpace<F>(a, b, pspace.data(), settings.PSpaceSize); break;
-    case OpByte(STP, X): StorePSpace<X>(a, b, pspace.data(), settings.PSpaceSize); break;
-    case OpByte(STP, I): StorePSpace<I>(a, b, pspace.data(), settings.PSpaceSize); break;
+    case OpByte(STP, A): StorePSpace<A>(a, b, pspaceCells, pspaceSize); break;
+    case OpByte(STP, B): StorePSpace<B>(a, b, pspaceCells, pspaceSize); break;
+    case OpByte(STP, AB): StorePSpace<AB>(a, b, pspaceCells, pspaceSize); break;
+    case OpByte(STP, BA): StorePSpace<BA>(a, b, pspaceCells, pspaceSize); break;
+    case OpByte(STP, F): StorePSpace<F>(a, b, pspaceCells, pspaceSize); break;
+    case OpByte(STP, X): StorePSpace<X>(a, b, pspaceCells, pspaceSize); break;
+    case OpByte(STP, I): StorePSpace<I>(a, b, pspaceCells, pspaceSize); break;
 
     // Every byte that names no instruction (modifier bits 7, values above
     // 142) acts as NOP.
