@@ -301,11 +301,16 @@ void TredcodeAssembler::ExpandEquAtLineStart(const TsourceLine& line, size_t at,
   for (size_t k = 0; k < value.size(); ++k) {
     TsourceLine expanded{{}, line.LineNumber, std::nullopt};
     if (k == 0) expanded.Tokens.assign(line.Tokens.begin(), line.Tokens.begin() + static_cast<std::ptrdiff_t>(at));
+    const size_t valueAt = expanded.Tokens.size();
     expanded.Tokens.insert(expanded.Tokens.end(), value[k].begin(), value[k].end());
     if (k + 1 == value.size()) {
+      const size_t suffixAt = expanded.Tokens.size();
       expanded.Tokens.insert(expanded.Tokens.end(), line.Tokens.begin() + static_cast<std::ptrdiff_t>(at) + 1,
                              line.Tokens.end());
+      // The name stood apart from what follows it; so does its value.
+      if (suffixAt < expanded.Tokens.size()) expanded.Tokens[suffixAt].SpaceBefore = true;
     }
+    if (valueAt < expanded.Tokens.size()) expanded.Tokens[valueAt].SpaceBefore = true;
     lines.push_back(std::move(expanded));
   }
   ProcessLines(lines, depth + 1);
