@@ -78,7 +78,7 @@ TEST(TloadFileWriter, OutputReadsBackByTheLoadFileRules) {
   warrior.StartOffset = 57;
   const std::string text = TloadFileWriter::Format(warrior, 8000);
   const asm_test::TloadText load = asm_test::ReadLoadText(text, 8000);
-  EXPECT_TRUE(load.BadLines.empty()) << load.BadLines.front();
+  EXPECT_EQ(load.Error, "");
   EXPECT_EQ(load.Cells, warrior.Instructions);
   EXPECT_EQ(load.StartOffset, 57);
 }

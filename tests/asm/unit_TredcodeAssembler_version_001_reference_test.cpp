@@ -1,7 +1,8 @@
 // Optional check against published warriors: every NAME.red under
 // ../shared/warriors/hill94 and hill88 is assembled and compared, cell by
 // cell after folding into the core and by start offset, with the NAME.load
-// that the field's reference assembler made from it. Skipped when the
+// that the field's reference assembler made from it; both texts are read by
+// the simulator's own load-file parser. Skipped when the
 // warriors are not there, so a fresh clone passes without them.
 #include <gtest/gtest.h>
 
@@ -36,7 +37,8 @@ std::string ReadAll(const fs::path& path) {
 
 // Why two readings differ, or "" when they agree.
 std::string Difference(const asm_test::TloadText& ours, const asm_test::TloadText& theirs) {
-  if (!ours.BadLines.empty()) return "unreadable line \"" + ours.BadLines.front() + "\"";
+  if (!ours.Error.empty()) return "our load file does not load: " + ours.Error;
+  if (!theirs.Error.empty()) return "the reference load file does not load: " + theirs.Error;
   if (ours.Cells.size() != theirs.Cells.size()) {
     return std::to_string(ours.Cells.size()) + " cells, reference " + std::to_string(theirs.Cells.size());
   }
