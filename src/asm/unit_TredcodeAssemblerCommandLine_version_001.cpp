@@ -51,6 +51,10 @@ int TredcodeAssemblerCommandLine::Run(const std::vector<std::string>& arguments)
     Errors << kUsage;
     return kUsageError;
   }
+  if (HelpRequested) {
+    Output << kUsage;
+    return kSuccess;
+  }
   bool allGood = true;
   for (const std::string& source : Sources) allGood = AssembleOne(source) && allGood;
   return allGood ? kSuccess : kAssemblyFailed;
@@ -81,7 +85,10 @@ bool TredcodeAssemblerCommandLine::ParseArguments(const std::vector<std::string>
       value = arguments[++i];
       return true;
     };
-    if (argument == "-h" || argument == "--help") return false;
+    if (argument == "-h" || argument == "--help") {
+      HelpRequested = true;
+      return true;
+    }
     if (argument == "-o") {
       if (!takeValue()) return false;
       OutputDirectory = value;

@@ -30,7 +30,7 @@ class TredcodeAssemblerCommandLine {
   TredcodeAssemblerCommandLine& operator=(const TredcodeAssemblerCommandLine&) = delete;
 
   // Runs the program on `arguments` (without the program name); returns the
-  // exit status.
+  // exit status. -h or --help prints the usage on the output stream.
   int Run(const std::vector<std::string>& arguments);
 
  private:
@@ -43,6 +43,7 @@ class TredcodeAssemblerCommandLine {
   TredcodeAssemblerOptions Options;
   std::string OutputDirectory;  // empty: beside each source
   std::vector<std::string> Sources;
+  bool HelpRequested = false;  // -h or --help: print the usage and stop
 };
 
 #endif  // VELDERAN_ASM_UNIT_TREDCODEASSEMBLERCOMMANDLINE_VERSION_001_H_

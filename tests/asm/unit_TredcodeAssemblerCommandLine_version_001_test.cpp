@@ -105,7 +105,6 @@ TEST_F(TredcodeAssemblerCommandLineTest, BadArgumentsPrintUsageAndAssembleNothin
       {"--rounds=0", imp},
       {"--frobnicate", imp},
       {"-o"},
-      {"--help"},
   };
   for (const std::vector<std::string>& arguments : cases) {
     SCOPED_TRACE(arguments.empty() ? std::string("(none)") : arguments[0]);
@@ -113,6 +112,9 @@ TEST_F(TredcodeAssemblerCommandLineTest, BadArgumentsPrintUsageAndAssembleNothin
     EXPECT_NE(Errors.str().find("usage: velderan-asm"), std::string::npos);
     EXPECT_FALSE(fs::exists(Folder / "imp.load"));
   }
+  EXPECT_EQ(Run({"--help", imp}), TredcodeAssemblerCommandLine::kSuccess);
+  EXPECT_EQ(Output.str().rfind("usage: velderan-asm", 0), 0u);
+  EXPECT_FALSE(fs::exists(Folder / "imp.load"));
 }
 
 }  // namespace
