@@ -124,7 +124,8 @@ void AssembleSources(std::vector<TWarriorEntry>& warriors, const TsimulatorSetti
       const std::string load = AssembleRedcodeToLoadText(text, warrior.Path, options, &warnings);
       for (const std::string& warning : warnings) std::cerr << warning << '\n';
       std::ofstream file = CreateFileForWriting(folder / loadName);
-      if (!(file << load) || !file.flush()) throw EFileError("Cannot write file \"" + (folder / loadName).string() + "\"");
+      if (!(file << load) || !file.flush())
+        throw EFileError("Cannot write file \"" + (folder / loadName).string() + "\"");
     }
     warrior.Path = loadName;
   }

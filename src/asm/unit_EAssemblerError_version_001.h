@@ -11,7 +11,8 @@
 
 class EAssemblerError : public Exception {
  public:
-  EAssemblerError(const std::string& fileName, int lineNumber, const std::string& reason, const std::string& text)
+  EAssemblerError(const std::string& fileName, int lineNumber, const std::string& reason,
+                  const std::string& text)
       : Exception(Format(fileName, lineNumber, reason, text)), LineNumber(lineNumber), Reason(reason) {}
 
   const char* KindName() const noexcept override { return "EAssemblerError"; }

@@ -31,7 +31,8 @@ bool StartsWithStartMarker(const std::string& text, size_t at) {
 }  // namespace
 
 std::string TloadFileWriter::Format(const TassembledWarrior& warrior, int32_t coreSize) {
-  std::string text = ";redcode\n;name " + HeaderText(warrior.Name) + "\n;author " + HeaderText(warrior.Author) + "\n";
+  std::string text =
+      ";redcode\n;name " + HeaderText(warrior.Name) + "\n;author " + HeaderText(warrior.Author) + "\n";
   for (size_t i = 0; i < warrior.Instructions.size(); ++i) {
     const bool isStart = static_cast<int64_t>(i) == warrior.StartOffset;
     text += FormatInstruction(warrior.Instructions[i], isStart, coreSize) + "\n";
@@ -42,7 +43,8 @@ std::string TloadFileWriter::Format(const TassembledWarrior& warrior, int32_t co
 std::string TloadFileWriter::FormatInstruction(const Tinstruction& cell, bool isStart, int32_t coreSize) {
   const std::string label = isStart ? kStartMarker : "";
   // ModifierNames pads one-letter modifiers with a blank; the column adds more.
-  const std::string opcode = std::string(OpcodeNames[static_cast<int>(cell.Opcode())]) + ModifierNames[static_cast<int>(cell.Modifier())];
+  const std::string opcode = std::string(OpcodeNames[static_cast<int>(cell.Opcode())]) +
+                             ModifierNames[static_cast<int>(cell.Modifier())];
   return PadRight(label, kLabelColumn) + PadRight(opcode, kOpcodeColumn) +
          AddressingSymbols[static_cast<int>(cell.AddressingA())] + Signed(cell.ValueA, coreSize) + ", " +
          AddressingSymbols[static_cast<int>(cell.AddressingB())] + Signed(cell.ValueB, coreSize);
@@ -63,9 +65,11 @@ std::string TloadFileWriter::HeaderText(const std::string& text) {
 }
 
 std::string AssembleRedcodeToLoadText(const std::string& source, const std::string& fileName,
-                                      const TredcodeAssemblerOptions& options, std::vector<std::string>* warnings) {
+                                      const TredcodeAssemblerOptions& options,
+                                      std::vector<std::string>* warnings) {
   TredcodeAssembler assembler(options, fileName);
   const TassembledWarrior warrior = assembler.Assemble(source);
-  if (warnings != nullptr) warnings->insert(warnings->end(), warrior.Warnings.begin(), warrior.Warnings.end());
+  if (warnings != nullptr)
+    warnings->insert(warnings->end(), warrior.Warnings.begin(), warrior.Warnings.end());
   return TloadFileWriter::Format(warrior, options.CoreSize);
 }

@@ -141,8 +141,9 @@ bool TredcodeAssemblerCommandLine::AssembleOne(const std::string& path) {
       Output << loadText;
       return true;
     }
-    const fs::path target = (OutputDirectory.empty() ? fs::path(path).parent_path() : fs::path(OutputDirectory)) /
-                            (fs::path(path).stem().string() + ".load");
+    const fs::path target =
+        (OutputDirectory.empty() ? fs::path(path).parent_path() : fs::path(OutputDirectory)) /
+        (fs::path(path).stem().string() + ".load");
     std::ofstream stream = CreateFileForWriting(target);
     stream << loadText;
     stream.close();

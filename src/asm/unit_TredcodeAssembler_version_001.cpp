@@ -135,7 +135,8 @@ TpseudoOp LeadingPseudo(const TredcodeTokens& tokens) {
 // the counter is dropped, so x&i becomes x01; the line is then tokenized
 // again, which also glues a value written onto a number or name (7i, a&i).
 // A modifier letter after "." is never a counter.
-TredcodeTokens SubstituteCounter(const TredcodeTokens& tokens, const std::string& counter, const std::string& digits) {
+TredcodeTokens SubstituteCounter(const TredcodeTokens& tokens, const std::string& counter,
+                                 const std::string& digits) {
   TredcodeTokens out;
   for (size_t i = 0; i < tokens.size(); ++i) {
     const TredcodeToken& token = tokens[i];
@@ -184,7 +185,8 @@ std::vector<TredcodeAssembler::TsourceLine> TredcodeAssembler::ReadLines(const s
     const size_t semicolon = text.find(';');
     const std::string code = text.substr(0, semicolon);
     TsourceLine line{TredcodeLexer::Tokenize(code), lineNumber, std::nullopt};
-    if (line.Tokens.empty() && semicolon != std::string::npos) line.Directive = ReadDirective(text.substr(semicolon + 1));
+    if (line.Tokens.empty() && semicolon != std::string::npos)
+      line.Directive = ReadDirective(text.substr(semicolon + 1));
     if (!line.Tokens.empty() || line.Directive) lines.push_back(std::move(line));
   }
   return lines;
@@ -200,7 +202,9 @@ std::optional<TredcodeAssembler::Tdirective> TredcodeAssembler::ReadDirective(co
 
 void TredcodeAssembler::ApplyDirective(const Tdirective& directive, int lineNumber) {
   if (directive.Keyword == "assert") {
-    Assertions.push_back(TdeferredExpression{TredcodeLexer::Tokenize(directive.Text), lineNumber});
+    // A second ";" starts a comment on the assertion itself.
+    const std::string expression = directive.Text.substr(0, directive.Text.find(';'));
+    Assertions.push_back(TdeferredExpression{TredcodeLexer::Tokenize(expression), lineNumber});
   } else if (!directive.Text.empty()) {
     (directive.Keyword == "name" ? Result.Name : Result.Author) = directive.Text;
   }
@@ -229,7 +233,8 @@ void TredcodeAssembler::ProcessLines(const std::vector<TsourceLine>& lines, int 
 }
 
 void TredcodeAssembler::ProcessLine(const TsourceLine& line, int depth) {
-  if (++LinesProcessed > kMaxProcessedLines) Fail(line.LineNumber, "too many lines after FOR and EQU expansion");
+  if (++LinesProcessed > kMaxProcessedLines)
+    Fail(line.LineNumber, "too many lines after FOR and EQU expansion");
   if (line.Directive) {
     ApplyDirective(*line.Directive, line.LineNumber);
     return;
@@ -239,8 +244,9 @@ void TredcodeAssembler::ProcessLine(const TsourceLine& line, int depth) {
   std::vector<std::string> labels;
   size_t i = 0;
   while (i < n && tokens[i].IsIdentifier() && !IsKeyword(tokens[i])) {
-    const bool defining = (i + 1 < n && PseudoByName(tokens[i + 1]) == TpseudoOp::Equ) ||
-                          (i + 2 < n && tokens[i + 1].IsSymbol(":") && PseudoByName(tokens[i + 2]) == TpseudoOp::Equ);
+    const bool defining =
+        (i + 1 < n && PseudoByName(tokens[i + 1]) == TpseudoOp::Equ) ||
+        (i + 2 < n && tokens[i + 1].IsSymbol(":") && PseudoByName(tokens[i + 2]) == TpseudoOp::Equ);
     if (!defining && Equs.count(tokens[i].Text) != 0) {
       ExpandEquAtLineStart(line, i, depth);
       return;
@@ -300,7 +306,8 @@ void TredcodeAssembler::ExpandEquAtLineStart(const TsourceLine& line, size_t at,
   std::vector<TsourceLine> lines;
   for (size_t k = 0; k < value.size(); ++k) {
     TsourceLine expanded{{}, line.LineNumber, std::nullopt};
-    if (k == 0) expanded.Tokens.assign(line.Tokens.begin(), line.Tokens.begin() + static_cast<std::ptrdiff_t>(at));
+    if (k == 0)
+      expanded.Tokens.assign(line.Tokens.begin(), line.Tokens.begin() + static_cast<std::ptrdiff_t>(at));
     const size_t valueAt = expanded.Tokens.size();
     expanded.Tokens.insert(expanded.Tokens.end(), value[k].begin(), value[k].end());
     if (k + 1 == value.size()) {
@@ -316,8 +323,8 @@ void TredcodeAssembler::ExpandEquAtLineStart(const TsourceLine& line, size_t at,
   ProcessLines(lines, depth + 1);
 }
 
-void TredcodeAssembler::ExpandFor(const TsourceLine& line, size_t keywordAt, const std::vector<TsourceLine>& body,
-                                  int depth) {
+void TredcodeAssembler::ExpandFor(const TsourceLine& line, size_t keywordAt,
+                                  const std::vector<TsourceLine>& body, int depth) {
   std::vector<std::string> labels;
   for (size_t i = 0; i < keywordAt; ++i) {
     if (line.Tokens[i].IsIdentifier()) labels.push_back(line.Tokens[i].Text);
@@ -338,10 +345,12 @@ void TredcodeAssembler::ExpandFor(const TsourceLine& line, size_t keywordAt, con
     std::snprintf(digits, sizeof digits, "%02lld", static_cast<long long>(round));
     std::vector<TsourceLine> expanded = body;
     if (!counter.empty()) {
-      for (TsourceLine& bodyLine : expanded) bodyLine.Tokens = SubstituteCounter(bodyLine.Tokens, counter, digits);
+      for (TsourceLine& bodyLine : expanded)
+        bodyLine.Tokens = SubstituteCounter(bodyLine.Tokens, counter, digits);
     }
     ProcessLines(expanded, depth + 1);
-    if (++LinesProcessed > kMaxProcessedLines) Fail(line.LineNumber, "too many lines after FOR and EQU expansion");
+    if (++LinesProcessed > kMaxProcessedLines)
+      Fail(line.LineNumber, "too many lines after FOR and EQU expansion");
   }
 }
 
@@ -355,8 +364,8 @@ void TredcodeAssembler::DefineEqu(const std::vector<std::string>& names, const T
   }
 }
 
-void TredcodeAssembler::AddInstruction(TOpcode opcode, const std::vector<std::string>& labels, TredcodeTokens rest,
-                                       const TsourceLine& line) {
+void TredcodeAssembler::AddInstruction(TOpcode opcode, const std::vector<std::string>& labels,
+                                       TredcodeTokens rest, const TsourceLine& line) {
   TparsedInstruction instruction;
   instruction.Opcode = opcode;
   instruction.LineNumber = line.LineNumber;
@@ -430,7 +439,7 @@ Tinstruction TredcodeAssembler::Encode(const TparsedInstruction& instruction) {
 }
 
 TredcodeAssembler::Toperand TredcodeAssembler::ParseOperand(const TredcodeTokens& tokens, int lineNumber,
-                                                             int32_t base) {
+                                                            int32_t base) {
   if (tokens.empty()) Fail(lineNumber, "missing operand");
   Toperand operand;
   size_t first = 0;
@@ -476,7 +485,8 @@ TredcodeTokens TredcodeAssembler::SubstituteEqus(const TredcodeTokens& tokens, i
       continue;
     }
     if (depth >= kMaxDepth) Fail(lineNumber, "EQU '" + token.Text + "' refers to itself");
-    if (equ->second.size() != 1) Fail(lineNumber, "EQU '" + token.Text + "' of several lines used in an operand");
+    if (equ->second.size() != 1)
+      Fail(lineNumber, "EQU '" + token.Text + "' of several lines used in an operand");
     const TredcodeTokens value = SubstituteEqus(equ->second[0], lineNumber, depth + 1);
     out.insert(out.end(), value.begin(), value.end());
   }
@@ -490,11 +500,16 @@ int64_t TredcodeAssembler::Evaluate(const TredcodeTokens& tokens, int lineNumber
       return true;
     }
     const std::pair<const char*, int64_t> constants[] = {
-        {"CORESIZE", Options.CoreSize},     {"MAXPROCESSES", Options.MaxProcesses},
-        {"MAXCYCLES", Options.MaxCycles},   {"MAXLENGTH", Options.MaxLength},
-        {"MINDISTANCE", Options.MinDistance}, {"PSPACESIZE", Options.PSpaceSize},
-        {"WARRIORS", Options.Warriors},     {"ROUNDS", Options.Rounds},
-        {"VERSION", kVersion},              {"CURLINE", base},
+        {"CORESIZE", Options.CoreSize},
+        {"MAXPROCESSES", Options.MaxProcesses},
+        {"MAXCYCLES", Options.MaxCycles},
+        {"MAXLENGTH", Options.MaxLength},
+        {"MINDISTANCE", Options.MinDistance},
+        {"PSPACESIZE", Options.PSpaceSize},
+        {"WARRIORS", Options.Warriors},
+        {"ROUNDS", Options.Rounds},
+        {"VERSION", kVersion},
+        {"CURLINE", base},
     };
     for (const auto& [constant, constantValue] : constants) {
       if (name == constant) {
@@ -517,7 +532,8 @@ int32_t TredcodeAssembler::Fold(int64_t value) const {
 
 void TredcodeAssembler::Fail(int lineNumber, const std::string& reason) {
   const bool hasText = lineNumber > 0 && static_cast<size_t>(lineNumber) <= SourceText.size();
-  throw EAssemblerError(FileName, lineNumber, reason, hasText ? Trim(SourceText[lineNumber - 1]) : std::string());
+  throw EAssemblerError(FileName, lineNumber, reason,
+                        hasText ? Trim(SourceText[lineNumber - 1]) : std::string());
 }
 
 void TredcodeAssembler::Warn(int lineNumber, const std::string& text) {

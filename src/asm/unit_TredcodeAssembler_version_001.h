@@ -39,11 +39,11 @@ struct TredcodeAssemblerOptions {
 
 // What a source assembles to.
 struct TassembledWarrior {
-  std::string Name = "Unknown";      // from ;name
-  std::string Author = "Anonymous";  // from ;author
-  TinstructionArray Instructions;    // numbers folded into 0 .. CoreSize-1
-  int32_t StartOffset = 0;           // index of the first instruction to run
-  std::vector<std::string> Warnings; // "FILE:LINE: warning: TEXT", in source order
+  std::string Name = "Unknown";       // from ;name
+  std::string Author = "Anonymous";   // from ;author
+  TinstructionArray Instructions;     // numbers folded into 0 .. CoreSize-1
+  int32_t StartOffset = 0;            // index of the first instruction to run
+  std::vector<std::string> Warnings;  // "FILE:LINE: warning: TEXT", in source order
 };
 
 class TredcodeAssembler {
@@ -107,8 +107,12 @@ class TredcodeAssembler {
   void CheckAssertions();
 
   // Shared helpers.
+  // `tokens` with every EQU name replaced by its (single-line) value, deeply.
   TredcodeTokens SubstituteEqus(const TredcodeTokens& tokens, int lineNumber, int depth);
+  // The value of an expression used at address `base`: a label gives its
+  // address minus base, CURLINE gives base. Fails on any fault.
   int64_t Evaluate(const TredcodeTokens& tokens, int lineNumber, int32_t base);
+  // `value` mod CoreSize, in 0 .. CoreSize-1.
   int32_t Fold(int64_t value) const;
   [[noreturn]] void Fail(int lineNumber, const std::string& reason);
   void Warn(int lineNumber, const std::string& text);
@@ -118,9 +122,9 @@ class TredcodeAssembler {
   std::vector<std::string> SourceText;  // the raw lines, for messages
 
   std::map<std::string, std::vector<TredcodeTokens>> Equs;  // name -> value lines
-  std::map<std::string, int32_t> Labels;                     // name -> address
-  std::vector<std::pair<std::string, int>> PendingLabels;  // (label, line) waiting for an instruction
-  std::vector<std::string> LastEquNames;   // names a following "EQU ..." line extends
+  std::map<std::string, int32_t> Labels;                    // name -> address
+  std::vector<std::pair<std::string, int>> PendingLabels;   // (label, line) waiting for an instruction
+  std::vector<std::string> LastEquNames;                    // names a following "EQU ..." line extends
   std::vector<TparsedInstruction> Parsed;
   std::vector<TdeferredExpression> Assertions;  // checked once labels are known
   std::optional<TdeferredExpression> OrgStart;

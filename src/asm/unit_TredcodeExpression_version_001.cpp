@@ -14,8 +14,9 @@ struct TexpressionFailure {
 // Binary operators by level, loosest first. ORDER LEVEL
 constexpr int kLevelCount = 6;
 constexpr const char* kOperators[kLevelCount][4] = {
-    {"||", nullptr, nullptr, nullptr}, {"&&", nullptr, nullptr, nullptr}, {"==", "!=", nullptr, nullptr},
-    {"<", ">", "<=", ">="},            {"+", "-", nullptr, nullptr},      {"*", "/", "%", nullptr},
+    {"||", nullptr, nullptr, nullptr}, {"&&", nullptr, nullptr, nullptr},
+    {"==", "!=", nullptr, nullptr},    {"<", ">", "<=", ">="},
+    {"+", "-", nullptr, nullptr},      {"*", "/", "%", nullptr},
 };
 
 // Wrapping arithmetic: the sums are formed on unsigned values, so overflow
@@ -91,7 +92,8 @@ int64_t TredcodeExpression::ParsePrimary() {
     case TredcodeTokenKind::Number: {
       int64_t value = 0;
       for (char c : token.Text) {
-        if (value > (std::numeric_limits<int64_t>::max() - (c - '0')) / 10) Fail("number too large: " + token.Text);
+        if (value > (std::numeric_limits<int64_t>::max() - (c - '0')) / 10)
+          Fail("number too large: " + token.Text);
         value = value * 10 + (c - '0');
       }
       return value;

@@ -41,7 +41,9 @@ inline TloadText ReadLoadText(const std::string& text, int32_t coreSize) {
 
 // "MOV.I $0, $-1": numbers printed signed, above half the core as negative.
 inline std::string CellText(const Tinstruction& cell, int32_t coreSize = 8000) {
-  auto number = [coreSize](int16_t value) { return std::to_string(value > coreSize / 2 ? value - coreSize : value); };
+  auto number = [coreSize](int16_t value) {
+    return std::to_string(value > coreSize / 2 ? value - coreSize : value);
+  };
   std::string modifier = ModifierNames[static_cast<int>(cell.Modifier())];
   while (!modifier.empty() && modifier.back() == ' ') modifier.pop_back();
   return std::string(OpcodeNames[static_cast<int>(cell.Opcode())]) + modifier + " " +

@@ -20,8 +20,9 @@ constexpr const char kImpLoad[] = ";redcode\n;name Imp\n;author Anonymous\nSTART
 class TredcodeAssemblerCommandLineTest : public testing::Test {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("velderan_asm_cli_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Folder =
+        fs::temp_directory_path() /
+        ("velderan_asm_cli_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(Folder);
     fs::create_directories(Folder);
   }
@@ -80,8 +81,9 @@ TEST_F(TredcodeAssemblerCommandLineTest, AFailingSourceFailsTheRunButNotTheOther
 }
 
 TEST_F(TredcodeAssemblerCommandLineTest, OptionsSetThePredefinedConstants) {
-  const std::string source = ";assert 1\ndat #CORESIZE+1, #MAXLENGTH\ndat #MAXCYCLES, #MAXPROCESSES\n"
-                             "dat #MINDISTANCE, #PSPACESIZE\ndat #WARRIORS, #ROUNDS\n";
+  const std::string source =
+      ";assert 1\ndat #CORESIZE+1, #MAXLENGTH\ndat #MAXCYCLES, #MAXPROCESSES\n"
+      "dat #MINDISTANCE, #PSPACESIZE\ndat #WARRIORS, #ROUNDS\n";
   EXPECT_EQ(Run({"--core-size", "1000", "--max-length=4", "--max-cycles", "7", "--max-processes=8",
                  "--min-distance", "9", "--pspace-size", "10", "--warriors", "11", "--rounds=12", "-"},
                 source),

@@ -61,7 +61,8 @@ TEST(TredcodeAssemblerReference, PublishedWarriorsMatchTheReferenceLoadFiles) {
   for (const char* hill : {"hill94", "hill88"}) {
     if (!fs::is_directory(folder / hill)) continue;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder / hill)) {
-      if (entry.path().extension() == ".red" && fs::exists(fs::path(entry.path()).replace_extension(".load"))) {
+      if (entry.path().extension() == ".red" &&
+          fs::exists(fs::path(entry.path()).replace_extension(".load"))) {
         sources.push_back(entry.path());
       }
     }

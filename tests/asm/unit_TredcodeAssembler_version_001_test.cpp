@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "asm/unit_EAssemblerError_version_001.h"
 #include "asm/load_text_reader.h"
+#include "asm/unit_EAssemblerError_version_001.h"
 
 namespace {
 
@@ -59,9 +59,7 @@ TEST(TredcodeAssembler, LabelsCommentsAndOperandShapes) {
       {"missing modes are direct, a missing B operand is $0",
        "jmp 2\nspl -1\nmov 1, 2\n",
        {"JMP.B $2, $0", "SPL.B $-1, $0", "MOV.I $1, $2"}},
-      {"DAT with one operand puts it in B behind #0",
-       "dat 5\ndat <3\n",
-       {"DAT.F #0, $5", "DAT.F #0, <3"}},
+      {"DAT with one operand puts it in B behind #0", "dat 5\ndat <3\n", {"DAT.F #0, $5", "DAT.F #0, <3"}},
       {"all eight modes",
        "mov #1, $2\nmov @3, <4\nmov >5, *6\nmov {7, }8\n",
        {"MOV.AB #1, $2", "MOV.I @3, <4", "MOV.I >5, *6", "MOV.I {7, }8"}},
@@ -92,9 +90,7 @@ TEST(TredcodeAssembler, EveryOpcodeWithItsDefaultModifier) {
       {"immediate B alone gives .B for MOV, arithmetic and compares, not for SLT family",
        "mov 1, #2\nmul 1, #2\nseq 1, #2\nslt 1, #2\nstp 1, #2\ndjn 1, #2\n",
        {"MOV.B $1, #2", "MUL.B $1, #2", "SEQ.B $1, #2", "SLT.B $1, #2", "STP.B $1, #2", "DJN.B $1, #2"}},
-      {"both immediate: A decides",
-       "mov #1, #2\nsub #1, #2\n",
-       {"MOV.AB #1, #2", "SUB.AB #1, #2"}},
+      {"both immediate: A decides", "mov #1, #2\nsub #1, #2\n", {"MOV.AB #1, #2", "SUB.AB #1, #2"}},
       {"explicit modifiers are kept",
        "mov.a 1, 2\nmov.b 1, 2\nmov.ab 1, 2\nmov.ba 1, 2\nmov.f 1, 2\nmov.x 1, 2\nmov.i #1, 2\n",
        {"MOV.A $1, $2", "MOV.B $1, $2", "MOV.AB $1, $2", "MOV.BA $1, $2", "MOV.F $1, $2", "MOV.X $1, $2",
@@ -107,9 +103,7 @@ TEST(TredcodeAssembler, Expressions) {
       {"precedence and parentheses",
        "dat 2+3*4, (2+3)*4\ndat 10-4-3, 100/10/5\ndat -2*-3, +7\n",
        {"DAT.F $14, $20", "DAT.F $3, $2", "DAT.F $6, $7"}},
-      {"a-b*c-d groups as C does",
-       "dat 1700-(80+15)*4-1, 254-889*21+1\n",
-       {"DAT.F $1319, $-2414"}},
+      {"a-b*c-d groups as C does", "dat 1700-(80+15)*4-1, 254-889*21+1\n", {"DAT.F $1319, $-2414"}},
       {"division and remainder truncate toward zero",
        "dat -7/2, -7%2\ndat 7%-2, 7/-2\n",
        {"DAT.F $-3, $-1", "DAT.F $1, $-3"}},
@@ -142,14 +136,12 @@ TEST(TredcodeAssembler, PredefinedConstantsFollowTheOptions) {
                  "dat #WARRIORS, #ROUNDS\n"
                  "dat #CURLINE, #VERSION>0\n",
                  {"DAT.F #-1, #-36", "DAT.F #0, #20", "DAT.F #30, #7", "DAT.F #3, #9", "DAT.F #4, #1"}}},
-                options);
+               options);
 }
 
 TEST(TredcodeAssembler, EquSubstitutesText) {
   RunCellCases({
-      {"EQU is text, not a value",
-       "x equ 1+2\ndat x*3, (x)*3\n",
-       {"DAT.F $7, $9"}},
+      {"EQU is text, not a value", "x equ 1+2\ndat x*3, (x)*3\n", {"DAT.F $7, $9"}},
       {"EQU may hold a mode, an opcode or both operands",
        "imm equ #5\nop equ mov.ab\nboth equ 1, 2\nop imm, 0\nadd both\n",
        {"MOV.AB #5, $0", "ADD.F $1, $2"}},
@@ -173,16 +165,23 @@ TEST(TredcodeAssembler, StartFromOrgAndEnd) {
       {"no start: the first instruction", "dat 0\njmp -1\n", {"DAT.F #0, $0", "JMP.B $-1, $0"}, 0},
       {"ORG label ahead of the code", "org go\ndat 0\ngo jmp -1\n", {"DAT.F #0, $0", "JMP.B $-1, $0"}, 1},
       {"END label", "dat 0\ngo jmp -1\nend go\n", {"DAT.F #0, $0", "JMP.B $-1, $0"}, 1},
-      {"END expression", "dat 0\ndat 0\ndat 0\nend 1+1\n", {"DAT.F #0, $0", "DAT.F #0, $0", "DAT.F #0, $0"}, 2},
+      {"END expression",
+       "dat 0\ndat 0\ndat 0\nend 1+1\n",
+       {"DAT.F #0, $0", "DAT.F #0, $0", "DAT.F #0, $0"},
+       2},
       {"everything after END is ignored",
-       "go jmp 0\nend go\nthis is not redcode\n;assert 0\n", {"JMP.B $0, $0"}, 0},
+       "go jmp 0\nend go\nthis is not redcode\n;assert 0\n",
+       {"JMP.B $0, $0"},
+       0},
       {"a label on END marks the end of the code", "a dat b\nb end\n", {"DAT.F #0, $1"}, 0},
   });
 }
 
 TEST(TredcodeAssembler, ForRofBlocks) {
   RunCellCases({
-      {"counter runs from 1", "i for 3\ndat i, i*10\nrof\n", {"DAT.F $1, $10", "DAT.F $2, $20", "DAT.F $3, $30"}},
+      {"counter runs from 1",
+       "i for 3\ndat i, i*10\nrof\n",
+       {"DAT.F $1, $10", "DAT.F $2, $20", "DAT.F $3, $30"}},
       {"count from an EQU and CURLINE",
        "n equ 2\ndat 0\nfor n+CURLINE\ndat 7\nrof\n",
        {"DAT.F #0, $0", "DAT.F #0, $7", "DAT.F #0, $7", "DAT.F #0, $7"}},
@@ -195,9 +194,7 @@ TEST(TredcodeAssembler, ForRofBlocks) {
       {"nested blocks, inner counter concatenated after the outer one",
        "i for 2\nj for 2\ndat i, j\nrof\nrof\n",
        {"DAT.F $1, $1", "DAT.F $1, $2", "DAT.F $2, $1", "DAT.F $2, $2"}},
-      {"a modifier letter is not the counter",
-       "i for 1\nmov.i i, i\nrof\n",
-       {"MOV.I $1, $1"}},
+      {"a modifier letter is not the counter", "i for 1\nmov.i i, i\nrof\n", {"MOV.I $1, $1"}},
       {"FOR 0 skips its body, assertions included",
        "for 0\nthis is never read\n;assert 0\nrof\ndat 1\n",
        {"DAT.F #0, $1"}},
@@ -237,9 +234,10 @@ TEST(TredcodeAssembler, AssertionsSeeLabelsEqusAndOptions) {
   TredcodeAssemblerOptions options;
   options.CoreSize = 55440;
   options.MaxLength = 200;
-  EXPECT_NO_THROW(AssembleText(";assert CORESIZE == 55440 && MAXLENGTH >= 200\n;assert len == 2\n"
-                               "a dat 0\ndat 0\nz\nlen equ z-a\n",
-                               options));
+  EXPECT_NO_THROW(
+      AssembleText(";assert CORESIZE == 55440 && MAXLENGTH >= 200 ; big hill\n;assert len == 2\n"
+                   "a dat 0\ndat 0\nz\nlen equ z-a\n",
+                   options));
 }
 
 TEST(TredcodeAssembler, WarnsWhenOrgAndEndBothGiveAStart) {

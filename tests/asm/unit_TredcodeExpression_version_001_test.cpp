@@ -24,10 +24,22 @@ TEST(TredcodeExpression, ValuesFollowC) {
     int64_t Value;
   };
   const Trow rows[] = {
-      {"1+2*3", 7},           {"(1+2)*3", 9},        {"ten-3-2", 5},          {"ten/3*3", 9},
-      {"-ten%3", -1},         {"ten%-3", 1},         {"--ten", 10},           {"!ten+1", 1},
-      {"1<2==1", 1},          {"2>1>0", 1},          {"ten>=10&&ten<=10", 1}, {"0||0&&1", 0},
-      {"1||0&&0", 1},         {"ten!=10||ten==9", 0}, {"((ten))", 10},        {"ten*ten-ten", 90},
+      {"1+2*3", 7},
+      {"(1+2)*3", 9},
+      {"ten-3-2", 5},
+      {"ten/3*3", 9},
+      {"-ten%3", -1},
+      {"ten%-3", 1},
+      {"--ten", 10},
+      {"!ten+1", 1},
+      {"1<2==1", 1},
+      {"2>1>0", 1},
+      {"ten>=10&&ten<=10", 1},
+      {"0||0&&1", 0},
+      {"1||0&&0", 1},
+      {"ten!=10||ten==9", 0},
+      {"((ten))", 10},
+      {"ten*ten-ten", 90},
       {"9223372036854775807+1", std::numeric_limits<int64_t>::min()},
   };
   for (const Trow& row : rows) {
@@ -45,10 +57,14 @@ TEST(TredcodeExpression, FailuresLeaveAReason) {
     const char* Error;
   };
   const Trow rows[] = {
-      {"", "missing expression"},          {"1/0", "division by zero"},
-      {"ten%(ten-10)", "division by zero"}, {"eleven", "unknown name 'eleven'"},
-      {"(1", "missing ')'"},               {"1)", "unexpected ')'"},
-      {"2*", "missing operand at end of expression"}, {"#1", "unexpected '#'"},
+      {"", "missing expression"},
+      {"1/0", "division by zero"},
+      {"ten%(ten-10)", "division by zero"},
+      {"eleven", "unknown name 'eleven'"},
+      {"(1", "missing ')'"},
+      {"1)", "unexpected ')'"},
+      {"2*", "missing operand at end of expression"},
+      {"#1", "unexpected '#'"},
   };
   for (const Trow& row : rows) {
     SCOPED_TRACE(row.Text);

@@ -24,7 +24,8 @@ class VelderanSettingsRedcode : public testing::Test {
  protected:
   void SetUp() override {
     Folder = fs::temp_directory_path() /
-             ("velderan_settings_red_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+             ("velderan_settings_red_" +
+              std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(Folder);
     fs::create_directories(Folder);
   }
@@ -57,9 +58,11 @@ class VelderanSettingsRedcode : public testing::Test {
 
 TEST_F(VelderanSettingsRedcode, SourcesAreAssembledBesideSettingsAndTheBattleRuns) {
   Write("imp.red", ";name Imp\n;assert 1\nimp mov.i 0, 1\n");
-  Write("src/dwarf.red", ";name Dwarf\n;assert CORESIZE == 800 && ROUNDS == 3\n"
-                         "bomb dat #0\nstart add #4, bomb\nmov bomb, @bomb\njmp start\nend start\n");
-  const TcommandResult settings = Shell("'" VELDERAN_SETTINGS_TOOL "' -o Settings.bin --core-size 800 "
+  Write("src/dwarf.red",
+        ";name Dwarf\n;assert CORESIZE == 800 && ROUNDS == 3\n"
+        "bomb dat #0\nstart add #4, bomb\nmov bomb, @bomb\njmp start\nend start\n");
+  const TcommandResult settings = Shell("'" VELDERAN_SETTINGS_TOOL
+                                        "' -o Settings.bin --core-size 800 "
                                         "--max-rounds 3 --max-cycles 100 Imp=imp.red Dwarf=src/dwarf.red");
   ASSERT_EQ(settings.Status, 0) << settings.Output;
   EXPECT_EQ(Read("imp.load"), ";redcode\n;name Imp\n;author Anonymous\nSTART  MOV.I  $0, $1\n");
@@ -81,7 +84,8 @@ TEST_F(VelderanSettingsRedcode, ASourceThatDoesNotAssembleStopsTheTool) {
   Write("bad.red", ";assert 1\njmp nowhere\n");
   const TcommandResult result = Shell("'" VELDERAN_SETTINGS_TOOL "' -o Settings.bin Bad=bad.red");
   EXPECT_NE(result.Status, 0);
-  EXPECT_NE(result.Output.find("bad.red:2: error: unknown name 'nowhere'"), std::string::npos) << result.Output;
+  EXPECT_NE(result.Output.find("bad.red:2: error: unknown name 'nowhere'"), std::string::npos)
+      << result.Output;
   EXPECT_FALSE(fs::exists(Folder / "Settings.bin"));
   EXPECT_FALSE(fs::exists(Folder / "bad.load"));
 }
