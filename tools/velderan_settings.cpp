@@ -4,20 +4,29 @@
 //   velderan-settings [options] NAME=PATH...
 //
 // Every field of the settings block is an option with the program's default;
-// the warriors follow as NAME=PATH arguments, in battle order.
+// the warriors follow as NAME=PATH arguments, in battle order. A PATH ending
+// in .red is a Redcode source: it is assembled with the settings' constants
+// into a load file beside the output file, and the entry names that file.
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "asm/unit_EAssemblerError_version_001.h"
+#include "asm/unit_TloadFileWriter_version_001.h"
 #include "config/unit_TsimulatorSettingsLimits_version_001.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
+#include "core/unit_Exception_version_001.h"
 #include "driver/unit_StreamHelpers_version_001.h"
+#include "system/unit_TFileAccess_version_001.h"
 
 namespace {
 
@@ -27,7 +36,9 @@ constexpr const char* kUsage =
     "Writes the battle input file for velderan: the settings block, then one\n"
     "entry per warrior (display NAME, load file PATH), in the order given.\n"
     "PATH is stored as written; velderan takes a relative PATH from its working\n"
-    "directory.\n"
+    "directory. A PATH ending in .red is a Redcode source: it is assembled with\n"
+    "the settings below into NAME.load in the folder of FILE, and that file is\n"
+    "stored instead.\n"
     "\n"
     "options (default in brackets):\n"
     "  -o FILE                  file to write [Settings.bin]\n"
@@ -71,6 +82,54 @@ struct TWarriorEntry {
   std::string Name;
   std::string Path;
 };
+
+bool IsRedcodeSource(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".red";
+}
+
+// The assembler's predefined constants for a battle with these settings.
+TredcodeAssemblerOptions AssemblerOptions(const TsimulatorSettings& settings, size_t warriorCount) {
+  TredcodeAssemblerOptions options;
+  options.CoreSize = settings.CoreSize;
+  options.MaxProcesses = settings.MaxProcesses;
+  options.MaxCycles = settings.MaxCycles;
+  options.MaxLength = settings.MaxWarriorSize;
+  options.MinDistance = settings.MinDistance;
+  options.PSpaceSize = settings.PSpaceSize;
+  options.Warriors = settings.BattleType == 0 ? 2 : static_cast<int32_t>(warriorCount);
+  options.Rounds = settings.MaxRounds;
+  return options;
+}
+
+// Assembles every entry whose PATH is a Redcode source into STEM.load in
+// `folder` and points the entry at that file (relative, as velderan runs
+// there). Throws EAssemblerError or EFileError; TUsageError when two
+// different sources would write the same load file.
+void AssembleSources(std::vector<TWarriorEntry>& warriors, const TsimulatorSettings& settings,
+                     const std::filesystem::path& folder) {
+  const TredcodeAssemblerOptions options = AssemblerOptions(settings, warriors.size());
+  std::map<std::string, std::string> written;  // load file name -> its source
+  for (TWarriorEntry& warrior : warriors) {
+    if (!IsRedcodeSource(warrior.Path)) continue;
+    const std::string loadName = std::filesystem::path(warrior.Path).stem().string() + ".load";
+    const auto [entry, isNew] = written.emplace(loadName, warrior.Path);
+    if (!isNew && entry->second != warrior.Path)
+      throw TUsageError{warrior.Path + " and " + entry->second + " would both be assembled to " + loadName};
+    if (isNew) {
+      std::ifstream source = OpenFileForReading(warrior.Path);
+      const std::string text((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+      std::vector<std::string> warnings;
+      const std::string load = AssembleRedcodeToLoadText(text, warrior.Path, options, &warnings);
+      for (const std::string& warning : warnings) std::cerr << warning << '\n';
+      std::ofstream file = CreateFileForWriting(folder / loadName);
+      if (!(file << load) || !file.flush())
+        throw EFileError("Cannot write file \"" + (folder / loadName).string() + "\"");
+    }
+    warrior.Path = loadName;
+  }
+}
 
 int Run(int argc, char** argv) {
   TsimulatorSettings settings;
@@ -125,6 +184,17 @@ int Run(int argc, char** argv) {
   if (settings.MaxCycles < 0) throw TUsageError{"--max-cycles: must not be negative"};
   if (settings.MaxRounds < 0) throw TUsageError{"--max-rounds: must not be negative"};
 
+  const std::filesystem::path base = std::filesystem::path(output).parent_path();
+  try {
+    AssembleSources(warriors, settings, base.empty() ? std::filesystem::path(".") : base);
+  } catch (const EAssemblerError& e) {
+    std::cerr << e.what() << '\n';
+    return 1;
+  } catch (const Exception& e) {
+    std::cerr << "velderan-settings: " << e.what() << '\n';
+    return 1;
+  }
+
   std::ostringstream block;
   bool written = settings.SaveToStream(block) && WriteIntegerToStream(block, static_cast<int32_t>(warriors.size()));
   for (const TWarriorEntry& warrior : warriors)
@@ -139,7 +209,6 @@ int Run(int argc, char** argv) {
 
   // A warrior path that does not resolve from the output's folder is worth a
   // warning, not a refusal: the file may be created later.
-  const std::filesystem::path base = std::filesystem::path(output).parent_path();
   for (const TWarriorEntry& warrior : warriors) {
     const std::filesystem::path path(warrior.Path);
     std::error_code ec;

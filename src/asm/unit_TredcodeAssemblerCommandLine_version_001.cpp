@@ -1,0 +1,161 @@
+#include "asm/unit_TredcodeAssemblerCommandLine_version_001.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+#include "asm/unit_EAssemblerError_version_001.h"
+#include "asm/unit_TloadFileWriter_version_001.h"
+#include "core/unit_Exception_version_001.h"
+#include "system/unit_TFileAccess_version_001.h"
+
+namespace {
+
+constexpr const char kUsage[] =
+    "usage: velderan-asm [options] FILE.red...\n"
+    "  writes FILE.load beside each source; \"-\" reads standard input and writes standard output\n"
+    "  -o DIR               write the load files into DIR\n"
+    "  --core-size N        CORESIZE, 2 .. 32768 (8000)\n"
+    "  --max-processes N    MAXPROCESSES (8000)\n"
+    "  --max-cycles N       MAXCYCLES (80000)\n"
+    "  --max-length N       MAXLENGTH, the longest warrior accepted (100)\n"
+    "  --min-distance N     MINDISTANCE (100)\n"
+    "  --pspace-size N      PSPACESIZE (500)\n"
+    "  --warriors N         WARRIORS (2)\n"
+    "  --rounds N           ROUNDS (1)\n";
+
+constexpr int32_t kLargestCoreSize = 32768;  // folded numbers must fit signed 16 bits
+
+// A positive decimal int32 with nothing around it.
+bool ParsePositive(const std::string& text, int32_t& value) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  errno = 0;
+  const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
+  if (errno != 0 || parsed < 1 || parsed > 0x7FFFFFFF) return false;
+  value = static_cast<int32_t>(parsed);
+  return true;
+}
+
+}  // namespace
+
+TredcodeAssemblerCommandLine::TredcodeAssemblerCommandLine(std::istream& input, std::ostream& output,
+                                                           std::ostream& errors)
+    : Input(input), Output(output), Errors(errors) {}
+
+int TredcodeAssemblerCommandLine::Run(const std::vector<std::string>& arguments) {
+  if (!ParseArguments(arguments)) {
+    Errors << kUsage;
+    return kUsageError;
+  }
+  if (HelpRequested) {
+    Output << kUsage;
+    return kSuccess;
+  }
+  bool allGood = true;
+  for (const std::string& source : Sources) allGood = AssembleOne(source) && allGood;
+  return allGood ? kSuccess : kAssemblyFailed;
+}
+
+bool TredcodeAssemblerCommandLine::ParseArguments(const std::vector<std::string>& arguments) {
+  const std::pair<const char*, int32_t*> numeric[] = {
+      {"--core-size", &Options.CoreSize},       {"--max-processes", &Options.MaxProcesses},
+      {"--max-cycles", &Options.MaxCycles},     {"--max-length", &Options.MaxLength},
+      {"--min-distance", &Options.MinDistance}, {"--pspace-size", &Options.PSpaceSize},
+      {"--warriors", &Options.Warriors},        {"--rounds", &Options.Rounds},
+  };
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    std::string argument = arguments[i];
+    std::string value;
+    bool hasValue = false;
+    if (argument.rfind("--", 0) == 0 && argument.find('=') != std::string::npos) {
+      value = argument.substr(argument.find('=') + 1);
+      argument = argument.substr(0, argument.find('='));
+      hasValue = true;
+    }
+    auto takeValue = [&]() {
+      if (hasValue) return true;
+      if (i + 1 >= arguments.size()) {
+        Errors << "velderan-asm: " << argument << " needs a value\n";
+        return false;
+      }
+      value = arguments[++i];
+      return true;
+    };
+    if (argument == "-h" || argument == "--help") {
+      HelpRequested = true;
+      return true;
+    }
+    if (argument == "-o") {
+      if (!takeValue()) return false;
+      OutputDirectory = value;
+      continue;
+    }
+    bool matched = false;
+    for (const auto& [name, field] : numeric) {
+      if (argument != name) continue;
+      matched = true;
+      if (!takeValue()) return false;
+      if (!ParsePositive(value, *field)) {
+        Errors << "velderan-asm: " << argument << " needs a positive whole number, not \"" << value << "\"\n";
+        return false;
+      }
+    }
+    if (matched) continue;
+    if (argument.size() > 1 && argument[0] == '-') {
+      Errors << "velderan-asm: unknown option " << argument << "\n";
+      return false;
+    }
+    Sources.push_back(argument);
+  }
+  if (Options.CoreSize < 2 || Options.CoreSize > kLargestCoreSize) {
+    Errors << "velderan-asm: --core-size must lie in 2 .. " << kLargestCoreSize << "\n";
+    return false;
+  }
+  if (Sources.empty()) {
+    Errors << "velderan-asm: no source files given\n";
+    return false;
+  }
+  return true;
+}
+
+bool TredcodeAssemblerCommandLine::AssembleOne(const std::string& path) {
+  namespace fs = std::filesystem;
+  const bool standardStreams = path == "-";
+  const std::string displayName = standardStreams ? "<stdin>" : path;
+  try {
+    std::string source;
+    if (standardStreams) {
+      source.assign(std::istreambuf_iterator<char>(Input), std::istreambuf_iterator<char>());
+    } else {
+      std::ifstream stream = OpenFileForReading(path);
+      source.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    }
+    std::vector<std::string> warnings;
+    const std::string loadText = AssembleRedcodeToLoadText(source, displayName, Options, &warnings);
+    for (const std::string& warning : warnings) Errors << warning << "\n";
+    if (standardStreams) {
+      Output << loadText;
+      return true;
+    }
+    const fs::path target =
+        (OutputDirectory.empty() ? fs::path(path).parent_path() : fs::path(OutputDirectory)) /
+        (fs::path(path).stem().string() + ".load");
+    std::ofstream stream = CreateFileForWriting(target);
+    stream << loadText;
+    stream.close();
+    if (!stream) {
+      Errors << displayName << ": error: cannot write " << target.string() << "\n";
+      return false;
+    }
+    return true;
+  } catch (const EAssemblerError& error) {
+    Errors << error.what() << "\n";
+  } catch (const Exception& error) {
+    Errors << displayName << ": error: " << error.what() << "\n";
+  }
+  return false;
+}

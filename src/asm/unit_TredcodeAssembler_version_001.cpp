@@ -1,0 +1,543 @@
+#include "asm/unit_TredcodeAssembler_version_001.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "asm/unit_EAssemblerError_version_001.h"
+#include "asm/unit_TredcodeExpression_version_001.h"
+#include "system/unit_TFileAccess_version_001.h"
+
+namespace {
+
+// Bounds that stop runaway sources: nesting of FOR blocks and EQU
+// expansions, and the number of lines the expansions may produce.
+constexpr int kMaxDepth = 64;
+constexpr int64_t kMaxProcessedLines = 1000000;
+// The value of the predefined constant VERSION.
+constexpr int64_t kVersion = 100;
+
+enum class TpseudoOp : uint8_t { None, Equ, For, Rof, Org, End, Pin };
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Trim(const std::string& text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+  return text.substr(begin, end - begin);
+}
+
+std::optional<TOpcode> OpcodeByName(const TredcodeToken& token) {
+  if (!token.IsIdentifier()) return std::nullopt;
+  const std::string name = Upper(token.Text);
+  if (name == "CMP") return TOpcode::SEQ;
+  for (int i = 0; i < kOpcodeCount; ++i) {
+    if (name == OpcodeNames[i]) return static_cast<TOpcode>(i);
+  }
+  return std::nullopt;
+}
+
+TpseudoOp PseudoByName(const TredcodeToken& token) {
+  if (!token.IsIdentifier()) return TpseudoOp::None;
+  const std::string name = Upper(token.Text);
+  if (name == "EQU") return TpseudoOp::Equ;
+  if (name == "FOR") return TpseudoOp::For;
+  if (name == "ROF") return TpseudoOp::Rof;
+  if (name == "ORG") return TpseudoOp::Org;
+  if (name == "END") return TpseudoOp::End;
+  if (name == "PIN") return TpseudoOp::Pin;
+  return TpseudoOp::None;
+}
+
+bool IsKeyword(const TredcodeToken& token) {
+  return OpcodeByName(token).has_value() || PseudoByName(token) != TpseudoOp::None;
+}
+
+// ORDER MOD
+std::optional<TModifier> ModifierByName(const TredcodeToken& token) {
+  static const char* const kNames[kModifierCount] = {"A", "B", "AB", "BA", "F", "X", "I"};
+  if (!token.IsIdentifier()) return std::nullopt;
+  const std::string name = Upper(token.Text);
+  for (int i = 0; i < kModifierCount; ++i) {
+    if (name == kNames[i]) return static_cast<TModifier>(i);
+  }
+  return std::nullopt;
+}
+
+// ORDER MODE
+std::optional<TAddressingMode> ModeBySymbol(const TredcodeToken& token) {
+  static const char kSymbols[] = "#$@<>*{}";
+  if (token.Kind != TredcodeTokenKind::Symbol || token.Text.size() != 1) return std::nullopt;
+  for (int i = 0; i < kAddressingModeCount; ++i) {
+    if (token.Text[0] == kSymbols[i]) return static_cast<TAddressingMode>(i);
+  }
+  return std::nullopt;
+}
+
+// The ICWS'94 modifier of an instruction written without one.
+TModifier DefaultModifier(TOpcode opcode, TAddressingMode a, TAddressingMode b) {
+  using enum TOpcode;
+  const bool aImmediate = a == TAddressingMode::Number;
+  const bool bImmediate = b == TAddressingMode::Number;
+  switch (opcode) {
+    case DAT:
+    case NOP:
+      return TModifier::F;
+    case MOV:
+    case SEQ:
+    case SNE:
+      return aImmediate ? TModifier::AB : bImmediate ? TModifier::B : TModifier::I;
+    case ADD:
+    case SUB:
+    case MUL:
+    case DIV:
+    case MOD:
+      return aImmediate ? TModifier::AB : bImmediate ? TModifier::B : TModifier::F;
+    case SLT:
+    case LDP:
+    case STP:
+      return aImmediate ? TModifier::AB : TModifier::B;
+    case JMP:
+    case JMZ:
+    case JMN:
+    case DJN:
+    case SPL:
+      return TModifier::B;
+  }
+  return TModifier::F;
+}
+
+// Index of the first keyword among the labels that open `tokens`, or npos.
+size_t FindLeadingKeyword(const TredcodeTokens& tokens) {
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].IsSymbol(":")) continue;
+    if (!tokens[i].IsIdentifier()) break;
+    if (IsKeyword(tokens[i])) return i;
+  }
+  return std::string::npos;
+}
+
+TpseudoOp LeadingPseudo(const TredcodeTokens& tokens) {
+  const size_t at = FindLeadingKeyword(tokens);
+  return at == std::string::npos ? TpseudoOp::None : PseudoByName(tokens[at]);
+}
+
+// Writes `digits` for every `counter` in a FOR body line. An "&" just before
+// the counter is dropped, so x&i becomes x01; the line is then tokenized
+// again, which also glues a value written onto a number or name (7i, a&i).
+// A modifier letter after "." is never a counter.
+TredcodeTokens SubstituteCounter(const TredcodeTokens& tokens, const std::string& counter,
+                                 const std::string& digits) {
+  TredcodeTokens out;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const TredcodeToken& token = tokens[i];
+    const bool isModifier = i > 0 && tokens[i - 1].IsSymbol(".") && !token.SpaceBefore;
+    if (!token.IsIdentifier() || token.Text != counter || isModifier) {
+      out.push_back(token);
+      continue;
+    }
+    TredcodeToken value{TredcodeTokenKind::Number, digits, token.SpaceBefore};
+    if (!out.empty() && out.back().IsSymbol("&")) {
+      out.pop_back();
+      value.SpaceBefore = false;
+    }
+    out.push_back(std::move(value));
+  }
+  return TredcodeLexer::Tokenize(TredcodeLexer::Join(out));
+}
+
+}  // namespace
+
+TredcodeAssembler::TredcodeAssembler(const TredcodeAssemblerOptions& options, const std::string& fileName)
+    : Options(options), FileName(fileName) {}
+
+TassembledWarrior TredcodeAssembler::Assemble(const std::string& source) {
+  ProcessLines(ReadLines(source), 0);
+  for (const auto& [name, lineNumber] : PendingLabels) {
+    DefineLabel(name, static_cast<int32_t>(Parsed.size()), lineNumber);
+  }
+  PendingLabels.clear();
+  if (Parsed.empty()) Fail(0, "no instructions");
+  for (const TparsedInstruction& instruction : Parsed) Result.Instructions.push_back(Encode(instruction));
+  Result.StartOffset = ResolveStart();
+  CheckAssertions();
+  return Result;
+}
+
+// ---------------------------------------------------------------------------
+// First pass
+
+std::vector<TredcodeAssembler::TsourceLine> TredcodeAssembler::ReadLines(const std::string& source) {
+  SourceText = SplitLines(source);
+  std::vector<TsourceLine> lines;
+  for (size_t i = 0; i < SourceText.size(); ++i) {
+    const std::string& text = SourceText[i];
+    const int lineNumber = static_cast<int>(i) + 1;
+    const size_t semicolon = text.find(';');
+    const std::string code = text.substr(0, semicolon);
+    TsourceLine line{TredcodeLexer::Tokenize(code), lineNumber, std::nullopt};
+    if (line.Tokens.empty() && semicolon != std::string::npos)
+      line.Directive = ReadDirective(text.substr(semicolon + 1));
+    if (!line.Tokens.empty() || line.Directive) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::optional<TredcodeAssembler::Tdirective> TredcodeAssembler::ReadDirective(const std::string& comment) {
+  size_t end = 0;
+  while (end < comment.size() && std::isalpha(static_cast<unsigned char>(comment[end])) != 0) ++end;
+  const std::string keyword = Lower(comment.substr(0, end));
+  if (keyword != "name" && keyword != "author" && keyword != "assert") return std::nullopt;
+  return Tdirective{keyword, Trim(comment.substr(end))};
+}
+
+void TredcodeAssembler::ApplyDirective(const Tdirective& directive, int lineNumber) {
+  if (directive.Keyword == "assert") {
+    // A second ";" starts a comment on the assertion itself.
+    const std::string expression = directive.Text.substr(0, directive.Text.find(';'));
+    Assertions.push_back(TdeferredExpression{TredcodeLexer::Tokenize(expression), lineNumber});
+  } else if (!directive.Text.empty()) {
+    (directive.Keyword == "name" ? Result.Name : Result.Author) = directive.Text;
+  }
+}
+
+void TredcodeAssembler::ProcessLines(const std::vector<TsourceLine>& lines, int depth) {
+  if (depth > kMaxDepth) Fail(lines.empty() ? 0 : lines.front().LineNumber, "FOR or EQU nested too deeply");
+  for (size_t i = 0; i < lines.size() && !Ended; ++i) {
+    const TsourceLine& line = lines[i];
+    if (LeadingPseudo(line.Tokens) != TpseudoOp::For) {
+      ProcessLine(line, depth);
+      continue;
+    }
+    size_t rof = i + 1;
+    for (int nesting = 1; rof < lines.size(); ++rof) {
+      const TpseudoOp pseudo = LeadingPseudo(lines[rof].Tokens);
+      if (pseudo == TpseudoOp::For) ++nesting;
+      if (pseudo == TpseudoOp::Rof && --nesting == 0) break;
+    }
+    if (rof == lines.size()) Fail(line.LineNumber, "FOR without matching ROF");
+    const std::vector<TsourceLine> body(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                        lines.begin() + static_cast<std::ptrdiff_t>(rof));
+    ExpandFor(line, FindLeadingKeyword(line.Tokens), body, depth);
+    i = rof;
+  }
+}
+
+void TredcodeAssembler::ProcessLine(const TsourceLine& line, int depth) {
+  if (++LinesProcessed > kMaxProcessedLines)
+    Fail(line.LineNumber, "too many lines after FOR and EQU expansion");
+  if (line.Directive) {
+    ApplyDirective(*line.Directive, line.LineNumber);
+    return;
+  }
+  const TredcodeTokens& tokens = line.Tokens;
+  const size_t n = tokens.size();
+  std::vector<std::string> labels;
+  size_t i = 0;
+  while (i < n && tokens[i].IsIdentifier() && !IsKeyword(tokens[i])) {
+    const bool defining =
+        (i + 1 < n && PseudoByName(tokens[i + 1]) == TpseudoOp::Equ) ||
+        (i + 2 < n && tokens[i + 1].IsSymbol(":") && PseudoByName(tokens[i + 2]) == TpseudoOp::Equ);
+    if (!defining && Equs.count(tokens[i].Text) != 0) {
+      ExpandEquAtLineStart(line, i, depth);
+      return;
+    }
+    labels.push_back(tokens[i].Text);
+    ++i;
+    if (i < n && tokens[i].IsSymbol(":")) ++i;
+  }
+  if (i == n) {
+    KeepPending(labels, line.LineNumber);
+    LastEquNames.clear();
+    return;
+  }
+  if (!IsKeyword(tokens[i])) Fail(line.LineNumber, "expected an opcode, found '" + tokens[i].Text + "'");
+  const TredcodeTokens rest(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, tokens.end());
+  const TpseudoOp pseudo = PseudoByName(tokens[i]);
+  if (pseudo == TpseudoOp::Equ) {
+    if (!labels.empty()) {
+      DefineEqu(labels, rest, line);
+      LastEquNames = labels;
+    } else if (!LastEquNames.empty()) {
+      for (const std::string& name : LastEquNames) Equs[name].push_back(rest);
+    } else {
+      Fail(line.LineNumber, "EQU without a name");
+    }
+    return;
+  }
+  LastEquNames.clear();
+  switch (pseudo) {
+    case TpseudoOp::Org:
+      if (rest.empty()) Fail(line.LineNumber, "ORG without a start");
+      if (OrgStart) Warn(line.LineNumber, "ORG given twice, the last one counts");
+      OrgStart = TdeferredExpression{rest, line.LineNumber};
+      KeepPending(labels, line.LineNumber);
+      return;
+    case TpseudoOp::End:
+      if (!rest.empty()) EndStart = TdeferredExpression{rest, line.LineNumber};
+      KeepPending(labels, line.LineNumber);
+      Ended = true;
+      return;
+    case TpseudoOp::Pin:
+      KeepPending(labels, line.LineNumber);
+      return;
+    case TpseudoOp::Rof:
+      Fail(line.LineNumber, "ROF without FOR");
+    case TpseudoOp::For:
+      Fail(line.LineNumber, "FOR without matching ROF");
+    case TpseudoOp::Equ:
+    case TpseudoOp::None:
+      break;
+  }
+  AddInstruction(*OpcodeByName(tokens[i]), labels, rest, line);
+}
+
+void TredcodeAssembler::ExpandEquAtLineStart(const TsourceLine& line, size_t at, int depth) {
+  const std::vector<TredcodeTokens>& value = Equs.at(line.Tokens[at].Text);
+  std::vector<TsourceLine> lines;
+  for (size_t k = 0; k < value.size(); ++k) {
+    TsourceLine expanded{{}, line.LineNumber, std::nullopt};
+    if (k == 0)
+      expanded.Tokens.assign(line.Tokens.begin(), line.Tokens.begin() + static_cast<std::ptrdiff_t>(at));
+    const size_t valueAt = expanded.Tokens.size();
+    expanded.Tokens.insert(expanded.Tokens.end(), value[k].begin(), value[k].end());
+    if (k + 1 == value.size()) {
+      const size_t suffixAt = expanded.Tokens.size();
+      expanded.Tokens.insert(expanded.Tokens.end(), line.Tokens.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                             line.Tokens.end());
+      // The name stood apart from what follows it; so does its value.
+      if (suffixAt < expanded.Tokens.size()) expanded.Tokens[suffixAt].SpaceBefore = true;
+    }
+    if (valueAt < expanded.Tokens.size()) expanded.Tokens[valueAt].SpaceBefore = true;
+    lines.push_back(std::move(expanded));
+  }
+  ProcessLines(lines, depth + 1);
+}
+
+void TredcodeAssembler::ExpandFor(const TsourceLine& line, size_t keywordAt,
+                                  const std::vector<TsourceLine>& body, int depth) {
+  std::vector<std::string> labels;
+  for (size_t i = 0; i < keywordAt; ++i) {
+    if (line.Tokens[i].IsIdentifier()) labels.push_back(line.Tokens[i].Text);
+  }
+  // The last label names the counter; any before it label the next instruction.
+  std::string counter;
+  if (!labels.empty()) {
+    counter = labels.back();
+    labels.pop_back();
+  }
+  KeepPending(labels, line.LineNumber);
+  const TredcodeTokens countTokens(line.Tokens.begin() + static_cast<std::ptrdiff_t>(keywordAt) + 1,
+                                   line.Tokens.end());
+  const int64_t count = Evaluate(SubstituteEqus(countTokens, line.LineNumber, 0), line.LineNumber,
+                                 static_cast<int32_t>(Parsed.size()));
+  for (int64_t round = 1; round <= count && !Ended; ++round) {
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%02lld", static_cast<long long>(round));
+    std::vector<TsourceLine> expanded = body;
+    if (!counter.empty()) {
+      for (TsourceLine& bodyLine : expanded)
+        bodyLine.Tokens = SubstituteCounter(bodyLine.Tokens, counter, digits);
+    }
+    ProcessLines(expanded, depth + 1);
+    if (++LinesProcessed > kMaxProcessedLines)
+      Fail(line.LineNumber, "too many lines after FOR and EQU expansion");
+  }
+}
+
+void TredcodeAssembler::DefineEqu(const std::vector<std::string>& names, const TredcodeTokens& value,
+                                  const TsourceLine& line) {
+  for (const std::string& name : names) {
+    if (Equs.count(name) != 0 || Labels.count(name) != 0) {
+      Fail(line.LineNumber, "'" + name + "' is defined twice");
+    }
+    Equs[name] = {value};
+  }
+}
+
+void TredcodeAssembler::AddInstruction(TOpcode opcode, const std::vector<std::string>& labels,
+                                       TredcodeTokens rest, const TsourceLine& line) {
+  TparsedInstruction instruction;
+  instruction.Opcode = opcode;
+  instruction.LineNumber = line.LineNumber;
+  instruction.Address = static_cast<int32_t>(Parsed.size());
+  if (!rest.empty() && rest[0].IsSymbol(".")) {
+    if (rest.size() < 2 || !(instruction.Modifier = ModifierByName(rest[1]))) {
+      Fail(line.LineNumber, "unknown modifier '" + (rest.size() < 2 ? std::string() : rest[1].Text) + "'");
+    }
+    rest.erase(rest.begin(), rest.begin() + 2);
+  }
+  instruction.Operands = std::move(rest);
+  if (instruction.Address >= Options.MaxLength) {
+    Fail(line.LineNumber,
+         "warrior longer than MAXLENGTH (" + std::to_string(Options.MaxLength) + " instructions)");
+  }
+  for (const auto& [name, lineNumber] : PendingLabels) DefineLabel(name, instruction.Address, lineNumber);
+  PendingLabels.clear();
+  for (const std::string& name : labels) DefineLabel(name, instruction.Address, line.LineNumber);
+  Parsed.push_back(std::move(instruction));
+}
+
+void TredcodeAssembler::KeepPending(const std::vector<std::string>& labels, int lineNumber) {
+  for (const std::string& name : labels) PendingLabels.emplace_back(name, lineNumber);
+}
+
+void TredcodeAssembler::DefineLabel(const std::string& name, int32_t address, int lineNumber) {
+  if (Labels.count(name) != 0 || Equs.count(name) != 0) Fail(lineNumber, "'" + name + "' is defined twice");
+  Labels[name] = address;
+}
+
+// ---------------------------------------------------------------------------
+// Second pass
+
+Tinstruction TredcodeAssembler::Encode(const TparsedInstruction& instruction) {
+  const int line = instruction.LineNumber;
+  const TredcodeTokens tokens = SubstituteEqus(instruction.Operands, line, 0);
+  std::vector<TredcodeTokens> parts(1);
+  int nesting = 0;
+  for (const TredcodeToken& token : tokens) {
+    if (token.IsSymbol("(")) ++nesting;
+    if (token.IsSymbol(")")) --nesting;
+    if (nesting == 0 && token.IsSymbol(",")) {
+      parts.emplace_back();
+    } else {
+      parts.back().push_back(token);
+    }
+  }
+  if (parts.size() > 2) Fail(line, "more than two operands");
+  if (parts.size() == 1 && parts[0].empty()) Fail(line, "missing operand");
+
+  Toperand a;
+  Toperand b;
+  if (parts.size() == 2) {
+    a = ParseOperand(parts[0], line, instruction.Address);
+    b = ParseOperand(parts[1], line, instruction.Address);
+  } else if (instruction.Opcode == TOpcode::DAT) {
+    a = Toperand{TAddressingMode::Number, 0};  // DAT's one operand is its B operand
+    b = ParseOperand(parts[0], line, instruction.Address);
+  } else {
+    a = ParseOperand(parts[0], line, instruction.Address);
+  }
+
+  Tinstruction cell;
+  cell.SetOpcode(instruction.Opcode);
+  cell.SetModifier(instruction.Modifier.value_or(DefaultModifier(instruction.Opcode, a.Mode, b.Mode)));
+  cell.SetAddressingA(a.Mode);
+  cell.SetAddressingB(b.Mode);
+  cell.ValueA = static_cast<int16_t>(Fold(a.Value));
+  cell.ValueB = static_cast<int16_t>(Fold(b.Value));
+  return cell;
+}
+
+TredcodeAssembler::Toperand TredcodeAssembler::ParseOperand(const TredcodeTokens& tokens, int lineNumber,
+                                                            int32_t base) {
+  if (tokens.empty()) Fail(lineNumber, "missing operand");
+  Toperand operand;
+  size_t first = 0;
+  if (const std::optional<TAddressingMode> mode = ModeBySymbol(tokens[0])) {
+    operand.Mode = *mode;
+    first = 1;
+  }
+  const TredcodeTokens expression(tokens.begin() + static_cast<std::ptrdiff_t>(first), tokens.end());
+  if (expression.empty()) Fail(lineNumber, "missing operand after '" + tokens[0].Text + "'");
+  operand.Value = Evaluate(expression, lineNumber, base);
+  return operand;
+}
+
+int32_t TredcodeAssembler::ResolveStart() {
+  const std::optional<TdeferredExpression>& start = OrgStart ? OrgStart : EndStart;
+  if (!start) return 0;
+  if (OrgStart && EndStart) Warn(EndStart->LineNumber, "start given by both ORG and END, ORG counts");
+  const int64_t offset = Evaluate(SubstituteEqus(start->Tokens, start->LineNumber, 0), start->LineNumber, 0);
+  if (offset < 0 || offset >= static_cast<int64_t>(Parsed.size())) {
+    Fail(start->LineNumber, "start " + std::to_string(offset) + " lies outside the warrior");
+  }
+  return static_cast<int32_t>(offset);
+}
+
+void TredcodeAssembler::CheckAssertions() {
+  for (const TdeferredExpression& assertion : Assertions) {
+    if (assertion.Tokens.empty()) Fail(assertion.LineNumber, "empty ;assert");
+    const TredcodeTokens tokens = SubstituteEqus(assertion.Tokens, assertion.LineNumber, 0);
+    if (Evaluate(tokens, assertion.LineNumber, 0) == 0) Fail(assertion.LineNumber, "assertion failed");
+  }
+  if (Assertions.empty()) Warn(0, "no ;assert line");
+}
+
+// ---------------------------------------------------------------------------
+// Shared helpers
+
+TredcodeTokens TredcodeAssembler::SubstituteEqus(const TredcodeTokens& tokens, int lineNumber, int depth) {
+  TredcodeTokens out;
+  for (const TredcodeToken& token : tokens) {
+    const auto equ = token.IsIdentifier() ? Equs.find(token.Text) : Equs.end();
+    if (equ == Equs.end()) {
+      out.push_back(token);
+      continue;
+    }
+    if (depth >= kMaxDepth) Fail(lineNumber, "EQU '" + token.Text + "' refers to itself");
+    if (equ->second.size() != 1)
+      Fail(lineNumber, "EQU '" + token.Text + "' of several lines used in an operand");
+    const TredcodeTokens value = SubstituteEqus(equ->second[0], lineNumber, depth + 1);
+    out.insert(out.end(), value.begin(), value.end());
+  }
+  return out;
+}
+
+int64_t TredcodeAssembler::Evaluate(const TredcodeTokens& tokens, int lineNumber, int32_t base) {
+  auto resolve = [this, base](const std::string& name, int64_t& value) {
+    if (const auto label = Labels.find(name); label != Labels.end()) {
+      value = static_cast<int64_t>(label->second) - base;
+      return true;
+    }
+    const std::pair<const char*, int64_t> constants[] = {
+        {"CORESIZE", Options.CoreSize},
+        {"MAXPROCESSES", Options.MaxProcesses},
+        {"MAXCYCLES", Options.MaxCycles},
+        {"MAXLENGTH", Options.MaxLength},
+        {"MINDISTANCE", Options.MinDistance},
+        {"PSPACESIZE", Options.PSpaceSize},
+        {"WARRIORS", Options.Warriors},
+        {"ROUNDS", Options.Rounds},
+        {"VERSION", kVersion},
+        {"CURLINE", base},
+    };
+    for (const auto& [constant, constantValue] : constants) {
+      if (name == constant) {
+        value = constantValue;
+        return true;
+      }
+    }
+    return false;
+  };
+  int64_t value = 0;
+  std::string error;
+  if (!TredcodeExpression(tokens, resolve).Evaluate(value, error)) Fail(lineNumber, error);
+  return value;
+}
+
+int32_t TredcodeAssembler::Fold(int64_t value) const {
+  const int64_t remainder = value % Options.CoreSize;
+  return static_cast<int32_t>(remainder < 0 ? remainder + Options.CoreSize : remainder);
+}
+
+void TredcodeAssembler::Fail(int lineNumber, const std::string& reason) {
+  const bool hasText = lineNumber > 0 && static_cast<size_t>(lineNumber) <= SourceText.size();
+  throw EAssemblerError(FileName, lineNumber, reason,
+                        hasText ? Trim(SourceText[lineNumber - 1]) : std::string());
+}
+
+void TredcodeAssembler::Warn(int lineNumber, const std::string& text) {
+  std::string message = FileName + ":";
+  if (lineNumber > 0) message += std::to_string(lineNumber) + ":";
+  Result.Warnings.push_back(message + " warning: " + text);
+}

@@ -1,0 +1,137 @@
+// The Redcode assembler: one warrior's source text in, its cells out.
+//
+// Reads the ICWS'94 draft language as the hills use it, which includes
+// ICWS'88 sources: labels, comments, the ;name ;author ;assert lines, EQU
+// (also over several lines), ORG, END, FOR/ROF with counters and "&"
+// concatenation, PIN (ignored), the predefined constants, C-style integer
+// expressions, every opcode, the eight modes and the default modifiers.
+//
+// Work is done in two passes. The first walks the lines, expands FOR blocks
+// and EQU names that stand where an instruction may begin, and gives every
+// instruction its address and every label its value. The second substitutes
+// EQU names in the operands, evaluates them relative to each instruction and
+// encodes the cells. An object assembles one source once; it is owned by its
+// caller and used on one thread.
+#ifndef VELDERAN_ASM_UNIT_TREDCODEASSEMBLER_VERSION_001_H_
+#define VELDERAN_ASM_UNIT_TREDCODEASSEMBLER_VERSION_001_H_
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "asm/unit_TredcodeLexer_version_001.h"
+#include "core/unit_Tinstruction_version_001.h"
+
+// The values of the predefined constants; CoreSize also folds every number.
+struct TredcodeAssemblerOptions {
+  int32_t CoreSize = 8000;
+  int32_t MaxProcesses = 8000;
+  int32_t MaxCycles = 80000;
+  int32_t MaxLength = 100;
+  int32_t MinDistance = 100;
+  int32_t PSpaceSize = 500;
+  int32_t Warriors = 2;
+  int32_t Rounds = 1;
+};
+
+// What a source assembles to.
+struct TassembledWarrior {
+  std::string Name = "Unknown";       // from ;name
+  std::string Author = "Anonymous";   // from ;author
+  TinstructionArray Instructions;     // numbers folded into 0 .. CoreSize-1
+  int32_t StartOffset = 0;            // index of the first instruction to run
+  std::vector<std::string> Warnings;  // "FILE:LINE: warning: TEXT", in source order
+};
+
+class TredcodeAssembler {
+ public:
+  // `fileName` only labels messages. REQUIRES: options.CoreSize >= 1.
+  TredcodeAssembler(const TredcodeAssemblerOptions& options, const std::string& fileName);
+  TredcodeAssembler(const TredcodeAssembler&) = delete;
+  TredcodeAssembler& operator=(const TredcodeAssembler&) = delete;
+
+  // Assembles `source` (lines end at CR, LF or CR LF). Throws EAssemblerError
+  // naming the file, line and construct for anything it cannot assemble, a
+  // false ;assert, or more than MaxLength instructions.
+  TassembledWarrior Assemble(const std::string& source);
+
+ private:
+  // A comment line that means something: ;name, ;author or ;assert.
+  struct Tdirective {
+    std::string Keyword;  // "name", "author" or "assert", lower case
+    std::string Text;     // the rest of the comment, trimmed
+  };
+  // One line of code (comment removed), or one directive with no tokens.
+  struct TsourceLine {
+    TredcodeTokens Tokens;
+    int LineNumber = 0;
+    std::optional<Tdirective> Directive;
+  };
+  struct TparsedInstruction {
+    TOpcode Opcode = TOpcode::DAT;
+    std::optional<TModifier> Modifier;
+    TredcodeTokens Operands;
+    int LineNumber = 0;
+    int32_t Address = 0;
+  };
+  struct TdeferredExpression {
+    TredcodeTokens Tokens;
+    int LineNumber = 0;
+  };
+  struct Toperand {
+    TAddressingMode Mode = TAddressingMode::Dollar;
+    int64_t Value = 0;
+  };
+
+  // First pass.
+  std::vector<TsourceLine> ReadLines(const std::string& source);
+  static std::optional<Tdirective> ReadDirective(const std::string& comment);
+  void ApplyDirective(const Tdirective& directive, int lineNumber);
+  void ProcessLines(const std::vector<TsourceLine>& lines, int depth);
+  void ProcessLine(const TsourceLine& line, int depth);
+  void ExpandEquAtLineStart(const TsourceLine& line, size_t at, int depth);
+  void ExpandFor(const TsourceLine& line, size_t keywordAt, const std::vector<TsourceLine>& body, int depth);
+  void DefineEqu(const std::vector<std::string>& names, const TredcodeTokens& value, const TsourceLine& line);
+  void AddInstruction(TOpcode opcode, const std::vector<std::string>& labels, TredcodeTokens rest,
+                      const TsourceLine& line);
+  void KeepPending(const std::vector<std::string>& labels, int lineNumber);
+  void DefineLabel(const std::string& name, int32_t address, int lineNumber);
+
+  // Second pass.
+  Tinstruction Encode(const TparsedInstruction& instruction);
+  Toperand ParseOperand(const TredcodeTokens& tokens, int lineNumber, int32_t base);
+  int32_t ResolveStart();
+  void CheckAssertions();
+
+  // Shared helpers.
+  // `tokens` with every EQU name replaced by its (single-line) value, deeply.
+  TredcodeTokens SubstituteEqus(const TredcodeTokens& tokens, int lineNumber, int depth);
+  // The value of an expression used at address `base`: a label gives its
+  // address minus base, CURLINE gives base. Fails on any fault.
+  int64_t Evaluate(const TredcodeTokens& tokens, int lineNumber, int32_t base);
+  // `value` mod CoreSize, in 0 .. CoreSize-1.
+  int32_t Fold(int64_t value) const;
+  [[noreturn]] void Fail(int lineNumber, const std::string& reason);
+  void Warn(int lineNumber, const std::string& text);
+
+  TredcodeAssemblerOptions Options;
+  std::string FileName;
+  std::vector<std::string> SourceText;  // the raw lines, for messages
+
+  std::map<std::string, std::vector<TredcodeTokens>> Equs;  // name -> value lines
+  std::map<std::string, int32_t> Labels;                    // name -> address
+  std::vector<std::pair<std::string, int>> PendingLabels;   // (label, line) waiting for an instruction
+  std::vector<std::string> LastEquNames;                    // names a following "EQU ..." line extends
+  std::vector<TparsedInstruction> Parsed;
+  std::vector<TdeferredExpression> Assertions;  // checked once labels are known
+  std::optional<TdeferredExpression> OrgStart;
+  std::optional<TdeferredExpression> EndStart;
+  bool Ended = false;  // END was read; the rest of the source is ignored
+  int64_t LinesProcessed = 0;
+  TassembledWarrior Result;
+};
+
+#endif  // VELDERAN_ASM_UNIT_TREDCODEASSEMBLER_VERSION_001_H_

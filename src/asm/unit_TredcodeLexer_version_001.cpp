@@ -1,0 +1,54 @@
+#include "asm/unit_TredcodeLexer_version_001.h"
+
+#include <cctype>
+
+namespace {
+
+bool IsIdentifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool IsIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+constexpr const char* kTwoCharacterSymbols[] = {"==", "!=", "<=", ">=", "&&", "||"};
+
+}  // namespace
+
+TredcodeTokens TredcodeLexer::Tokenize(const std::string& line) {
+  TredcodeTokens tokens;
+  size_t i = 0;
+  bool spaceBefore = false;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (IsBlank(c)) {
+      spaceBefore = true;
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    TredcodeTokenKind kind = TredcodeTokenKind::Symbol;
+    if (IsIdentifierStart(c)) {
+      kind = TredcodeTokenKind::Identifier;
+      while (end < line.size() && IsIdentifierChar(line[end])) ++end;
+    } else if (IsDigit(c)) {
+      kind = TredcodeTokenKind::Number;
+      while (end < line.size() && IsDigit(line[end])) ++end;
+    } else {
+      for (const char* pair : kTwoCharacterSymbols) {
+        if (line.compare(i, 2, pair) == 0) end = i + 2;
+      }
+    }
+    tokens.push_back(TredcodeToken{kind, line.substr(i, end - i), spaceBefore});
+    spaceBefore = false;
+    i = end;
+  }
+  return tokens;
+}
+
+std::string TredcodeLexer::Join(const TredcodeTokens& tokens) {
+  std::string text;
+  for (const TredcodeToken& token : tokens) {
+    if (!text.empty() && token.SpaceBefore) text += ' ';
+    text += token.Text;
+  }
+  return text;
+}

@@ -1,0 +1,94 @@
+// Optional check against published warriors: every NAME.red under
+// ../shared/warriors/hill94 and hill88 is assembled and compared, cell by
+// cell after folding into the core and by start offset, with the NAME.load
+// that the field's reference assembler made from it; both texts are read by
+// the simulator's own load-file parser. Skipped when the
+// warriors are not there, so a fresh clone passes without them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "asm/load_text_reader.h"
+#include "asm/unit_EAssemblerError_version_001.h"
+#include "asm/unit_TloadFileWriter_version_001.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kCoreSize = 8000;
+
+fs::path WarriorsFolder() {
+  const fs::path beside = fs::path(VELDERAN_SOURCE_DIR) / ".." / "shared" / "warriors";
+  if (fs::is_directory(beside)) return beside;
+  return "/work/shared/warriors";
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+// Why two readings differ, or "" when they agree.
+std::string Difference(const asm_test::TloadText& ours, const asm_test::TloadText& theirs) {
+  if (!ours.Error.empty()) return "our load file does not load: " + ours.Error;
+  if (!theirs.Error.empty()) return "the reference load file does not load: " + theirs.Error;
+  if (ours.Cells.size() != theirs.Cells.size()) {
+    return std::to_string(ours.Cells.size()) + " cells, reference " + std::to_string(theirs.Cells.size());
+  }
+  for (size_t i = 0; i < ours.Cells.size(); ++i) {
+    if (!(ours.Cells[i] == theirs.Cells[i])) {
+      return "cell " + std::to_string(i) + ": " + asm_test::CellText(ours.Cells[i]) + ", reference " +
+             asm_test::CellText(theirs.Cells[i]);
+    }
+  }
+  if (ours.StartOffset != theirs.StartOffset) {
+    return "start " + std::to_string(ours.StartOffset) + ", reference " + std::to_string(theirs.StartOffset);
+  }
+  return "";
+}
+
+TEST(TredcodeAssemblerReference, PublishedWarriorsMatchTheReferenceLoadFiles) {
+  const fs::path folder = WarriorsFolder();
+  if (!fs::is_directory(folder)) GTEST_SKIP() << "no published warriors at " << folder;
+  std::vector<fs::path> sources;
+  for (const char* hill : {"hill94", "hill88"}) {
+    if (!fs::is_directory(folder / hill)) continue;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder / hill)) {
+      if (entry.path().extension() == ".red" &&
+          fs::exists(fs::path(entry.path()).replace_extension(".load"))) {
+        sources.push_back(entry.path());
+      }
+    }
+  }
+  if (sources.empty()) GTEST_SKIP() << "no published warriors at " << folder;
+  std::sort(sources.begin(), sources.end());
+
+  std::vector<std::string> mismatches;
+  for (const fs::path& source : sources) {
+    const std::string name = source.parent_path().filename().string() + "/" + source.filename().string();
+    const asm_test::TloadText theirs =
+        asm_test::ReadLoadText(ReadAll(fs::path(source).replace_extension(".load")), kCoreSize);
+    std::string reason;
+    try {
+      const std::string text = AssembleRedcodeToLoadText(ReadAll(source), name, TredcodeAssemblerOptions{});
+      reason = Difference(asm_test::ReadLoadText(text, kCoreSize), theirs);
+    } catch (const EAssemblerError& error) {
+      reason = error.what();
+    }
+    if (!reason.empty()) mismatches.push_back(name + ": " + reason);
+  }
+
+  const size_t matched = sources.size() - mismatches.size();
+  std::cout << "matched " << matched << " of " << sources.size() << " published warriors\n";
+  for (const std::string& mismatch : mismatches) std::cout << "  " << mismatch << "\n";
+  EXPECT_GE(matched * 100, sources.size() * 99) << "fewer than 99% of the published warriors match";
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// velderan-settings taking Redcode sources: the built tool assembles each
+// NAME=PATH.red into a load file beside Settings.bin, and velderan then runs
+// the battle from that folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TcommandResult {
+  int Status = -1;
+  std::string Output;  // standard output and standard error together
+};
+
+class VelderanSettingsRedcode : public testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = fs::temp_directory_path() /
+             ("velderan_settings_red_" +
+              std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+  }
+  void TearDown() override { fs::remove_all(Folder); }
+
+  void Write(const std::string& name, const std::string& text) const {
+    fs::create_directories((Folder / name).parent_path());
+    std::ofstream(Folder / name, std::ios::binary) << text;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream stream(Folder / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+  }
+  // Runs `command` in the scratch folder.
+  TcommandResult Shell(const std::string& command) const {
+    const std::string line = "cd '" + Folder.string() + "' && " + command + " </dev/null 2>&1";
+    TcommandResult result;
+    FILE* pipe = popen(line.c_str(), "r");
+    if (pipe == nullptr) return result;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.Output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+  }
+
+  fs::path Folder;
+};
+
+TEST_F(VelderanSettingsRedcode, SourcesAreAssembledBesideSettingsAndTheBattleRuns) {
+  Write("imp.red", ";name Imp\n;assert 1\nimp mov.i 0, 1\n");
+  Write("src/dwarf.red",
+        ";name Dwarf\n;assert CORESIZE == 800 && ROUNDS == 3\n"
+        "bomb dat #0\nstart add #4, bomb\nmov bomb, @bomb\njmp start\nend start\n");
+  const TcommandResult settings = Shell("'" VELDERAN_SETTINGS_TOOL
+                                        "' -o Settings.bin --core-size 800 "
+                                        "--max-rounds 3 --max-cycles 100 Imp=imp.red Dwarf=src/dwarf.red");
+  ASSERT_EQ(settings.Status, 0) << settings.Output;
+  EXPECT_EQ(Read("imp.load"), ";redcode\n;name Imp\n;author Anonymous\nSTART  MOV.I  $0, $1\n");
+  EXPECT_EQ(Read("dwarf.load"),
+            ";redcode\n;name Dwarf\n;author Anonymous\n"
+            "       DAT.F  #0, #0\nSTART  ADD.AB #4, $-1\n       MOV.I  $-2, @-2\n       JMP.B  $-2, $0\n");
+  const std::string block = Read("Settings.bin");
+  EXPECT_NE(block.find("imp.load"), std::string::npos);
+  EXPECT_NE(block.find("dwarf.load"), std::string::npos);
+  EXPECT_EQ(block.find(".red"), std::string::npos);
+
+  const TcommandResult battle = Shell("'" VELDERAN_BINARY "'");
+  EXPECT_EQ(battle.Status, 0);
+  EXPECT_EQ(battle.Output.find("Exception"), std::string::npos) << battle.Output;
+  EXPECT_NE(battle.Output.find("program finished"), std::string::npos) << battle.Output;
+}
+
+TEST_F(VelderanSettingsRedcode, ASourceThatDoesNotAssembleStopsTheTool) {
+  Write("bad.red", ";assert 1\njmp nowhere\n");
+  const TcommandResult result = Shell("'" VELDERAN_SETTINGS_TOOL "' -o Settings.bin Bad=bad.red");
+  EXPECT_NE(result.Status, 0);
+  EXPECT_NE(result.Output.find("bad.red:2: error: unknown name 'nowhere'"), std::string::npos)
+      << result.Output;
+  EXPECT_FALSE(fs::exists(Folder / "Settings.bin"));
+  EXPECT_FALSE(fs::exists(Folder / "bad.load"));
+}
+
+TEST_F(VelderanSettingsRedcode, TwoSourcesForOneLoadFileAreRefused) {
+  Write("a/imp.red", ";assert 1\nmov 0, 1\n");
+  Write("b/imp.red", ";assert 1\nmov 0, 2\n");
+  const TcommandResult result = Shell("'" VELDERAN_SETTINGS_TOOL "' -o Settings.bin A=a/imp.red B=b/imp.red");
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_NE(result.Output.find("would both be assembled to imp.load"), std::string::npos) << result.Output;
+  EXPECT_FALSE(fs::exists(Folder / "Settings.bin"));
+}
+
+}  // namespace
