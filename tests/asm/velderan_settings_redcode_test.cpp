@@ -2,23 +2,19 @@
 // NAME=PATH.red into a load file beside Settings.bin, and velderan then runs
 // the battle from that folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "support/TShellCommand.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TcommandResult {
-  int Status = -1;
-  std::string Output;  // standard output and standard error together
-};
+using TcommandResult = TShellResult;
 
 class VelderanSettingsRedcode : public testing::Test {
  protected:
@@ -40,18 +36,7 @@ class VelderanSettingsRedcode : public testing::Test {
     return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
   }
   // Runs `command` in the scratch folder.
-  TcommandResult Shell(const std::string& command) const {
-    const std::string line = "cd '" + Folder.string() + "' && " + command + " </dev/null 2>&1";
-    TcommandResult result;
-    FILE* pipe = popen(line.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.Output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-  }
+  TcommandResult Shell(const std::string& command) const { return RunShellCommand(Folder, command); }
 
   fs::path Folder;
 };

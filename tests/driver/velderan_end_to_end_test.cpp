@@ -2,14 +2,12 @@
 // and what it writes to Results.bin, for battles whose outcome does not
 // depend on where the warriors are placed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "support/TBattleInputBuilder.h"
+#include "support/TShellCommand.h"
 #include "support/TTempDirectory.h"
 
 namespace {
@@ -46,15 +44,10 @@ class EndToEnd : public ::testing::Test {
 
   TRunResult Run() {
     Dir.Write("Settings.bin", B::Block(Settings) + B::Integer(Count) + Entries);
-    const std::string command = "cd '" + Dir.Path().string() + "' && '" VELDERAN_BINARY "' </dev/null 2>&1";
+    const TShellResult shell = RunShellCommand(Dir.Path(), "'" VELDERAN_BINARY "'");
     TRunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.Output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.Status = shell.Status;
+    result.Output = shell.Output;
     result.Results = Dir.Read("Results.bin");
     return result;
   }
@@ -192,9 +185,9 @@ TEST_F(EndToEnd, FileEndingInsideTheSecondEntryPostsOneWarrior) {
   Dir.Write("a.load", kLooper);
   Dir.Write("Settings.bin", B::Block(Settings) + B::Integer(3) + B::Entry("A", "a.load") + B::Text("B") +
                                 B::Integer(20) + "b.lo");
-  const std::string command = "cd '" + Dir.Path().string() + "' && '" VELDERAN_BINARY "' </dev/null >out.txt 2>&1";
-  ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
-  const std::string out = Dir.Read("out.txt");
+  const TShellResult run = RunShellCommand(Dir.Path(), "'" VELDERAN_BINARY "'");
+  ASSERT_EQ(run.Status, 0) << run.Output;
+  const std::string& out = run.Output;
   EXPECT_NE(out.find("WarriorCount: 3\nLoading warrior: \nWarrior[0].Name: A\nWarrior[0].Filename: a.load\n"
                      "Starting battle system... \n"),
             std::string::npos)
