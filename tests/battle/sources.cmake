@@ -2,4 +2,5 @@
 list(APPEND VELDERAN_DIR_SOURCES
   unit_TRandomWarriorPositionGenerator_version_002_test.cpp
   unit_TsimulatorRounds_version_001_test.cpp
+  golden_battles_test.cpp
 )
