@@ -5,7 +5,7 @@
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test-asan test-tsan bench clean
+.PHONY: all build run test test-asan test-tsan bench bench-executor clean
 
 all: build
 
@@ -33,7 +33,12 @@ test-tsan:
 	cmake --build build-tsan -j $(JOBS) --target velderan_tests
 	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -R '^(System|Battle|Simulator|Driver|Thread|Event)'
 
+# Build, then play the fixed duels of real warriors and print the throughput.
 bench: build
+	./build/bench/velderan-bench
+
+# Build, then run the executor micro-benchmarks (Google Benchmark).
+bench-executor: build
 	./build/bench/velderan_bench
 
 clean:

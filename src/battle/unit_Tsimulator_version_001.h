@@ -88,6 +88,9 @@ class TSimulator : public TThread {
   TsimulatorWarriorArray RoundWarriors;  // borrowed from the battle being run
   TSimulatorWarrior* CurrentWarrior = nullptr;
   int32_t CurrentWarriorIndex = 0;
+  // Instructions executed (processes popped) since construction; read by
+  // benchmarks between runs.
+  int64_t ExecutedInstructions = 0;
 
  protected:
   // The thread body: wait at the gate, then take, run and post battles until

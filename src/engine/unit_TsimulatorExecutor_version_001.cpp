@@ -277,6 +277,7 @@ void TSimulator::ExecuteInstruction(TSimulatorProcessQueue& processQueue, TPSpac
   // Step 1: take the process; a warrior without processes does nothing.
   int16_t pcValue;
   if (!processQueue.Pop(pcValue)) return;
+  ++ExecutedInstructions;
 
   const TsimulatorSettings& settings = Settings();
   const int32_t coreSize = settings.CoreSize;
