@@ -1,10 +1,16 @@
 // The round runner: MaxRounds rounds for the warriors of one run, and the
 // three scoring rules. Runs on the simulator's own thread (or the caller's,
 // for a threadless simulator); allocates nothing.
+//
+// The cycle loop is the hot path. It takes the execution context into
+// locals once per run and compiles the executor's body into itself, once
+// for a duel (two warriors, so that the activity events' passes over the
+// other warriors unroll) and once for any number of warriors.
 #include <algorithm>
 #include <cassert>
 
 #include "battle/unit_Tsimulator_version_001.h"
+#include "engine/unit_TsimulatorExecutor_version_001.h"
 
 namespace {
 
@@ -23,6 +29,90 @@ int32_t CountAlive(TSimulatorWarrior* const* warriors, int32_t count) {
 // p-space cell 0 := value; a warrior without p-space is left alone.
 void SetPSpaceCell0(TSimulatorWarrior& warrior, int32_t value) {
   if (!warrior.PSpace.empty()) warrior.PSpace[0] = static_cast<int16_t>(value);
+}
+
+// What the cycles of a round leave behind: the survivor count after the
+// last cycle, the warrior that moved last (the one whose instruction threw,
+// after an error) and the count of instructions executed, which grows.
+struct TCycleOutcome {
+  int32_t Survivors = 0;
+  int32_t LastActor = 0;
+  int64_t Executed = 0;
+};
+
+using TContext = TSimulator::TExecutionContext;
+using TLane = TSimulator::TLane;
+
+// One warrior's turn; true when it executed an instruction. On an error the
+// popped process is taken off the lane's count (the executor leaves that to
+// the outcome), and the actor and the instruction are noted.
+template <int kWarriors, int kActor>
+[[gnu::always_inline]] inline bool Turn(const TContext& context, int32_t actor, TCycleOutcome& outcome) {
+  try {
+    return executor::ExecuteStep<kWarriors, kActor>(context, actor);
+  } catch (...) {
+    --context.Lanes[actor].ProcessCount;
+    outcome.LastActor = actor;
+    ++outcome.Executed;
+    throw;
+  }
+}
+
+// The cycles of one round: at most maxCycles cycles of one instruction per
+// warrior, in run order, until fewer than two warriors are alive. Works on
+// lanes loaded from the warriors first and written back at the end (a
+// duel's two in locals of its own); the outcome is up to date when it
+// returns or throws. REQUIRES: maxCycles > 0, lanes in `shared` for any
+// number of warriors but two.
+template <int kWarriors>
+void RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32_t maxCycles,
+               TCycleOutcome& outcome) {
+  TLane duelLanes[2];
+  TContext context = shared;
+  if constexpr (kWarriors == 2) context.Lanes = duelLanes;
+  const int32_t count = kWarriors > 0 ? kWarriors : context.WarriorCount;
+  TLane* const lanes = context.Lanes;
+  for (int32_t a = 0; a < count; ++a)
+    lanes[a] = TSimulator::LoadLane(*warriors[a], warriors[a]->ProcessQueue, warriors[a]->PSpace);
+  const auto storeLanes = [&] {
+    for (int32_t a = 0; a < count; ++a) TSimulator::StoreLane(lanes[a], warriors[a]->ProcessQueue);
+  };
+
+  int32_t survivors = outcome.Survivors;
+  int32_t cycle = 0;
+  // A duel counts its instructions without a counter in the loop: both
+  // turns of a cycle execute, except the turn of a warrior whose queue was
+  // empty from the start, which makes the first cycle the last.
+  const bool idle0 = lanes[0].ProcessCount <= 0;
+  const bool idle1 = count > 1 && lanes[1].ProcessCount <= 0;
+  int64_t executed = 0;
+  try {
+    while (cycle < maxCycles) {
+      ++cycle;
+      if constexpr (kWarriors == 2) {
+        Turn<2, 0>(context, 0, outcome);
+        Turn<2, 1>(context, 1, outcome);
+        survivors = (lanes[0].ProcessCount > 0) + (lanes[1].ProcessCount > 0);
+      } else {
+        for (int32_t a = 0; a < count; ++a) executed += Turn<0, -1>(context, a, outcome);
+        survivors = 0;
+        for (int32_t a = 0; a < count; ++a) survivors += lanes[a].ProcessCount > 0;
+      }
+      if (survivors < 2) break;
+    }
+  } catch (...) {
+    // Turn has counted the instruction that threw.
+    if constexpr (kWarriors == 2) executed = 2 * int64_t{cycle - 1} + (outcome.LastActor == 1 && !idle0);
+    outcome.Executed += executed;
+    storeLanes();
+    outcome.Survivors = survivors;
+    throw;
+  }
+  if constexpr (kWarriors == 2) executed = 2 * int64_t{cycle} - idle0 - idle1;
+  outcome.Executed += executed;
+  storeLanes();
+  outcome.Survivors = survivors;
+  outcome.LastActor = count - 1;
 }
 
 // Adds `points` to the score of every alive warrior of the run.
@@ -56,6 +146,16 @@ void TSimulator::RunRounds() {
 
   Tinstruction* const core = Core.data();
   TRandomWarriorPositionGenerator& generator = *PositionGenerator;
+  // The lanes of the run (a duel keeps its two in locals of the cycle loop).
+  if (Lanes.size() < static_cast<size_t>(warriorCount))
+    Lanes.resize(static_cast<size_t>(warriorCount));  // only when a caller skipped the battle setup
+  const TExecutionContext context{core, coreSize, settings.PSpaceSize, warriorCount, Lanes.data()};
+  const auto recordCycles = [&](const TCycleOutcome& outcome) {
+    SurvivorCount = outcome.Survivors;
+    CurrentWarriorIndex = outcome.LastActor;
+    CurrentWarrior = warriors[outcome.LastActor];
+    ExecutedInstructions += outcome.Executed;
+  };
 
   for (int32_t round = 0; round < maxRounds; ++round) {
     std::fill(Core.begin(), Core.end(), kDefaultInstruction);
@@ -89,16 +189,25 @@ void TSimulator::RunRounds() {
     int32_t survivors = CountAlive(warriors, warriorCount);
     SurvivorCount = survivors;
 
-    for (int32_t cycle = 0; cycle < maxCycles; ++cycle) {
-      for (int32_t a = 0; a < warriorCount; ++a) {
-        TSimulatorWarrior* const warrior = warriors[a];
-        CurrentWarrior = warrior;
-        CurrentWarriorIndex = a;
-        ExecuteInstruction(warrior->ProcessQueue, warrior->PSpace);
+    // CurrentWarrior, CurrentWarriorIndex and SurvivorCount are written once
+    // per round: nothing reads them while the cycles run (the executor gets
+    // the actor from the loop), and afterwards, or after an error, they hold
+    // what the cycles left.
+    if (maxCycles > 0 && warriorCount > 0) {
+      TCycleOutcome outcome;
+      outcome.Survivors = survivors;
+      try {
+        if (warriorCount == 2) {
+          RunCycles<2>(context, warriors, maxCycles, outcome);
+        } else {
+          RunCycles<0>(context, warriors, maxCycles, outcome);
+        }
+      } catch (...) {
+        recordCycles(outcome);
+        throw;
       }
-      survivors = CountAlive(warriors, warriorCount);
-      SurvivorCount = survivors;
-      if (survivors < 2) break;
+      recordCycles(outcome);
+      survivors = outcome.Survivors;
     }
 
     for (int32_t a = 0; a < warriorCount; ++a)

@@ -58,6 +58,7 @@ void TSimulator::PrepareForBattle() {
   PositionGenerator->SetBlockSize(settings.MaxWarriorSize);
   const size_t maxWarriors = settings.MaxWarriors > 0 ? static_cast<size_t>(settings.MaxWarriors) : 0;
   if (RoundWarriors.size() != maxWarriors) RoundWarriors.resize(maxWarriors, nullptr);
+  if (Lanes.size() < maxWarriors) Lanes.resize(maxWarriors);
 }
 
 void TSimulator::RunDuel(TSimulatorBattle& battle) {
@@ -78,6 +79,7 @@ void TSimulator::RunMulti(TSimulatorBattle& battle) {
   // RoundWarriors grows to the battle's warrior count.
   if (RoundWarriors.size() < static_cast<size_t>(battle.Count))
     RoundWarriors.resize(static_cast<size_t>(battle.Count), nullptr);
+  if (Lanes.size() < static_cast<size_t>(battle.Count)) Lanes.resize(static_cast<size_t>(battle.Count));
   RoundWarriorCount = 0;
   for (int32_t i = 0; i < battle.Count; ++i)
     RoundWarriors[static_cast<size_t>(RoundWarriorCount++)] = battle.Warriors[static_cast<size_t>(i)];

@@ -4,6 +4,8 @@
 // Member definitions are split by subsystem:
 //   battle/unit_Tsimulator_version_001.cpp        construction, thread body, battle types
 //   battle/unit_TsimulatorRounds_version_001.cpp  the round runner and scoring
+//   engine/unit_TsimulatorExecutor_version_001.h    the executor's body (inline), which
+//                                                   the round runner's cycle loop inlines
 //   engine/unit_TsimulatorExecutor_version_001.cpp  ExecuteInstruction
 //   engine/unit_TsimulatorActivity_version_001.h    the six activity events (inline)
 //
@@ -16,12 +18,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "battle/unit_TRandomWarriorPositionGenerator_version_002.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
+#include "core/unit_TSimulatorProcessQueue_version_001.h"
 #include "core/unit_TSimulatorWarrior_version_001.h"
 #include "core/unit_Tinstruction_version_001.h"
 #include "core/unit_TsimulatorBattle_version_001.h"
+#include "core/unit_TsimulatorWarriorStatistics_version_001.h"
 #include "system/unit_TEvent_version_001.h"
 #include "system/unit_TThread_version_001.h"
 
@@ -75,6 +80,43 @@ class TSimulator : public TThread {
   // constructor).
   const TsimulatorSettings& Settings() const { return *SettingsRef; }
 
+  // One warrior of a run as the executor sees it, taken into locals: its
+  // process queue's fields (copied in by LoadLane and written back by
+  // StoreLane; the executor works on the copy), its p-space cells and the
+  // words of the statistics bit sets that it tests on every instruction.
+  struct TLane {
+    int16_t* Items;  // the queue's slots
+    int32_t ReadIndex;
+    int32_t WriteIndex;
+    int32_t ProcessCount;
+    int32_t Capacity;
+    int16_t* PSpace;
+    TSimulatorWarriorStatistics* Statistics;
+    uint64_t* Owners;    // Statistics->CurrentOwners
+    uint64_t* Executed;  // Statistics->PositionsExecuted
+    uint64_t* Stunned;   // Statistics->PositionsStunned
+  };
+  // The lane of a warrior with the given queue and p-space (its own, for
+  // every caller but ExecuteInstruction's).
+  static TLane LoadLane(TSimulatorWarrior& warrior, TSimulatorProcessQueue& queue, TPSpaceArray& pspace);
+  // The queue's indices and count := the lane's.
+  static void StoreLane(const TLane& lane, TSimulatorProcessQueue& queue);
+
+  // What the executor and the activity events read of the context: the core,
+  // the two sizes and one lane per warrior of the run, in RoundWarriors
+  // order. REQUIRES: no warrior appears twice among the lanes.
+  struct TExecutionContext {
+    Tinstruction* Core;
+    int32_t CoreSize;
+    int32_t PSpaceSize;
+    int32_t WarriorCount;  // RoundWarriorCount
+    TLane* Lanes;
+  };
+  // The context of the current run, with a lane per warrior of
+  // RoundWarriors[0 .. RoundWarriorCount-1] built in Lanes: what the member
+  // operations of the executor and the events take on each call.
+  TExecutionContext TakeExecutionContext();
+
   // Set by the constructor; read-only afterwards.
   TSimulatorBattleSystem* BattleSystem = nullptr;
   std::unique_ptr<TEvent> StartEvent;  // manual reset: the start gate
@@ -91,6 +133,9 @@ class TSimulator : public TThread {
   // Instructions executed (processes popped) since construction; read by
   // benchmarks between runs.
   int64_t ExecutedInstructions = 0;
+  // Lanes of the warriors of a run of any size (a duel keeps its two in
+  // locals); sized with RoundWarriors.
+  std::vector<TLane> Lanes;
 
  protected:
   // The thread body: wait at the gate, then take, run and post battles until

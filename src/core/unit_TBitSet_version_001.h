@@ -1,6 +1,10 @@
 // A fixed-size set of bits over core addresses, stored in 64-bit words.
 // Sized once (Resize clears gained bits); Test/Set/Clear are inline and
 // allocate nothing. Bits beyond Size() are always zero.
+//
+// The executor keeps the word arrays of the sets it touches on every
+// instruction in locals (WordData(), valid until the next Resize) and works on
+// them with the static forms of the same operations.
 #ifndef VELDERAN_CORE_UNIT_TBITSET_VERSION_001_H_
 #define VELDERAN_CORE_UNIT_TBITSET_VERSION_001_H_
 
@@ -23,12 +27,22 @@ class TBitSet {
   void ClearAll() { std::fill(Words.begin(), Words.end(), 0); }
 
   // REQUIRES: 0 <= i < Size().
-  bool Test(int32_t i) const { return (Words[Word(i)] >> (i & 63)) & 1; }
-  void Set(int32_t i) { Words[Word(i)] |= Mask(i); }
-  void Clear(int32_t i) { Words[Word(i)] &= ~Mask(i); }
+  bool Test(int32_t i) const { return Test(Words.data(), static_cast<uint32_t>(i)); }
+  void Set(int32_t i) { Set(Words.data(), static_cast<uint32_t>(i)); }
+  void Clear(int32_t i) { Clear(Words.data(), static_cast<uint32_t>(i)); }
   // Sets bit i; true when it was clear before.
-  bool SetIfClear(int32_t i) {
-    uint64_t& w = Words[Word(i)];
+  bool SetIfClear(int32_t i) { return SetIfClear(Words.data(), static_cast<uint32_t>(i)); }
+
+  // The words, bit i in word i / 64 at position i % 64; valid until the next
+  // Resize.
+  uint64_t* WordData() { return Words.data(); }
+
+  // The operations on a word array taken from WordData().
+  static bool Test(const uint64_t* words, uint32_t i) { return (words[Word(i)] >> (i & 63)) & 1; }
+  static void Set(uint64_t* words, uint32_t i) { words[Word(i)] |= Mask(i); }
+  static void Clear(uint64_t* words, uint32_t i) { words[Word(i)] &= ~Mask(i); }
+  static bool SetIfClear(uint64_t* words, uint32_t i) {
+    uint64_t& w = words[Word(i)];
     const uint64_t m = Mask(i);
     if (w & m) return false;
     w |= m;
@@ -42,8 +56,8 @@ class TBitSet {
   }
 
  private:
-  static size_t Word(int32_t i) { return static_cast<uint32_t>(i) >> 6; }
-  static uint64_t Mask(int32_t i) { return uint64_t{1} << (i & 63); }
+  static size_t Word(uint32_t i) { return i >> 6; }
+  static uint64_t Mask(uint32_t i) { return uint64_t{1} << (i & 63); }
 
   std::vector<uint64_t> Words;
   int32_t Bits = 0;

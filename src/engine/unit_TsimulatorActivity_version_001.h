@@ -1,14 +1,22 @@
 // The six activity events of TSimulator, defined inline so that the executor
-// that emits them (engine/unit_TsimulatorExecutor_version_001.cpp) compiles
-// them into its own loop. Include this header wherever an event is called.
+// that emits them compiles them into its own loop. Include this header
+// wherever an event is called.
 //
 // Each event takes the actor (CurrentWarriorIndex) first and reads or writes
 // the statistics of the warriors RoundWarriors[0 .. RoundWarriorCount-1]:
 // the actor's bit sets and counters, and those of the other warriors where a
 // rule credits or strips them. "X owns c" means bit c of X's CurrentOwners;
 // "alive" means X's process queue is not empty at the moment of the event.
-// A unique-position counter is raised only through
-// TSimulatorWarriorStatistics::Record, when its bit goes from clear to set.
+// A unique-position counter is raised only through a record (the bit goes
+// from clear to set, then the counter rises).
+//
+// The rules live once, in the functions of namespace `activity`, which work
+// on a TSimulator::TExecutionContext: one lane per warrior, held in locals
+// by the round runner. Their template arguments are the number of warriors
+// and the actor when the caller knows them (a duel's cycle loop knows both,
+// so that the passes over the other warriors unroll into one test), or 0
+// and -1 to take them from the context and the `actor` argument. The member
+// operations take the context and call them.
 //
 // Threads: the simulator's own thread, inside ExecuteInstruction; no locks.
 // Cost: constant work per warrior of the round, no allocation; the common
@@ -19,62 +27,91 @@
 #include <cstdint>
 
 #include "battle/unit_Tsimulator_version_001.h"
-#include "core/unit_TSimulatorWarrior_version_001.h"
+#include "core/unit_TBitSet_version_001.h"
 #include "core/unit_Tinstruction_version_001.h"
 #include "core/unit_TsimulatorWarriorStatistics_version_001.h"
 
+namespace activity {
+
+using TContext = TSimulator::TExecutionContext;
+using TLane = TSimulator::TLane;
+using TAddress = uint32_t;  // a core address, 0 .. CoreSize-1
+
+// The number of warriors of the run: kWarriors when it is fixed, else the
+// context's.
+template <int kWarriors>
+[[gnu::always_inline]] inline int32_t WarriorCount(const TContext& c) {
+  return kWarriors > 0 ? kWarriors : c.WarriorCount;
+}
+
+// The actor: kActor when it is fixed, else the argument.
+template <int kActor>
+[[gnu::always_inline]] inline int32_t Actor(int32_t actor) {
+  return kActor >= 0 ? kActor : actor;
+}
+
+// If bit c of `words` is clear: set it and raise `counter`.
+[[gnu::always_inline]] inline void Record(uint64_t* words, int32_t& counter, TAddress c) {
+  if (TBitSet::SetIfClear(words, c)) ++counter;
+}
+
 // Executing an owned cell marks it executed. Cells of other warriors or of
 // nobody are not counted.
-inline void TSimulator::TrackExecuted(int32_t actor, int32_t pc) {
-  TSimulatorWarriorStatistics& stats = RoundWarriors[static_cast<size_t>(actor)]->Statistics;
-  if (stats.CurrentOwners.Test(pc))
-    TSimulatorWarriorStatistics::Record(stats.PositionsExecuted, stats.UniqueCorePositionsExecuted, pc);
+template <int kWarriors, int kActor>
+[[gnu::always_inline]] inline void Executed(const TContext& c, int32_t actor, TAddress pc) {
+  const TLane& self = c.Lanes[Actor<kActor>(actor)];
+  if (TBitSet::Test(self.Owners, pc)) Record(self.Executed, self.Statistics->UniqueCorePositionsExecuted, pc);
 }
 
 // A process of the actor died on pc: every other warrior that is alive and
 // owns pc is credited with a kill. The actor itself never is.
-inline void TSimulator::TrackKilled(int32_t actor, int32_t pc) {
-  TSimulatorWarrior* const* const warriors = RoundWarriors.data();
-  const int32_t count = RoundWarriorCount;
+template <int kWarriors, int kActor>
+[[gnu::always_inline]] inline void Killed(const TContext& c, int32_t actor, TAddress pc) {
+  const int32_t self = Actor<kActor>(actor);
+  const int32_t count = WarriorCount<kWarriors>(c);
   for (int32_t i = 0; i < count; ++i) {
-    TSimulatorWarrior& other = *warriors[i];
-    if (!other.Statistics.CurrentOwners.Test(pc) || i == actor) continue;
-    if (other.IsAlive()) ++other.Statistics.EnemyProcessesKilled;
+    const TLane& other = c.Lanes[i];
+    if (i == self || !TBitSet::Test(other.Owners, pc)) continue;
+    if (other.ProcessCount > 0) ++other.Statistics->EnemyProcessesKilled;
   }
 }
 
-// MOV.I copied `copied` from source to target. Only a copy from a cell the
-// actor owns counts: the actor is credited per alive enemy owner of target
-// (ownership as before the copy), records target in the category of the
-// copied opcode and in PositionsOwned, and becomes target's only owner.
-inline void TSimulator::TrackCopied(int32_t actor, int32_t source, int32_t target, const Tinstruction& copied) {
-  TSimulatorWarrior* const* const warriors = RoundWarriors.data();
-  TSimulatorWarriorStatistics& stats = warriors[actor]->Statistics;
-  if (!stats.CurrentOwners.Test(source)) return;
+// MOV.I copied a cell of opcode `copiedOpcode` from source to target. Only a
+// copy from a cell the actor owns counts: the actor is credited per alive
+// enemy owner of target (ownership as before the copy), records target in
+// the category of the copied opcode and in PositionsOwned, and becomes
+// target's only owner.
+template <int kWarriors, int kActor>
+[[gnu::always_inline]] inline void Copied(const TContext& c, int32_t actor, TAddress source, TAddress target,
+                                          TOpcode copiedOpcode) {
+  const int32_t self = Actor<kActor>(actor);
+  const TLane& lane = c.Lanes[self];
+  if (!TBitSet::Test(lane.Owners, source)) return;
+  TSimulatorWarriorStatistics& stats = *lane.Statistics;
 
   // The copy category: DAT bombs, SPL stuns, JMP injects a jump, anything
   // else is a plain copy.
-  TBitSet* positions;
+  uint64_t* positions;
   int32_t* uniqueCounter;
   int32_t* enemyCounter;
-  switch (copied.Opcode()) {
+  switch (copiedOpcode) {
     case TOpcode::DAT:
-      positions = &stats.PositionsBombed;
+      positions = stats.PositionsBombed.WordData();
       uniqueCounter = &stats.UniqueCorePositionsBombed;
       enemyCounter = &stats.EnemyPositionsBombed;
       break;
     case TOpcode::SPL:
-      positions = &stats.PositionsStunned;
+      positions = lane.Stunned;
       uniqueCounter = &stats.UniqueCorePositionsStunned;
       enemyCounter = &stats.EnemyPositionsStunned;
       break;
     case TOpcode::JMP:
-      positions = &stats.PositionsJumpInjected;
+      positions = stats.PositionsJumpInjected.WordData();
       uniqueCounter = &stats.UniqueCorePositionsJumpInjected;
       enemyCounter = &stats.EnemyPositionsJumpInjected;
       break;
     default:
-      positions = &stats.PositionsCopiedTo;
+      positions = stats.PositionsCopiedTo.WordData();
       uniqueCounter = &stats.UniqueCorePositionsCopiedTo;
       enemyCounter = &stats.EnemyPositionsInjected;
       break;
@@ -82,64 +119,96 @@ inline void TSimulator::TrackCopied(int32_t actor, int32_t source, int32_t targe
 
   // One pass over the others: credit per alive owner, then strip ownership
   // (alive or not). Each warrior's bit is read before it is cleared.
-  const int32_t count = RoundWarriorCount;
+  const int32_t count = WarriorCount<kWarriors>(c);
   for (int32_t i = 0; i < count; ++i) {
-    TSimulatorWarrior& other = *warriors[i];
-    if (!other.Statistics.CurrentOwners.Test(target) || i == actor) continue;
-    if (other.IsAlive()) ++*enemyCounter;
-    other.Statistics.CurrentOwners.Clear(target);
+    const TLane& other = c.Lanes[i];
+    if (i == self || !TBitSet::Test(other.Owners, target)) continue;
+    if (other.ProcessCount > 0) ++*enemyCounter;
+    TBitSet::Clear(other.Owners, target);
   }
-  TSimulatorWarriorStatistics::Record(*positions, *uniqueCounter, target);
-  TSimulatorWarriorStatistics::Record(stats.PositionsOwned, stats.UniqueCorePositionsOwned, target);
-  stats.CurrentOwners.Set(target);
+  Record(positions, *uniqueCounter, target);
+  Record(stats.PositionsOwned.WordData(), stats.UniqueCorePositionsOwned, target);
+  TBitSet::Set(lane.Owners, target);
 }
 
 // SPL at pc starts a process at `spawned`. An SPL that another warrior
 // planted (owns pc and stunned it) credits that warrior if it is alive, and
 // is never the actor's; every other SPL is the actor's own spawn.
-inline void TSimulator::TrackSpawned(int32_t actor, int32_t pc, int32_t spawned) {
-  TSimulatorWarrior* const* const warriors = RoundWarriors.data();
-  const int32_t count = RoundWarriorCount;
+template <int kWarriors, int kActor>
+[[gnu::always_inline]] inline void Spawned(const TContext& c, int32_t actor, TAddress pc, TAddress spawned) {
+  const int32_t self = Actor<kActor>(actor);
+  const int32_t count = WarriorCount<kWarriors>(c);
   bool planted = false;
   for (int32_t i = 0; i < count; ++i) {
-    TSimulatorWarriorStatistics& other = warriors[i]->Statistics;
-    if (!other.CurrentOwners.Test(pc) || i == actor || !other.PositionsStunned.Test(pc)) continue;
+    const TLane& other = c.Lanes[i];
+    if (i == self || !TBitSet::Test(other.Owners, pc) || !TBitSet::Test(other.Stunned, pc)) continue;
     planted = true;
-    if (warriors[i]->IsAlive()) {
-      ++other.EnemyPositionsStunned;
-      ++other.EnemyProcessesSpawned;
+    if (other.ProcessCount > 0) {
+      ++other.Statistics->EnemyPositionsStunned;
+      ++other.Statistics->EnemyProcessesSpawned;
     }
   }
   if (planted) return;
-  TSimulatorWarriorStatistics& stats = warriors[actor]->Statistics;
+  TSimulatorWarriorStatistics& stats = *c.Lanes[self].Statistics;
   ++stats.FriendlyProcessesSpawned;
-  TSimulatorWarriorStatistics::Record(stats.PositionsSpawned, stats.UniqueCorePositionsSpawned, spawned);
+  Record(stats.PositionsSpawned.WordData(), stats.UniqueCorePositionsSpawned, spawned);
 }
 
 // A decision at pc tested `tested`. Counted only when the actor owns pc:
 // an owned tested cell is an internal decision, any other an external one,
 // which also counts one enemy decision per other owner (alive or not).
-inline void TSimulator::TrackDecision(int32_t actor, int32_t pc, int32_t tested) {
-  TSimulatorWarrior* const* const warriors = RoundWarriors.data();
-  TSimulatorWarriorStatistics& stats = warriors[actor]->Statistics;
-  if (!stats.CurrentOwners.Test(pc)) return;
-  if (stats.CurrentOwners.Test(tested)) {
-    TSimulatorWarriorStatistics::Record(stats.PositionsInternalDecisions, stats.UniqueCorePositionsInternalDecisions,
-                                        tested);
+template <int kWarriors, int kActor>
+[[gnu::always_inline]] inline void Decision(const TContext& c, int32_t actor, TAddress pc, TAddress tested) {
+  const TLane& lane = c.Lanes[Actor<kActor>(actor)];
+  if (!TBitSet::Test(lane.Owners, pc)) return;
+  TSimulatorWarriorStatistics& stats = *lane.Statistics;
+  if (TBitSet::Test(lane.Owners, tested)) {
+    Record(stats.PositionsInternalDecisions.WordData(), stats.UniqueCorePositionsInternalDecisions, tested);
     return;
   }
-  TSimulatorWarriorStatistics::Record(stats.PositionsExternalDecisions, stats.UniqueCorePositionsExternalDecisions,
-                                      tested);
+  Record(stats.PositionsExternalDecisions.WordData(), stats.UniqueCorePositionsExternalDecisions, tested);
   // The actor does not own `tested`, so every owner found here is another warrior.
-  const int32_t count = RoundWarriorCount;
+  const int32_t count = WarriorCount<kWarriors>(c);
   for (int32_t i = 0; i < count; ++i)
-    if (warriors[i]->Statistics.CurrentOwners.Test(tested)) ++stats.EnemyPositionsDecisions;
+    if (TBitSet::Test(c.Lanes[i].Owners, tested)) ++stats.EnemyPositionsDecisions;
 }
 
 // Two decisions in order: the A side's cell, then the B side's.
+template <int kWarriors, int kActor>
+[[gnu::always_inline]] inline void DecisionPair(const TContext& c, int32_t actor, TAddress pc, TAddress first,
+                                                TAddress second) {
+  Decision<kWarriors, kActor>(c, actor, pc, first);
+  Decision<kWarriors, kActor>(c, actor, pc, second);
+}
+
+}  // namespace activity
+
+inline void TSimulator::TrackExecuted(int32_t actor, int32_t pc) {
+  activity::Executed<0, -1>(TakeExecutionContext(), actor, static_cast<activity::TAddress>(pc));
+}
+
+inline void TSimulator::TrackKilled(int32_t actor, int32_t pc) {
+  activity::Killed<0, -1>(TakeExecutionContext(), actor, static_cast<activity::TAddress>(pc));
+}
+
+inline void TSimulator::TrackCopied(int32_t actor, int32_t source, int32_t target, const Tinstruction& copied) {
+  activity::Copied<0, -1>(TakeExecutionContext(), actor, static_cast<activity::TAddress>(source),
+                         static_cast<activity::TAddress>(target), copied.Opcode());
+}
+
+inline void TSimulator::TrackSpawned(int32_t actor, int32_t pc, int32_t spawned) {
+  activity::Spawned<0, -1>(TakeExecutionContext(), actor, static_cast<activity::TAddress>(pc),
+                          static_cast<activity::TAddress>(spawned));
+}
+
+inline void TSimulator::TrackDecision(int32_t actor, int32_t pc, int32_t tested) {
+  activity::Decision<0, -1>(TakeExecutionContext(), actor, static_cast<activity::TAddress>(pc),
+                           static_cast<activity::TAddress>(tested));
+}
+
 inline void TSimulator::TrackDecisionPair(int32_t actor, int32_t pc, int32_t first, int32_t second) {
-  TrackDecision(actor, pc, first);
-  TrackDecision(actor, pc, second);
+  activity::DecisionPair<0, -1>(TakeExecutionContext(), actor, static_cast<activity::TAddress>(pc),
+                               static_cast<activity::TAddress>(first), static_cast<activity::TAddress>(second));
 }
 
 #endif  // VELDERAN_ENGINE_UNIT_TSIMULATORACTIVITY_VERSION_001_H_

@@ -1,0 +1,609 @@
+// The body of ExecuteInstruction: one instruction of one process of the
+// current warrior, defined inline so that the round runner's cycle loop
+// compiles it into itself instead of calling it once per instruction.
+// engine/unit_TsimulatorExecutor_version_001.cpp defines the member
+// operation on top of it.
+//
+// Shape: pop PC, latch the instruction register, report the execution,
+// evaluate the A and the B operand through one inline helper, then one
+// switch over the opcode byte (Opcode * 8 + Modifier). The families share
+// small helpers that take the per-field operation, so that a case names its
+// opcode, its modifier and its outcome and nothing else.
+//
+// Registers: a latched cell is held as two machine words, the two numbers in
+// one 32-bit word and the modes and opcode bytes in one 16-bit word, so that
+// a latch, MOV.I's copy and SEQ.I's comparison each move or compare the
+// whole cell in two operations.
+//
+// Arithmetic: every number lives in 0 .. CoreSize-1. Sums are folded by one
+// conditional subtraction, decrements and differences by one conditional
+// addition; only MUL, DIV, MOD, LDP and STP use a true remainder.
+// REQUIRES (not checked): 2 <= CoreSize <= 16384, every queued address and
+// every cell number in 0 .. CoreSize-1.
+//
+// Threads: the simulator's own thread; no locks, no allocation.
+#ifndef VELDERAN_ENGINE_UNIT_TSIMULATOREXECUTOR_VERSION_001_H_
+#define VELDERAN_ENGINE_UNIT_TSIMULATOREXECUTOR_VERSION_001_H_
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "battle/unit_Tsimulator_version_001.h"
+#include "core/unit_Tinstruction_version_001.h"
+#include "engine/unit_TsimulatorActivity_version_001.h"
+
+namespace executor {
+
+using TContext = TSimulator::TExecutionContext;
+using TLane = TSimulator::TLane;
+
+// Raises Exception("Invalid addressing detected in core executor !").
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowInvalidAddressing();
+
+// ---- Core arithmetic ------------------------------------------------------
+//
+// Addresses and numbers are held as unsigned 32-bit values (TAddress): they
+// lie in 0 .. CoreSize-1, so reading a cell's number as unsigned 16 bits
+// gives the same value as reading it signed, and an unsigned index needs no
+// widening.
+
+using TAddress = uint32_t;
+
+[[gnu::always_inline]] inline int16_t Narrow(TAddress value) { return static_cast<int16_t>(value); }
+// A number of a cell, as an address.
+[[gnu::always_inline]] inline TAddress Number(int16_t value) { return static_cast<uint16_t>(value); }
+
+// x + y, less CoreSize when the sum reaches it.
+[[gnu::always_inline]] inline TAddress WrappedSum(TAddress x, TAddress y, TAddress coreSize) {
+  const int32_t over = static_cast<int32_t>(x + y) - static_cast<int32_t>(coreSize);
+  return static_cast<TAddress>(over < 0 ? over + static_cast<int32_t>(coreSize) : over);
+}
+[[gnu::always_inline]] inline TAddress WrappedIncrement(TAddress x, TAddress coreSize) {
+  const TAddress s = x + 1;
+  return s == coreSize ? 0 : s;
+}
+[[gnu::always_inline]] inline TAddress WrappedDecrement(TAddress x, TAddress coreSize) {
+  return x == 0 ? coreSize - 1 : x - 1;
+}
+// x - y, plus CoreSize when the difference is negative.
+[[gnu::always_inline]] inline TAddress WrappedDifference(TAddress x, TAddress y, TAddress coreSize) {
+  const int32_t d = static_cast<int32_t>(x) - static_cast<int32_t>(y);
+  return static_cast<TAddress>(d < 0 ? d + static_cast<int32_t>(coreSize) : d);
+}
+
+// ---- Latched cells ----------------------------------------------------------
+
+static_assert(std::endian::native == std::endian::little, "a latch reads ValueA as the low half of its word");
+static_assert(offsetof(Tinstruction, ValueA) == 0 && offsetof(Tinstruction, ValueB) == 2 &&
+                  offsetof(Tinstruction, Modes) == 4 && offsetof(Tinstruction, OpcodeByte) == 5,
+              "a latch copies the cell as a 4-byte and a 2-byte word");
+
+// A cell copied into registers: Numbers = ValueA | ValueB << 16, Codes =
+// Modes | OpcodeByte << 8.
+struct TLatch {
+  uint32_t Numbers;
+  uint16_t Codes;
+
+  TAddress A() const { return Numbers & 0xFFFFu; }
+  TAddress B() const { return Numbers >> 16; }
+  uint32_t Modes() const { return Codes & 0xFFu; }
+  uint32_t OpcodeByte() const { return static_cast<uint32_t>(Codes) >> 8; }
+  TOpcode Opcode() const { return static_cast<TOpcode>(Codes >> 11); }
+  void SetA(TAddress a) { Numbers = (Numbers & 0xFFFF0000u) | a; }
+  void SetB(TAddress b) { Numbers = (Numbers & 0x0000FFFFu) | b << 16; }
+  bool operator==(const TLatch&) const = default;
+};
+
+[[gnu::always_inline]] inline TLatch Latch(const Tinstruction& cell) {
+  TLatch latch;
+  std::memcpy(&latch.Numbers, &cell.ValueA, sizeof latch.Numbers);
+  std::memcpy(&latch.Codes, &cell.Modes, sizeof latch.Codes);
+  return latch;
+}
+
+// The whole cell := latch, as two word stores.
+[[gnu::always_inline]] inline void Store(Tinstruction& cell, const TLatch& latch) {
+  std::memcpy(&cell.ValueA, &latch.Numbers, sizeof latch.Numbers);
+  std::memcpy(&cell.Modes, &latch.Codes, sizeof latch.Codes);
+}
+
+// ---- Operand evaluation ---------------------------------------------------
+
+// An evaluated operand: its effective address and the cell latched there.
+struct TOperand {
+  TAddress Pointer;
+  TLatch Cell;
+};
+
+// Evaluates one operand of the instruction `ir` fetched at pc, with offset n
+// and addressing `mode`, applying the mode's change to the pointer cell.
+// Decrementing modes change the pointer cell before latching, incrementing
+// modes after. A mode above 7 (a damaged modes byte) throws before anything
+// is read or written.
+[[gnu::always_inline]] inline TOperand EvaluateOperand(uint32_t mode, TAddress n, TAddress pc, const TLatch& ir,
+                                                       Tinstruction* core, TAddress coreSize) {
+  using enum TAddressingMode;
+  const TAddress p = WrappedSum(pc, n, coreSize);
+  switch (static_cast<TAddressingMode>(mode)) {
+    case Number:  // #n: the instruction register itself
+      return {pc, ir};
+    case Dollar:  // $n: the cell at PC+n
+      return {p, Latch(core[p])};
+    case At: {  // @n: through the B-number of the pointer cell
+      const TAddress e = WrappedSum(p, executor::Number(core[p].ValueB), coreSize);
+      return {e, Latch(core[e])};
+    }
+    case Smaller: {  // <n: decrement the pointer cell's B-number, then through it
+      Tinstruction& pointerCell = core[p];
+      const TAddress decremented = WrappedDecrement(executor::Number(pointerCell.ValueB), coreSize);
+      pointerCell.ValueB = Narrow(decremented);
+      const TAddress e = WrappedSum(p, decremented, coreSize);
+      return {e, Latch(core[e])};
+    }
+    case Greater: {  // >n: through the pointer cell's B-number, then increment it
+      Tinstruction& pointerCell = core[p];
+      const TAddress number = executor::Number(pointerCell.ValueB);
+      const TAddress e = WrappedSum(p, number, coreSize);
+      const TOperand operand{e, Latch(core[e])};
+      pointerCell.ValueB = Narrow(WrappedIncrement(number, coreSize));
+      return operand;
+    }
+    case Asterix: {  // *n: through the A-number of the pointer cell
+      const TAddress e = WrappedSum(p, executor::Number(core[p].ValueA), coreSize);
+      return {e, Latch(core[e])};
+    }
+    case Open: {  // {n: decrement the pointer cell's A-number, then through it
+      Tinstruction& pointerCell = core[p];
+      const TAddress decremented = WrappedDecrement(executor::Number(pointerCell.ValueA), coreSize);
+      pointerCell.ValueA = Narrow(decremented);
+      const TAddress e = WrappedSum(p, decremented, coreSize);
+      return {e, Latch(core[e])};
+    }
+    case Close: {  // }n: through the pointer cell's A-number, then increment it
+      Tinstruction& pointerCell = core[p];
+      const TAddress number = executor::Number(pointerCell.ValueA);
+      const TAddress e = WrappedSum(p, number, coreSize);
+      const TOperand operand{e, Latch(core[e])};
+      pointerCell.ValueA = Narrow(WrappedIncrement(number, coreSize));
+      return operand;
+    }
+    default:
+      ThrowInvalidAddressing();
+  }
+}
+
+// ---- Family helpers -------------------------------------------------------
+//
+// `a` is the A-instruction, `b` the B-instruction (registers), `t` the core
+// cell at the B-pointer. The modifier picks which numbers meet:
+//   .A a->a   .B b->b   .AB a->b   .BA b->a   .F both straight   .X both crossed
+// and .I is .F except where a family says otherwise.
+
+// ADD, SUB, MUL: t.x = op(b.x, a.y) for the selected pairs.
+template <TModifier M, typename TOp>
+[[gnu::always_inline]] inline void Arithmetic(Tinstruction& t, const TLatch& a, const TLatch& b, TOp op) {
+  using enum TModifier;
+  if constexpr (M == A) {
+    t.ValueA = op(b.A(), a.A());
+  } else if constexpr (M == B) {
+    t.ValueB = op(b.B(), a.B());
+  } else if constexpr (M == AB) {
+    t.ValueB = op(b.B(), a.A());
+  } else if constexpr (M == BA) {
+    t.ValueA = op(b.A(), a.B());
+  } else if constexpr (M == F || M == I) {
+    t.ValueA = op(b.A(), a.A());
+    t.ValueB = op(b.B(), a.B());
+  } else {  // X
+    t.ValueA = op(b.A(), a.B());
+    t.ValueB = op(b.B(), a.A());
+  }
+}
+
+// One division: target = op(dividend, divisor) unless the divisor is 0.
+// True when it was performed.
+template <typename TOp>
+[[gnu::always_inline]] inline bool Divide(int16_t& target, TAddress dividend, TAddress divisor, TOp op) {
+  if (divisor == 0) return false;
+  target = op(dividend, divisor);
+  return true;
+}
+
+// DIV, MOD: every division whose divisor is not 0 is performed, in the
+// family's order (.X writes t.b first); false when any divisor was 0.
+template <TModifier M, typename TOp>
+[[gnu::always_inline]] inline bool Division(Tinstruction& t, const TLatch& a, const TLatch& b, TOp op) {
+  using enum TModifier;
+  if constexpr (M == A) {
+    return Divide(t.ValueA, b.A(), a.A(), op);
+  } else if constexpr (M == B) {
+    return Divide(t.ValueB, b.B(), a.B(), op);
+  } else if constexpr (M == AB) {
+    return Divide(t.ValueB, b.B(), a.A(), op);
+  } else if constexpr (M == BA) {
+    return Divide(t.ValueA, b.A(), a.B(), op);
+  } else if constexpr (M == F || M == I) {
+    const bool doneA = Divide(t.ValueA, b.A(), a.A(), op);
+    const bool doneB = Divide(t.ValueB, b.B(), a.B(), op);
+    return doneA && doneB;
+  } else {  // X
+    const bool doneB = Divide(t.ValueB, b.B(), a.A(), op);
+    const bool doneA = Divide(t.ValueA, b.A(), a.B(), op);
+    return doneA && doneB;
+  }
+}
+
+// JMZ, JMN, DJN: is the selected number of b zero (both numbers for .F .X .I)?
+template <TModifier M>
+[[gnu::always_inline]] inline bool IsZero(const TLatch& b) {
+  using enum TModifier;
+  if constexpr (M == A || M == BA) {
+    return b.A() == 0;
+  } else if constexpr (M == B || M == AB) {
+    return b.B() == 0;
+  } else {
+    return b.Numbers == 0;
+  }
+}
+
+// DJN: decrements the selected number(s) of the core cell t and of the
+// register b, in the order t.a, t.b, b.a, b.b.
+template <TModifier M>
+[[gnu::always_inline]] inline void DecrementSelected(Tinstruction& t, TLatch& b, TAddress coreSize) {
+  using enum TModifier;
+  if constexpr (M == A || M == BA) {
+    t.ValueA = Narrow(WrappedDecrement(Number(t.ValueA), coreSize));
+    b.SetA(WrappedDecrement(b.A(), coreSize));
+  } else if constexpr (M == B || M == AB) {
+    t.ValueB = Narrow(WrappedDecrement(Number(t.ValueB), coreSize));
+    b.SetB(WrappedDecrement(b.B(), coreSize));
+  } else {
+    t.ValueA = Narrow(WrappedDecrement(Number(t.ValueA), coreSize));
+    t.ValueB = Narrow(WrappedDecrement(Number(t.ValueB), coreSize));
+    b.SetA(WrappedDecrement(b.A(), coreSize));
+    b.SetB(WrappedDecrement(b.B(), coreSize));
+  }
+}
+
+// SLT, SEQ, SNE: does test(a.x, b.y) hold for every selected pair?
+template <TModifier M, typename TTest>
+[[gnu::always_inline]] inline bool Holds(const TLatch& a, const TLatch& b, TTest test) {
+  using enum TModifier;
+  if constexpr (M == A) {
+    return test(a.A(), b.A());
+  } else if constexpr (M == B) {
+    return test(a.B(), b.B());
+  } else if constexpr (M == AB) {
+    return test(a.A(), b.B());
+  } else if constexpr (M == BA) {
+    return test(a.B(), b.A());
+  } else if constexpr (M == F || M == I) {
+    return test(a.A(), b.A()) && test(a.B(), b.B());
+  } else {  // X
+    return test(a.A(), b.B()) && test(a.B(), b.A());
+  }
+}
+
+// The p-space index of a number; REQUIRES pspaceSize > 0, number >= 0.
+[[gnu::always_inline]] inline size_t PSpaceIndex(TAddress number, int32_t pspaceSize) {
+  return number % static_cast<uint32_t>(pspaceSize);
+}
+
+// LDP: t's selected number := PS[a's selected number mod PSpaceSize].
+// .F, .X and .I act as .B. An empty p-space loads nothing.
+template <TModifier M>
+[[gnu::always_inline]] inline void LoadPSpace(Tinstruction& t, const TLatch& a, const int16_t* pspace,
+                                              int32_t pspaceSize) {
+  using enum TModifier;
+  if (pspaceSize <= 0) return;
+  if constexpr (M == A) {
+    t.ValueA = pspace[PSpaceIndex(a.A(), pspaceSize)];
+  } else if constexpr (M == AB) {
+    t.ValueB = pspace[PSpaceIndex(a.A(), pspaceSize)];
+  } else if constexpr (M == BA) {
+    t.ValueA = pspace[PSpaceIndex(a.B(), pspaceSize)];
+  } else {  // B, F, X, I
+    t.ValueB = pspace[PSpaceIndex(a.B(), pspaceSize)];
+  }
+}
+
+// STP: PS[b's selected number mod PSpaceSize] := a's selected number.
+// .F, .X and .I act as .B. An empty p-space stores nothing.
+template <TModifier M>
+[[gnu::always_inline]] inline void StorePSpace(const TLatch& a, const TLatch& b, int16_t* pspace,
+                                               int32_t pspaceSize) {
+  using enum TModifier;
+  if (pspaceSize <= 0) return;
+  if constexpr (M == A) {
+    pspace[PSpaceIndex(b.A(), pspaceSize)] = Narrow(a.A());
+  } else if constexpr (M == AB) {
+    pspace[PSpaceIndex(b.B(), pspaceSize)] = Narrow(a.A());
+  } else if constexpr (M == BA) {
+    pspace[PSpaceIndex(b.A(), pspaceSize)] = Narrow(a.B());
+  } else {  // B, F, X, I
+    pspace[PSpaceIndex(b.B(), pspaceSize)] = Narrow(a.B());
+  }
+}
+
+// ---- The process queue ----------------------------------------------------
+//
+// The executor works on the lane's copy of the queue and leaves its count
+// alone from the pop to the outcome: the popped process's slot is then free,
+// so the one address of continue, skip and jump always fits and the count
+// stays; a process that dies lowers it, and a split raises it when its second
+// address finds room. Nothing reads the actor's count in between.
+
+// Step 1: the oldest address, or false when the queue is empty.
+// Addresses are read as unsigned 16-bit values: they lie in 0 .. CoreSize-1.
+// The indices wrap by comparison with Capacity, which they never pass.
+[[gnu::always_inline]] inline bool TakeProcess(TLane& lane, TAddress& pc) {
+  if (lane.ProcessCount <= 0) return false;
+  pc = reinterpret_cast<const uint16_t*>(lane.Items)[lane.ReadIndex];
+  const int32_t read = lane.ReadIndex + 1;
+  lane.ReadIndex = read == lane.Capacity ? 0 : read;
+  return true;
+}
+// Continue, skip or jump: the process goes on at `address`.
+[[gnu::always_inline]] inline void Requeue(TLane& lane, TAddress address) {
+  lane.Items[lane.WriteIndex] = Narrow(address);
+  const int32_t write = lane.WriteIndex + 1;
+  lane.WriteIndex = write == lane.Capacity ? 0 : write;
+}
+// Die: the process is gone.
+[[gnu::always_inline]] inline void Retire(TLane& lane) { --lane.ProcessCount; }
+// Split: `next` for the process, then `spawned` for a new one unless the
+// queue held Capacity processes before the pop.
+[[gnu::always_inline]] inline void Split(TLane& lane, TAddress next, TAddress spawned) {
+  Requeue(lane, next);
+  if (lane.ProcessCount < lane.Capacity) {
+    Requeue(lane, spawned);
+    ++lane.ProcessCount;
+  }
+}
+
+// ---- One instruction --------------------------------------------------------
+
+// Executes one instruction of warrior `actor` on its lane; false (and
+// nothing done) when its queue is empty. kWarriors and kActor are the number
+// of warriors and the actor when the caller knows them, else 0 and -1.
+// Throws as ThrowInvalidAddressing on a modes byte of 64 or more, with the
+// process popped and the lane's count not yet lowered for it.
+template <int kWarriors, int kActor>
+[[gnu::always_inline]] inline bool ExecuteStep(const TContext& c, int32_t actor) {
+  using enum TOpcode;
+  using enum TModifier;
+  TLane& lane = c.Lanes[activity::Actor<kActor>(actor)];
+
+  // Step 1: take the process; a warrior without processes does nothing.
+  TAddress pc;
+  if (!TakeProcess(lane, pc)) return false;
+
+  const TAddress coreSize = static_cast<TAddress>(c.CoreSize);
+  Tinstruction* const core = c.Core;
+
+  // Steps 2 and 3: the instruction register, fixed for the whole instruction.
+  const TLatch ir = Latch(core[pc]);
+  activity::Executed<kWarriors, kActor>(c, actor, pc);
+
+  // Steps 4 to 6. The A mode is three bits and always valid. The B mode is
+  // the rest of the modes byte, so a byte of 64 or more reaches the helper's
+  // default and throws after the A side's change and before the B side.
+  const TOperand aOperand = EvaluateOperand(ir.Modes() & 7, ir.A(), pc, ir, core, coreSize);
+  TOperand bOperand = EvaluateOperand(ir.Modes() >> 3, ir.B(), pc, ir, core, coreSize);
+
+  const TLatch& a = aOperand.Cell;
+  TLatch& b = bOperand.Cell;  // DJN decrements its register copy
+  const TAddress aPointer = aOperand.Pointer;
+  const TAddress bPointer = bOperand.Pointer;
+  Tinstruction& t = core[bPointer];  // the cell that instructions write
+  const TAddress next = WrappedIncrement(pc, coreSize);
+  const int32_t pspaceSize = c.PSpaceSize;
+  int16_t* const pspace = lane.PSpace;
+
+  // The per-field operations of the arithmetic families, in range.
+  const auto sum = [coreSize](TAddress x, TAddress y) { return Narrow(WrappedSum(x, y, coreSize)); };
+  const auto difference = [coreSize](TAddress x, TAddress y) { return Narrow(WrappedDifference(x, y, coreSize)); };
+  const auto product = [coreSize](TAddress x, TAddress y) { return Narrow(x * y % coreSize); };
+  const auto quotient = [](TAddress x, TAddress y) { return Narrow(x / y); };
+  const auto remainder = [](TAddress x, TAddress y) { return Narrow(x % y); };
+  const auto less = [](TAddress x, TAddress y) { return x < y; };
+  const auto equal = [](TAddress x, TAddress y) { return x == y; };
+
+// The outcomes and events of the cases below, spelled once. Macros rather
+// than lambdas: a lambda that captures the registers by reference makes the
+// compiler build its closure on the stack for every instruction.
+#define VELDERAN_JUMP_IF(holds) Requeue(lane, (holds) ? aPointer : next)
+#define VELDERAN_SKIP_IF(holds) Requeue(lane, (holds) ? WrappedSum(pc, 2, coreSize) : next)
+#define VELDERAN_DIE_UNLESS(survives)                   \
+  if (survives) {                                       \
+    Requeue(lane, next);                                \
+  } else {                                              \
+    activity::Killed<kWarriors, kActor>(c, actor, pc); \
+    Retire(lane);                                       \
+  }
+#define VELDERAN_DECISION() activity::Decision<kWarriors, kActor>(c, actor, pc, bPointer)
+#define VELDERAN_DECISION_PAIR() activity::DecisionPair<kWarriors, kActor>(c, actor, pc, aPointer, bPointer)
+
+  // Step 7. ORDER OP: cases follow TOpcode, modifiers in TModifier order.
+  switch (ir.OpcodeByte()) {
+    // DAT: die.
+    case OpByte(DAT, A): case OpByte(DAT, B): case OpByte(DAT, AB): case OpByte(DAT, BA):
+    case OpByte(DAT, F): case OpByte(DAT, X): case OpByte(DAT, I):
+      activity::Killed<kWarriors, kActor>(c, actor, pc);
+      Retire(lane);
+      return true;
+
+    // MOV: T.x := A.y; MOV.I T := A (whole cell, moves ownership).
+    case OpByte(MOV, A): t.ValueA = Narrow(a.A()); break;
+    case OpByte(MOV, B): t.ValueB = Narrow(a.B()); break;
+    case OpByte(MOV, AB): t.ValueB = Narrow(a.A()); break;
+    case OpByte(MOV, BA): t.ValueA = Narrow(a.B()); break;
+    case OpByte(MOV, F): t.ValueA = Narrow(a.A()); t.ValueB = Narrow(a.B()); break;
+    case OpByte(MOV, X): t.ValueA = Narrow(a.B()); t.ValueB = Narrow(a.A()); break;
+    case OpByte(MOV, I):
+      activity::Copied<kWarriors, kActor>(c, actor, aPointer, bPointer, a.Opcode());
+      Store(t, a);
+      break;
+
+    // ADD: T.x := B.x + A.y (wrapped).
+    case OpByte(ADD, A): Arithmetic<A>(t, a, b, sum); break;
+    case OpByte(ADD, B): Arithmetic<B>(t, a, b, sum); break;
+    case OpByte(ADD, AB): Arithmetic<AB>(t, a, b, sum); break;
+    case OpByte(ADD, BA): Arithmetic<BA>(t, a, b, sum); break;
+    case OpByte(ADD, F): Arithmetic<F>(t, a, b, sum); break;
+    case OpByte(ADD, X): Arithmetic<X>(t, a, b, sum); break;
+    case OpByte(ADD, I): Arithmetic<I>(t, a, b, sum); break;
+
+    // SUB: T.x := B.x - A.y (wrapped).
+    case OpByte(SUB, A): Arithmetic<A>(t, a, b, difference); break;
+    case OpByte(SUB, B): Arithmetic<B>(t, a, b, difference); break;
+    case OpByte(SUB, AB): Arithmetic<AB>(t, a, b, difference); break;
+    case OpByte(SUB, BA): Arithmetic<BA>(t, a, b, difference); break;
+    case OpByte(SUB, F): Arithmetic<F>(t, a, b, difference); break;
+    case OpByte(SUB, X): Arithmetic<X>(t, a, b, difference); break;
+    case OpByte(SUB, I): Arithmetic<I>(t, a, b, difference); break;
+
+    // MUL: T.x := B.x * A.y mod CoreSize.
+    case OpByte(MUL, A): Arithmetic<A>(t, a, b, product); break;
+    case OpByte(MUL, B): Arithmetic<B>(t, a, b, product); break;
+    case OpByte(MUL, AB): Arithmetic<AB>(t, a, b, product); break;
+    case OpByte(MUL, BA): Arithmetic<BA>(t, a, b, product); break;
+    case OpByte(MUL, F): Arithmetic<F>(t, a, b, product); break;
+    case OpByte(MUL, X): Arithmetic<X>(t, a, b, product); break;
+    case OpByte(MUL, I): Arithmetic<I>(t, a, b, product); break;
+
+    // DIV: T.x := B.x / A.y for each non-zero divisor; die if any was 0.
+    case OpByte(DIV, A): VELDERAN_DIE_UNLESS(Division<A>(t, a, b, quotient)); return true;
+    case OpByte(DIV, B): VELDERAN_DIE_UNLESS(Division<B>(t, a, b, quotient)); return true;
+    case OpByte(DIV, AB): VELDERAN_DIE_UNLESS(Division<AB>(t, a, b, quotient)); return true;
+    case OpByte(DIV, BA): VELDERAN_DIE_UNLESS(Division<BA>(t, a, b, quotient)); return true;
+    case OpByte(DIV, F): VELDERAN_DIE_UNLESS(Division<F>(t, a, b, quotient)); return true;
+    case OpByte(DIV, X): VELDERAN_DIE_UNLESS(Division<X>(t, a, b, quotient)); return true;
+    case OpByte(DIV, I): VELDERAN_DIE_UNLESS(Division<I>(t, a, b, quotient)); return true;
+
+    // MOD: T.x := B.x mod A.y for each non-zero divisor; die if any was 0.
+    case OpByte(MOD, A): VELDERAN_DIE_UNLESS(Division<A>(t, a, b, remainder)); return true;
+    case OpByte(MOD, B): VELDERAN_DIE_UNLESS(Division<B>(t, a, b, remainder)); return true;
+    case OpByte(MOD, AB): VELDERAN_DIE_UNLESS(Division<AB>(t, a, b, remainder)); return true;
+    case OpByte(MOD, BA): VELDERAN_DIE_UNLESS(Division<BA>(t, a, b, remainder)); return true;
+    case OpByte(MOD, F): VELDERAN_DIE_UNLESS(Division<F>(t, a, b, remainder)); return true;
+    case OpByte(MOD, X): VELDERAN_DIE_UNLESS(Division<X>(t, a, b, remainder)); return true;
+    case OpByte(MOD, I): VELDERAN_DIE_UNLESS(Division<I>(t, a, b, remainder)); return true;
+
+    // JMP: PC := A-pointer.
+    case OpByte(JMP, A): case OpByte(JMP, B): case OpByte(JMP, AB): case OpByte(JMP, BA):
+    case OpByte(JMP, F): case OpByte(JMP, X): case OpByte(JMP, I):
+      Requeue(lane, aPointer);
+      return true;
+
+    // JMZ: jump if B's selected number(s) are zero.
+    case OpByte(JMZ, A): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<A>(b)); return true;
+    case OpByte(JMZ, B): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<B>(b)); return true;
+    case OpByte(JMZ, AB): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<AB>(b)); return true;
+    case OpByte(JMZ, BA): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<BA>(b)); return true;
+    case OpByte(JMZ, F): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<F>(b)); return true;
+    case OpByte(JMZ, X): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<X>(b)); return true;
+    case OpByte(JMZ, I): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<I>(b)); return true;
+
+    // JMN: jump if any selected number of B is non-zero.
+    case OpByte(JMN, A): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<A>(b)); return true;
+    case OpByte(JMN, B): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<B>(b)); return true;
+    case OpByte(JMN, AB): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<AB>(b)); return true;
+    case OpByte(JMN, BA): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<BA>(b)); return true;
+    case OpByte(JMN, F): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<F>(b)); return true;
+    case OpByte(JMN, X): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<X>(b)); return true;
+    case OpByte(JMN, I): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<I>(b)); return true;
+
+    // DJN: decrement T.x in the core and B.x in the register, then jump if
+    // any decremented register number is non-zero.
+    case OpByte(DJN, A): case OpByte(DJN, BA):
+      DecrementSelected<A>(t, b, coreSize);
+      VELDERAN_DECISION();
+      VELDERAN_JUMP_IF(!IsZero<A>(b));
+      return true;
+    case OpByte(DJN, B): case OpByte(DJN, AB):
+      DecrementSelected<B>(t, b, coreSize);
+      VELDERAN_DECISION();
+      VELDERAN_JUMP_IF(!IsZero<B>(b));
+      return true;
+    case OpByte(DJN, F): case OpByte(DJN, X): case OpByte(DJN, I):
+      DecrementSelected<F>(t, b, coreSize);
+      VELDERAN_DECISION();
+      VELDERAN_JUMP_IF(!IsZero<F>(b));
+      return true;
+
+    // SPL: queue PC+1, then the A-pointer (dropped when the queue is full).
+    case OpByte(SPL, A): case OpByte(SPL, B): case OpByte(SPL, AB): case OpByte(SPL, BA):
+    case OpByte(SPL, F): case OpByte(SPL, X): case OpByte(SPL, I):
+      activity::Spawned<kWarriors, kActor>(c, actor, pc, aPointer);
+      Split(lane, next, aPointer);
+      return true;
+
+    // SLT: skip if A.x < B.y for every selected pair.
+    case OpByte(SLT, A): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<A>(a, b, less)); return true;
+    case OpByte(SLT, B): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<B>(a, b, less)); return true;
+    case OpByte(SLT, AB): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<AB>(a, b, less)); return true;
+    case OpByte(SLT, BA): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<BA>(a, b, less)); return true;
+    case OpByte(SLT, F): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<F>(a, b, less)); return true;
+    case OpByte(SLT, X): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<X>(a, b, less)); return true;
+    case OpByte(SLT, I): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<I>(a, b, less)); return true;
+
+    // SEQ: skip if A.x = B.y for every selected pair; .I compares whole cells.
+    case OpByte(SEQ, A): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<A>(a, b, equal)); return true;
+    case OpByte(SEQ, B): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<B>(a, b, equal)); return true;
+    case OpByte(SEQ, AB): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<AB>(a, b, equal)); return true;
+    case OpByte(SEQ, BA): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<BA>(a, b, equal)); return true;
+    case OpByte(SEQ, F): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<F>(a, b, equal)); return true;
+    case OpByte(SEQ, X): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<X>(a, b, equal)); return true;
+    case OpByte(SEQ, I): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(a == b); return true;
+
+    // SNE: skip exactly when SEQ would not.
+    case OpByte(SNE, A): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<A>(a, b, equal)); return true;
+    case OpByte(SNE, B): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<B>(a, b, equal)); return true;
+    case OpByte(SNE, AB): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<AB>(a, b, equal)); return true;
+    case OpByte(SNE, BA): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<BA>(a, b, equal)); return true;
+    case OpByte(SNE, F): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<F>(a, b, equal)); return true;
+    case OpByte(SNE, X): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<X>(a, b, equal)); return true;
+    case OpByte(SNE, I): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(a != b); return true;
+
+    // NOP: continue.
+    case OpByte(NOP, A): case OpByte(NOP, B): case OpByte(NOP, AB): case OpByte(NOP, BA):
+    case OpByte(NOP, F): case OpByte(NOP, X): case OpByte(NOP, I):
+      break;
+
+    // LDP: T.x := PS[A.y mod PSpaceSize].
+    case OpByte(LDP, A): LoadPSpace<A>(t, a, pspace, pspaceSize); break;
+    case OpByte(LDP, B): LoadPSpace<B>(t, a, pspace, pspaceSize); break;
+    case OpByte(LDP, AB): LoadPSpace<AB>(t, a, pspace, pspaceSize); break;
+    case OpByte(LDP, BA): LoadPSpace<BA>(t, a, pspace, pspaceSize); break;
+    case OpByte(LDP, F): LoadPSpace<F>(t, a, pspace, pspaceSize); break;
+    case OpByte(LDP, X): LoadPSpace<X>(t, a, pspace, pspaceSize); break;
+    case OpByte(LDP, I): LoadPSpace<I>(t, a, pspace, pspaceSize); break;
+
+    // STP: PS[B.y mod PSpaceSize] := A.x.
+    case OpByte(STP, A): StorePSpace<A>(a, b, pspace, pspaceSize); break;
+    case OpByte(STP, B): StorePSpace<B>(a, b, pspace, pspaceSize); break;
+    case OpByte(STP, AB): StorePSpace<AB>(a, b, pspace, pspaceSize); break;
+    case OpByte(STP, BA): StorePSpace<BA>(a, b, pspace, pspaceSize); break;
+    case OpByte(STP, F): StorePSpace<F>(a, b, pspace, pspaceSize); break;
+    case OpByte(STP, X): StorePSpace<X>(a, b, pspace, pspaceSize); break;
+    case OpByte(STP, I): StorePSpace<I>(a, b, pspace, pspaceSize); break;
+
+    // Every byte that names no instruction (modifier bits 7, values above
+    // 142) acts as NOP.
+    default:
+      break;
+  }
+#undef VELDERAN_JUMP_IF
+#undef VELDERAN_SKIP_IF
+#undef VELDERAN_DIE_UNLESS
+#undef VELDERAN_DECISION
+#undef VELDERAN_DECISION_PAIR
+  Requeue(lane, next);
+  return true;
+}
+
+}  // namespace executor
+
+#endif  // VELDERAN_ENGINE_UNIT_TSIMULATOREXECUTOR_VERSION_001_H_
