@@ -43,30 +43,18 @@ struct TCycleOutcome {
 using TContext = TSimulator::TExecutionContext;
 using TLane = TSimulator::TLane;
 
-// One warrior's turn; true when it executed an instruction. On an error the
-// popped process is taken off the lane's count (the executor leaves that to
-// the outcome), and the actor and the instruction are noted.
-template <int kWarriors, int kActor>
-[[gnu::always_inline]] inline bool Turn(const TContext& context, int32_t actor, TCycleOutcome& outcome) {
-  try {
-    return executor::ExecuteStep<kWarriors, kActor>(context, actor);
-  } catch (...) {
-    --context.Lanes[actor].ProcessCount;
-    outcome.LastActor = actor;
-    ++outcome.Executed;
-    throw;
-  }
-}
-
 // The cycles of one round: at most maxCycles cycles of one instruction per
 // warrior, in run order, until fewer than two warriors are alive. Works on
 // lanes loaded from the warriors first and written back at the end (a
-// duel's two in locals of its own); the outcome is up to date when it
-// returns or throws. REQUIRES: maxCycles > 0, lanes in `shared` for any
-// number of warriors but two.
+// duel's two in locals of its own). Returns false when an instruction had a
+// damaged modes byte: the cycles stop there, that warrior's process is
+// gone and the outcome names it; the caller raises the error.
+// REQUIRES: maxCycles > 0, lanes in `shared` for any number of warriors but
+// two.
 template <int kWarriors>
-void RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32_t maxCycles,
+bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32_t maxCycles,
                TCycleOutcome& outcome) {
+  using executor::TStep;
   TLane duelLanes[2];
   TContext context = shared;
   if constexpr (kWarriors == 2) context.Lanes = duelLanes;
@@ -74,45 +62,66 @@ void RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
   TLane* const lanes = context.Lanes;
   for (int32_t a = 0; a < count; ++a)
     lanes[a] = TSimulator::LoadLane(*warriors[a], warriors[a]->ProcessQueue, warriors[a]->PSpace);
-  const auto storeLanes = [&] {
-    for (int32_t a = 0; a < count; ++a) TSimulator::StoreLane(lanes[a], warriors[a]->ProcessQueue);
-  };
 
   int32_t survivors = outcome.Survivors;
   int32_t cycle = 0;
-  // A duel counts its instructions without a counter in the loop: both
-  // turns of a cycle execute, except the turn of a warrior whose queue was
-  // empty from the start, which makes the first cycle the last.
-  const bool idle0 = lanes[0].ProcessCount <= 0;
-  const bool idle1 = count > 1 && lanes[1].ProcessCount <= 0;
+  int32_t failed = -1;  // the warrior whose instruction had a damaged modes byte
   int64_t executed = 0;
-  try {
+  if constexpr (kWarriors == 2) {
+    // A duel counts its instructions without a counter in the loop: both
+    // turns of a cycle execute, except the turn of a warrior whose queue was
+    // empty from the start, which makes the first cycle the last.
+    const int32_t idle = (lanes[0].ProcessCount <= 0) + (lanes[1].ProcessCount <= 0);
     while (cycle < maxCycles) {
       ++cycle;
-      if constexpr (kWarriors == 2) {
-        Turn<2, 0>(context, 0, outcome);
-        Turn<2, 1>(context, 1, outcome);
-        survivors = (lanes[0].ProcessCount > 0) + (lanes[1].ProcessCount > 0);
-      } else {
-        for (int32_t a = 0; a < count; ++a) executed += Turn<0, -1>(context, a, outcome);
-        survivors = 0;
-        for (int32_t a = 0; a < count; ++a) survivors += lanes[a].ProcessCount > 0;
+      if (executor::ExecuteStep<2, 0>(context, 0) == TStep::InvalidAddressing) [[unlikely]] {
+        failed = 0;
+        break;
       }
+      if (executor::ExecuteStep<2, 1>(context, 1) == TStep::InvalidAddressing) [[unlikely]] {
+        failed = 1;
+        break;
+      }
+      if (lanes[0].ProcessCount <= 0 || lanes[1].ProcessCount <= 0) break;
+    }
+    // A failing turn executed too; when the first warrior fails, the second
+    // has not moved in that cycle.
+    executed = failed == 0 ? 2 * int64_t{cycle} - 1 : 2 * int64_t{cycle} - idle;
+    // After a failure the count stays that of the last whole cycle (both
+    // alive, or the placement's when there was none).
+    if (failed < 0) {
+      survivors = (lanes[0].ProcessCount > 0) + (lanes[1].ProcessCount > 0);
+    } else if (cycle > 1) {
+      survivors = 2;
+    }
+  } else {
+    while (cycle < maxCycles && failed < 0) {
+      ++cycle;
+      for (int32_t a = 0; a < count; ++a) {
+        const TStep step = executor::ExecuteStep<0, -1>(context, a);
+        if (step == TStep::InvalidAddressing) [[unlikely]] {
+          failed = a;
+          ++executed;
+          break;
+        }
+        executed += step == TStep::Executed;
+      }
+      if (failed >= 0) break;
+      survivors = 0;
+      for (int32_t a = 0; a < count; ++a) survivors += lanes[a].ProcessCount > 0;
       if (survivors < 2) break;
     }
-  } catch (...) {
-    // Turn has counted the instruction that threw.
-    if constexpr (kWarriors == 2) executed = 2 * int64_t{cycle - 1} + (outcome.LastActor == 1 && !idle0);
-    outcome.Executed += executed;
-    storeLanes();
-    outcome.Survivors = survivors;
-    throw;
   }
-  if constexpr (kWarriors == 2) executed = 2 * int64_t{cycle} - idle0 - idle1;
-  outcome.Executed += executed;
-  storeLanes();
-  outcome.Survivors = survivors;
+
   outcome.LastActor = count - 1;
+  if (failed >= 0) {
+    --lanes[failed].ProcessCount;  // the popped process is gone
+    outcome.LastActor = failed;
+  }
+  for (int32_t a = 0; a < count; ++a) TSimulator::StoreLane(lanes[a], warriors[a]->ProcessQueue);
+  outcome.Survivors = survivors;
+  outcome.Executed += executed;
+  return failed < 0;
 }
 
 // Adds `points` to the score of every alive warrior of the run.
@@ -196,15 +205,11 @@ void TSimulator::RunRounds() {
     if (maxCycles > 0 && warriorCount > 0) {
       TCycleOutcome outcome;
       outcome.Survivors = survivors;
-      try {
-        if (warriorCount == 2) {
-          RunCycles<2>(context, warriors, maxCycles, outcome);
-        } else {
-          RunCycles<0>(context, warriors, maxCycles, outcome);
-        }
-      } catch (...) {
+      const bool completed = warriorCount == 2 ? RunCycles<2>(context, warriors, maxCycles, outcome)
+                                               : RunCycles<0>(context, warriors, maxCycles, outcome);
+      if (!completed) {
         recordCycles(outcome);
-        throw;
+        executor::ThrowInvalidAddressing();
       }
       recordCycles(outcome);
       survivors = outcome.Survivors;

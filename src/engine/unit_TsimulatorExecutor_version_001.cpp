@@ -67,15 +67,9 @@ void TSimulator::ExecuteInstruction(TSimulatorProcessQueue& processQueue, TPSpac
   // The queue and p-space given stand for the actor's own.
   TLane& lane = context.Lanes[actor];
   lane = LoadLane(*RoundWarriors[static_cast<size_t>(actor)], processQueue, pspace);
-  bool executed;
-  try {
-    executed = executor::ExecuteStep<0, -1>(context, actor);
-  } catch (...) {
-    --lane.ProcessCount;  // the popped process is gone
-    StoreLane(lane, processQueue);
-    ++ExecutedInstructions;
-    throw;
-  }
+  const executor::TStep step = executor::ExecuteStep<0, -1>(context, actor);
+  if (step == executor::TStep::InvalidAddressing) --lane.ProcessCount;  // the popped process is gone
   StoreLane(lane, processQueue);
-  if (executed) ++ExecutedInstructions;
+  if (step != executor::TStep::Idle) ++ExecutedInstructions;
+  if (step == executor::TStep::InvalidAddressing) executor::ThrowInvalidAddressing();
 }

@@ -41,6 +41,17 @@ using TLane = TSimulator::TLane;
 // Raises Exception("Invalid addressing detected in core executor !").
 [[noreturn, gnu::cold, gnu::noinline]] void ThrowInvalidAddressing();
 
+// What one step did. A damaged modes byte does not throw inside the step:
+// the step stops and reports it, so that the cycle loop holds no exception
+// paths, and the caller settles the lane and throws.
+enum class TStep : uint8_t {
+  Idle,            // the queue was empty: nothing happened
+  Executed,        // one instruction executed
+  InvalidAddressing,  // the modes byte is 64 or more: the process was popped
+                      // and the A side's change made, the lane's count not
+                      // yet lowered for the process
+};
+
 // ---- Core arithmetic ------------------------------------------------------
 //
 // Addresses and numbers are held as unsigned 32-bit values (TAddress): they
@@ -87,8 +98,6 @@ struct TLatch {
 
   TAddress A() const { return Numbers & 0xFFFFu; }
   TAddress B() const { return Numbers >> 16; }
-  uint32_t Modes() const { return Codes & 0xFFu; }
-  uint32_t OpcodeByte() const { return static_cast<uint32_t>(Codes) >> 8; }
   TOpcode Opcode() const { return static_cast<TOpcode>(Codes >> 11); }
   void SetA(TAddress a) { Numbers = (Numbers & 0xFFFF0000u) | a; }
   void SetB(TAddress b) { Numbers = (Numbers & 0x0000FFFFu) | b << 16; }
@@ -119,8 +128,7 @@ struct TOperand {
 // Evaluates one operand of the instruction `ir` fetched at pc, with offset n
 // and addressing `mode`, applying the mode's change to the pointer cell.
 // Decrementing modes change the pointer cell before latching, incrementing
-// modes after. A mode above 7 (a damaged modes byte) throws before anything
-// is read or written.
+// modes after. REQUIRES: mode <= 7.
 [[gnu::always_inline]] inline TOperand EvaluateOperand(uint32_t mode, TAddress n, TAddress pc, const TLatch& ir,
                                                        Tinstruction* core, TAddress coreSize) {
   using enum TAddressingMode;
@@ -169,7 +177,7 @@ struct TOperand {
       return operand;
     }
     default:
-      ThrowInvalidAddressing();
+      __builtin_unreachable();
   }
 }
 
@@ -339,16 +347,14 @@ template <TModifier M>
 // The indices wrap by comparison with Capacity, which they never pass.
 [[gnu::always_inline]] inline bool TakeProcess(TLane& lane, TAddress& pc) {
   if (lane.ProcessCount <= 0) return false;
-  pc = reinterpret_cast<const uint16_t*>(lane.Items)[lane.ReadIndex];
-  const int32_t read = lane.ReadIndex + 1;
-  lane.ReadIndex = read == lane.Capacity ? 0 : read;
+  pc = reinterpret_cast<const uint16_t*>(lane.Items)[static_cast<uint32_t>(lane.ReadIndex)];
+  if (++lane.ReadIndex == lane.Capacity) [[unlikely]] lane.ReadIndex = 0;
   return true;
 }
 // Continue, skip or jump: the process goes on at `address`.
 [[gnu::always_inline]] inline void Requeue(TLane& lane, TAddress address) {
-  lane.Items[lane.WriteIndex] = Narrow(address);
-  const int32_t write = lane.WriteIndex + 1;
-  lane.WriteIndex = write == lane.Capacity ? 0 : write;
+  lane.Items[static_cast<uint32_t>(lane.WriteIndex)] = Narrow(address);
+  if (++lane.WriteIndex == lane.Capacity) [[unlikely]] lane.WriteIndex = 0;
 }
 // Die: the process is gone.
 [[gnu::always_inline]] inline void Retire(TLane& lane) { --lane.ProcessCount; }
@@ -364,33 +370,35 @@ template <TModifier M>
 
 // ---- One instruction --------------------------------------------------------
 
-// Executes one instruction of warrior `actor` on its lane; false (and
-// nothing done) when its queue is empty. kWarriors and kActor are the number
-// of warriors and the actor when the caller knows them, else 0 and -1.
-// Throws as ThrowInvalidAddressing on a modes byte of 64 or more, with the
-// process popped and the lane's count not yet lowered for it.
+// Executes one instruction of warrior `actor` on its lane. kWarriors and
+// kActor are the number of warriors and the actor when the caller knows
+// them, else 0 and -1.
 template <int kWarriors, int kActor>
-[[gnu::always_inline]] inline bool ExecuteStep(const TContext& c, int32_t actor) {
+[[gnu::always_inline]] inline TStep ExecuteStep(const TContext& c, int32_t actor) {
   using enum TOpcode;
   using enum TModifier;
   TLane& lane = c.Lanes[activity::Actor<kActor>(actor)];
 
   // Step 1: take the process; a warrior without processes does nothing.
   TAddress pc;
-  if (!TakeProcess(lane, pc)) return false;
+  if (!TakeProcess(lane, pc)) return TStep::Idle;
 
   const TAddress coreSize = static_cast<TAddress>(c.CoreSize);
   Tinstruction* const core = c.Core;
 
   // Steps 2 and 3: the instruction register, fixed for the whole instruction.
-  const TLatch ir = Latch(core[pc]);
+  const Tinstruction& fetched = core[pc];
+  const TLatch ir = Latch(fetched);
+  const uint32_t modes = fetched.Modes;
+  const uint32_t opcodeByte = fetched.OpcodeByte;
   activity::Executed<kWarriors, kActor>(c, actor, pc);
 
   // Steps 4 to 6. The A mode is three bits and always valid. The B mode is
-  // the rest of the modes byte, so a byte of 64 or more reaches the helper's
-  // default and throws after the A side's change and before the B side.
-  const TOperand aOperand = EvaluateOperand(ir.Modes() & 7, ir.A(), pc, ir, core, coreSize);
-  TOperand bOperand = EvaluateOperand(ir.Modes() >> 3, ir.B(), pc, ir, core, coreSize);
+  // the rest of the modes byte: a byte of 64 or more stops the step after
+  // the A side's change and before the B side.
+  const TOperand aOperand = EvaluateOperand(modes & 7, ir.A(), pc, ir, core, coreSize);
+  if (modes >= 64) [[unlikely]] return TStep::InvalidAddressing;
+  TOperand bOperand = EvaluateOperand(modes >> 3, ir.B(), pc, ir, core, coreSize);
 
   const TLatch& a = aOperand.Cell;
   TLatch& b = bOperand.Cell;  // DJN decrements its register copy
@@ -426,13 +434,13 @@ template <int kWarriors, int kActor>
 #define VELDERAN_DECISION_PAIR() activity::DecisionPair<kWarriors, kActor>(c, actor, pc, aPointer, bPointer)
 
   // Step 7. ORDER OP: cases follow TOpcode, modifiers in TModifier order.
-  switch (ir.OpcodeByte()) {
+  switch (opcodeByte) {
     // DAT: die.
     case OpByte(DAT, A): case OpByte(DAT, B): case OpByte(DAT, AB): case OpByte(DAT, BA):
     case OpByte(DAT, F): case OpByte(DAT, X): case OpByte(DAT, I):
       activity::Killed<kWarriors, kActor>(c, actor, pc);
       Retire(lane);
-      return true;
+      return TStep::Executed;
 
     // MOV: T.x := A.y; MOV.I T := A (whole cell, moves ownership).
     case OpByte(MOV, A): t.ValueA = Narrow(a.A()); break;
@@ -474,46 +482,46 @@ template <int kWarriors, int kActor>
     case OpByte(MUL, I): Arithmetic<I>(t, a, b, product); break;
 
     // DIV: T.x := B.x / A.y for each non-zero divisor; die if any was 0.
-    case OpByte(DIV, A): VELDERAN_DIE_UNLESS(Division<A>(t, a, b, quotient)); return true;
-    case OpByte(DIV, B): VELDERAN_DIE_UNLESS(Division<B>(t, a, b, quotient)); return true;
-    case OpByte(DIV, AB): VELDERAN_DIE_UNLESS(Division<AB>(t, a, b, quotient)); return true;
-    case OpByte(DIV, BA): VELDERAN_DIE_UNLESS(Division<BA>(t, a, b, quotient)); return true;
-    case OpByte(DIV, F): VELDERAN_DIE_UNLESS(Division<F>(t, a, b, quotient)); return true;
-    case OpByte(DIV, X): VELDERAN_DIE_UNLESS(Division<X>(t, a, b, quotient)); return true;
-    case OpByte(DIV, I): VELDERAN_DIE_UNLESS(Division<I>(t, a, b, quotient)); return true;
+    case OpByte(DIV, A): VELDERAN_DIE_UNLESS(Division<A>(t, a, b, quotient)); return TStep::Executed;
+    case OpByte(DIV, B): VELDERAN_DIE_UNLESS(Division<B>(t, a, b, quotient)); return TStep::Executed;
+    case OpByte(DIV, AB): VELDERAN_DIE_UNLESS(Division<AB>(t, a, b, quotient)); return TStep::Executed;
+    case OpByte(DIV, BA): VELDERAN_DIE_UNLESS(Division<BA>(t, a, b, quotient)); return TStep::Executed;
+    case OpByte(DIV, F): VELDERAN_DIE_UNLESS(Division<F>(t, a, b, quotient)); return TStep::Executed;
+    case OpByte(DIV, X): VELDERAN_DIE_UNLESS(Division<X>(t, a, b, quotient)); return TStep::Executed;
+    case OpByte(DIV, I): VELDERAN_DIE_UNLESS(Division<I>(t, a, b, quotient)); return TStep::Executed;
 
     // MOD: T.x := B.x mod A.y for each non-zero divisor; die if any was 0.
-    case OpByte(MOD, A): VELDERAN_DIE_UNLESS(Division<A>(t, a, b, remainder)); return true;
-    case OpByte(MOD, B): VELDERAN_DIE_UNLESS(Division<B>(t, a, b, remainder)); return true;
-    case OpByte(MOD, AB): VELDERAN_DIE_UNLESS(Division<AB>(t, a, b, remainder)); return true;
-    case OpByte(MOD, BA): VELDERAN_DIE_UNLESS(Division<BA>(t, a, b, remainder)); return true;
-    case OpByte(MOD, F): VELDERAN_DIE_UNLESS(Division<F>(t, a, b, remainder)); return true;
-    case OpByte(MOD, X): VELDERAN_DIE_UNLESS(Division<X>(t, a, b, remainder)); return true;
-    case OpByte(MOD, I): VELDERAN_DIE_UNLESS(Division<I>(t, a, b, remainder)); return true;
+    case OpByte(MOD, A): VELDERAN_DIE_UNLESS(Division<A>(t, a, b, remainder)); return TStep::Executed;
+    case OpByte(MOD, B): VELDERAN_DIE_UNLESS(Division<B>(t, a, b, remainder)); return TStep::Executed;
+    case OpByte(MOD, AB): VELDERAN_DIE_UNLESS(Division<AB>(t, a, b, remainder)); return TStep::Executed;
+    case OpByte(MOD, BA): VELDERAN_DIE_UNLESS(Division<BA>(t, a, b, remainder)); return TStep::Executed;
+    case OpByte(MOD, F): VELDERAN_DIE_UNLESS(Division<F>(t, a, b, remainder)); return TStep::Executed;
+    case OpByte(MOD, X): VELDERAN_DIE_UNLESS(Division<X>(t, a, b, remainder)); return TStep::Executed;
+    case OpByte(MOD, I): VELDERAN_DIE_UNLESS(Division<I>(t, a, b, remainder)); return TStep::Executed;
 
     // JMP: PC := A-pointer.
     case OpByte(JMP, A): case OpByte(JMP, B): case OpByte(JMP, AB): case OpByte(JMP, BA):
     case OpByte(JMP, F): case OpByte(JMP, X): case OpByte(JMP, I):
       Requeue(lane, aPointer);
-      return true;
+      return TStep::Executed;
 
     // JMZ: jump if B's selected number(s) are zero.
-    case OpByte(JMZ, A): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<A>(b)); return true;
-    case OpByte(JMZ, B): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<B>(b)); return true;
-    case OpByte(JMZ, AB): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<AB>(b)); return true;
-    case OpByte(JMZ, BA): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<BA>(b)); return true;
-    case OpByte(JMZ, F): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<F>(b)); return true;
-    case OpByte(JMZ, X): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<X>(b)); return true;
-    case OpByte(JMZ, I): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<I>(b)); return true;
+    case OpByte(JMZ, A): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<A>(b)); return TStep::Executed;
+    case OpByte(JMZ, B): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<B>(b)); return TStep::Executed;
+    case OpByte(JMZ, AB): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<AB>(b)); return TStep::Executed;
+    case OpByte(JMZ, BA): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<BA>(b)); return TStep::Executed;
+    case OpByte(JMZ, F): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<F>(b)); return TStep::Executed;
+    case OpByte(JMZ, X): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<X>(b)); return TStep::Executed;
+    case OpByte(JMZ, I): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<I>(b)); return TStep::Executed;
 
     // JMN: jump if any selected number of B is non-zero.
-    case OpByte(JMN, A): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<A>(b)); return true;
-    case OpByte(JMN, B): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<B>(b)); return true;
-    case OpByte(JMN, AB): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<AB>(b)); return true;
-    case OpByte(JMN, BA): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<BA>(b)); return true;
-    case OpByte(JMN, F): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<F>(b)); return true;
-    case OpByte(JMN, X): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<X>(b)); return true;
-    case OpByte(JMN, I): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<I>(b)); return true;
+    case OpByte(JMN, A): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<A>(b)); return TStep::Executed;
+    case OpByte(JMN, B): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<B>(b)); return TStep::Executed;
+    case OpByte(JMN, AB): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<AB>(b)); return TStep::Executed;
+    case OpByte(JMN, BA): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<BA>(b)); return TStep::Executed;
+    case OpByte(JMN, F): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<F>(b)); return TStep::Executed;
+    case OpByte(JMN, X): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<X>(b)); return TStep::Executed;
+    case OpByte(JMN, I): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<I>(b)); return TStep::Executed;
 
     // DJN: decrement T.x in the core and B.x in the register, then jump if
     // any decremented register number is non-zero.
@@ -521,51 +529,51 @@ template <int kWarriors, int kActor>
       DecrementSelected<A>(t, b, coreSize);
       VELDERAN_DECISION();
       VELDERAN_JUMP_IF(!IsZero<A>(b));
-      return true;
+      return TStep::Executed;
     case OpByte(DJN, B): case OpByte(DJN, AB):
       DecrementSelected<B>(t, b, coreSize);
       VELDERAN_DECISION();
       VELDERAN_JUMP_IF(!IsZero<B>(b));
-      return true;
+      return TStep::Executed;
     case OpByte(DJN, F): case OpByte(DJN, X): case OpByte(DJN, I):
       DecrementSelected<F>(t, b, coreSize);
       VELDERAN_DECISION();
       VELDERAN_JUMP_IF(!IsZero<F>(b));
-      return true;
+      return TStep::Executed;
 
     // SPL: queue PC+1, then the A-pointer (dropped when the queue is full).
     case OpByte(SPL, A): case OpByte(SPL, B): case OpByte(SPL, AB): case OpByte(SPL, BA):
     case OpByte(SPL, F): case OpByte(SPL, X): case OpByte(SPL, I):
       activity::Spawned<kWarriors, kActor>(c, actor, pc, aPointer);
       Split(lane, next, aPointer);
-      return true;
+      return TStep::Executed;
 
     // SLT: skip if A.x < B.y for every selected pair.
-    case OpByte(SLT, A): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<A>(a, b, less)); return true;
-    case OpByte(SLT, B): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<B>(a, b, less)); return true;
-    case OpByte(SLT, AB): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<AB>(a, b, less)); return true;
-    case OpByte(SLT, BA): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<BA>(a, b, less)); return true;
-    case OpByte(SLT, F): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<F>(a, b, less)); return true;
-    case OpByte(SLT, X): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<X>(a, b, less)); return true;
-    case OpByte(SLT, I): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<I>(a, b, less)); return true;
+    case OpByte(SLT, A): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<A>(a, b, less)); return TStep::Executed;
+    case OpByte(SLT, B): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<B>(a, b, less)); return TStep::Executed;
+    case OpByte(SLT, AB): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<AB>(a, b, less)); return TStep::Executed;
+    case OpByte(SLT, BA): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<BA>(a, b, less)); return TStep::Executed;
+    case OpByte(SLT, F): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<F>(a, b, less)); return TStep::Executed;
+    case OpByte(SLT, X): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<X>(a, b, less)); return TStep::Executed;
+    case OpByte(SLT, I): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<I>(a, b, less)); return TStep::Executed;
 
     // SEQ: skip if A.x = B.y for every selected pair; .I compares whole cells.
-    case OpByte(SEQ, A): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<A>(a, b, equal)); return true;
-    case OpByte(SEQ, B): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<B>(a, b, equal)); return true;
-    case OpByte(SEQ, AB): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<AB>(a, b, equal)); return true;
-    case OpByte(SEQ, BA): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<BA>(a, b, equal)); return true;
-    case OpByte(SEQ, F): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<F>(a, b, equal)); return true;
-    case OpByte(SEQ, X): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<X>(a, b, equal)); return true;
-    case OpByte(SEQ, I): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(a == b); return true;
+    case OpByte(SEQ, A): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<A>(a, b, equal)); return TStep::Executed;
+    case OpByte(SEQ, B): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<B>(a, b, equal)); return TStep::Executed;
+    case OpByte(SEQ, AB): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<AB>(a, b, equal)); return TStep::Executed;
+    case OpByte(SEQ, BA): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<BA>(a, b, equal)); return TStep::Executed;
+    case OpByte(SEQ, F): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<F>(a, b, equal)); return TStep::Executed;
+    case OpByte(SEQ, X): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<X>(a, b, equal)); return TStep::Executed;
+    case OpByte(SEQ, I): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(a == b); return TStep::Executed;
 
     // SNE: skip exactly when SEQ would not.
-    case OpByte(SNE, A): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<A>(a, b, equal)); return true;
-    case OpByte(SNE, B): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<B>(a, b, equal)); return true;
-    case OpByte(SNE, AB): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<AB>(a, b, equal)); return true;
-    case OpByte(SNE, BA): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<BA>(a, b, equal)); return true;
-    case OpByte(SNE, F): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<F>(a, b, equal)); return true;
-    case OpByte(SNE, X): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<X>(a, b, equal)); return true;
-    case OpByte(SNE, I): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(a != b); return true;
+    case OpByte(SNE, A): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<A>(a, b, equal)); return TStep::Executed;
+    case OpByte(SNE, B): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<B>(a, b, equal)); return TStep::Executed;
+    case OpByte(SNE, AB): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<AB>(a, b, equal)); return TStep::Executed;
+    case OpByte(SNE, BA): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<BA>(a, b, equal)); return TStep::Executed;
+    case OpByte(SNE, F): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<F>(a, b, equal)); return TStep::Executed;
+    case OpByte(SNE, X): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<X>(a, b, equal)); return TStep::Executed;
+    case OpByte(SNE, I): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(a != b); return TStep::Executed;
 
     // NOP: continue.
     case OpByte(NOP, A): case OpByte(NOP, B): case OpByte(NOP, AB): case OpByte(NOP, BA):
@@ -601,7 +609,7 @@ template <int kWarriors, int kActor>
 #undef VELDERAN_DECISION
 #undef VELDERAN_DECISION_PAIR
   Requeue(lane, next);
-  return true;
+  return TStep::Executed;
 }
 
 }  // namespace executor

@@ -3,4 +3,5 @@ list(APPEND VELDERAN_DIR_SOURCES
   unit_TRandomWarriorPositionGenerator_version_002_test.cpp
   unit_TsimulatorRounds_version_001_test.cpp
   golden_battles_test.cpp
+  cycle_loop_test.cpp
 )

@@ -1,0 +1,151 @@
+// The round runner's cycle loop, which runs the executor's body inline on
+// lanes of its own (a duel's two in locals, more in TSimulator::Lanes) and
+// counts the instructions it executes: what it leaves behind when an
+// instruction has a damaged modes byte, and the count it keeps.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/unit_TScriptedDraws_version_001.h"
+#include "battle/unit_Tsimulator_version_001.h"
+#include "config/unit_TsimulatorSettings_version_001.h"
+#include "core/unit_Exception_version_001.h"
+#include "core/unit_Tinstruction_version_001.h"
+#include "core/unit_TsimulatorBattle_version_001.h"
+
+namespace {
+
+using enum TOpcode;
+using enum TModifier;
+using enum TAddressingMode;
+
+constexpr Tinstruction Cell(TOpcode op, TAddressingMode a, int16_t valueA, TAddressingMode b, int16_t valueB) {
+  return Tinstruction{valueA, valueB, ModesByte(a, b), OpByte(op, F)};
+}
+constexpr Tinstruction kJmpHere = Cell(JMP, Dollar, 0, Dollar, 0);
+constexpr Tinstruction kNop = Cell(NOP, Dollar, 0, Dollar, 0);
+// NOP.F <2, $0 with the modes byte's top bit set: the A side decrements the
+// B-number of the cell two ahead, then the instruction fails.
+constexpr Tinstruction kDamaged{2, 0, static_cast<uint8_t>(ModesByte(Smaller, Dollar) | 0x80), OpByte(NOP, F)};
+constexpr Tinstruction kPointer = Cell(DAT, Dollar, 0, Dollar, 5);
+
+// A threadless simulator with warriors placed where the script says.
+class CycleLoopTest : public testing::Test {
+ protected:
+  CycleLoopTest() {
+    Settings.MaxWarriorSize = 10;
+    Settings.PSpaceSize = 4;
+    Settings.ScoringType = 1;
+  }
+
+  void Build(const std::vector<std::vector<Tinstruction>>& codes, const std::vector<int32_t>& positions) {
+    Settings.MaxWarriors = static_cast<int32_t>(codes.size());
+    Battle = std::make_unique<TSimulatorBattle>();
+    Simulator = std::make_unique<TSimulator>(Settings);
+    Simulator->PrepareForBattle();
+    Draws = TScriptedDraws{positions};
+    Draws.InstallIn(*Simulator->PositionGenerator);
+    for (size_t i = 0; i < codes.size(); ++i) {
+      TSimulatorWarrior* warrior = Battle->AddWarrior(Settings);
+      warrior->Instructions = codes[i];
+      Simulator->RoundWarriors[i] = warrior;
+    }
+    Simulator->RoundWarriorCount = static_cast<int32_t>(codes.size());
+  }
+  TSimulatorWarrior& W(int i) { return *Battle->Warriors[static_cast<size_t>(i)]; }
+
+  // Runs the rounds; the message of the error they end with, or "".
+  std::string Run() {
+    try {
+      Simulator->RunRounds();
+    } catch (const Exception& error) {
+      return error.what();
+    }
+    return "";
+  }
+
+  TsimulatorSettings Settings;
+  TScriptedDraws Draws;
+  std::unique_ptr<TSimulatorBattle> Battle;
+  std::unique_ptr<TSimulator> Simulator;
+};
+
+// A damaged modes byte stops the run where it is met: the A side's change is
+// made, the failing process is gone, the others keep theirs, SurvivorCount
+// is that of the last whole cycle, and no outcome is recorded or scored.
+TEST_F(CycleLoopTest, DamagedModesByteStopsTheRunAtItsTurn) {
+  struct Row {
+    const char* Label;
+    std::vector<std::vector<Tinstruction>> Codes;
+    std::vector<int32_t> Positions;
+    int Failing;               // the warrior that meets the damaged cell
+    int32_t PointerAddress;    // where the A side's decrement lands
+    int32_t Executed;          // instructions counted, the failing one included
+    int32_t SurvivorCount;
+  };
+  const std::vector<Tinstruction> failsThird = {kNop, kNop, kDamaged, kNop, kPointer};
+  const std::vector<Tinstruction> failsFirst = {kDamaged, kNop, kPointer};
+  const Row rows[] = {
+      {"duel, second warrior in cycle 3", {{kJmpHere}, failsThird}, {100, 200}, 1, 204, 6, 2},
+      {"duel, first warrior in cycle 1", {failsFirst, {kJmpHere}}, {100, 200}, 0, 102, 1, 2},
+      {"duel, first warrior in cycle 3", {failsThird, {kJmpHere}}, {100, 200}, 0, 104, 5, 2},
+      {"three warriors, middle one in cycle 3", {{kJmpHere}, failsThird, {kJmpHere}}, {100, 200, 300}, 1, 204, 8, 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Label);
+    Settings.MaxRounds = 2;
+    Settings.MaxCycles = 100;
+    Build(row.Codes, row.Positions);
+    EXPECT_EQ(Run(), "Invalid addressing detected in core executor !");
+    EXPECT_EQ(Simulator->Core[static_cast<size_t>(row.PointerAddress)].ValueB, 4) << "the A side's decrement";
+    EXPECT_EQ(Simulator->ExecutedInstructions, row.Executed);
+    EXPECT_EQ(Simulator->SurvivorCount, row.SurvivorCount);
+    EXPECT_EQ(Simulator->CurrentWarriorIndex, row.Failing);
+    EXPECT_EQ(Simulator->CurrentWarrior, &W(row.Failing));
+    for (int i = 0; i < static_cast<int>(row.Codes.size()); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(W(i).ProcessQueue.ProcessCount, i == row.Failing ? 0 : 1);
+      EXPECT_EQ(W(i).Score, 0);
+      EXPECT_EQ(W(i).PSpace[0], Settings.CoreSize - 1) << "the outcome is not recorded";
+    }
+  }
+}
+
+// One instruction per process popped: every turn of a warrior with a
+// process, none of a warrior without one, over every round of the run.
+TEST_F(CycleLoopTest, CountsEveryInstructionExecuted) {
+  struct Row {
+    const char* Label;
+    std::vector<std::vector<Tinstruction>> Codes;
+    std::vector<int32_t> Positions;  // for all three rounds
+    int32_t MaxWarriorSize;
+    int32_t Executed;
+  };
+  const Tinstruction dat = Cell(DAT, Dollar, 0, Dollar, 0);
+  const Row rows[] = {
+      {"duel to the last cycle", {{kJmpHere}, {kJmpHere}}, {100, 200, 100, 200, 100, 200}, 10, 3 * 2 * 50},
+      // The DAT dies in cycle 1 after one instruction; the JMP also moved.
+      {"duel ended by a death", {{dat}, {kJmpHere}}, {100, 200, 100, 200, 100, 200}, 10, 3 * 2},
+      // A block of 600 in a core of 1000 leaves no room for a second.
+      {"duel with a warrior never placed", {{kJmpHere}, {kJmpHere}}, {100, 100, 100}, 600, 3 * 1},
+      {"three warriors to the last cycle", {{kJmpHere}, {kJmpHere}, {kJmpHere}},
+       {100, 200, 300, 100, 200, 300, 100, 200, 300}, 10, 3 * 3 * 50},
+      {"three warriors, one dying", {{kJmpHere}, {dat}, {kJmpHere}}, {100, 200, 300, 100, 200, 300, 100, 200, 300},
+       10, 3 * (3 * 50 - 49)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Label);
+    Settings.CoreSize = 1000;
+    Settings.MaxRounds = 3;
+    Settings.MaxCycles = 50;
+    Settings.MaxWarriorSize = row.MaxWarriorSize;
+    Build(row.Codes, row.Positions);
+    EXPECT_EQ(Run(), "");
+    EXPECT_EQ(Simulator->ExecutedInstructions, row.Executed);
+    EXPECT_EQ(Simulator->CurrentWarriorIndex, static_cast<int32_t>(row.Codes.size()) - 1);
+  }
+}
+
+}  // namespace
