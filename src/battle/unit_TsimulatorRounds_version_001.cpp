@@ -72,17 +72,29 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
     // turns of a cycle execute, except the turn of a warrior whose queue was
     // empty from the start, which makes the first cycle the last.
     const int32_t idle = (lanes[0].ProcessCount <= 0) + (lanes[1].ProcessCount <= 0);
-    while (cycle < maxCycles) {
-      ++cycle;
-      if (executor::ExecuteStep<2, 0>(context, 0) == TStep::InvalidAddressing) [[unlikely]] {
+    if (idle > 0) {
+      // A warrior without a process: one cycle, then the round is over.
+      cycle = 1;
+      if (executor::ExecuteStep<2, 0>(context, 0) == TStep::InvalidAddressing) {
         failed = 0;
-        break;
-      }
-      if (executor::ExecuteStep<2, 1>(context, 1) == TStep::InvalidAddressing) [[unlikely]] {
+      } else if (executor::ExecuteStep<2, 1>(context, 1) == TStep::InvalidAddressing) {
         failed = 1;
-        break;
       }
-      if (lanes[0].ProcessCount <= 0 || lanes[1].ProcessCount <= 0) break;
+    } else {
+      // Both warriors hold processes at the start of every cycle, and a
+      // warrior's processes die only in its own turn: no turn meets an
+      // empty queue.
+      for (cycle = 1;; ++cycle) {
+        if (executor::ExecuteStep<2, 0, true>(context, 0) == TStep::InvalidAddressing) [[unlikely]] {
+          failed = 0;
+          break;
+        }
+        if (executor::ExecuteStep<2, 1, true>(context, 1) == TStep::InvalidAddressing) [[unlikely]] {
+          failed = 1;
+          break;
+        }
+        if (lanes[0].ProcessCount <= 0 || lanes[1].ProcessCount <= 0 || cycle == maxCycles) break;
+      }
     }
     // A failing turn executed too; when the first warrior fails, the second
     // has not moved in that cycle.

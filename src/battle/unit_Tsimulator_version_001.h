@@ -82,8 +82,8 @@ class TSimulator : public TThread {
 
   // One warrior of a run as the executor sees it, taken into locals: its
   // process queue's fields (copied in by LoadLane and written back by
-  // StoreLane; the executor works on the copy), its p-space cells and the
-  // words of the statistics bit sets that it tests on every instruction.
+  // StoreLane; the executor works on the copy), its p-space cells, and its
+  // statistics with the words of their ten bit sets.
   struct TLane {
     int16_t* Items;  // the queue's slots
     int32_t ReadIndex;
@@ -92,9 +92,17 @@ class TSimulator : public TThread {
     int32_t Capacity;
     int16_t* PSpace;
     TSimulatorWarriorStatistics* Statistics;
-    uint64_t* Owners;    // Statistics->CurrentOwners
-    uint64_t* Executed;  // Statistics->PositionsExecuted
-    uint64_t* Stunned;   // Statistics->PositionsStunned
+    // The words of Statistics->CurrentOwners, PositionsExecuted and so on.
+    uint64_t* Owners;
+    uint64_t* Owned;
+    uint64_t* Executed;
+    uint64_t* Bombed;
+    uint64_t* Stunned;
+    uint64_t* JumpInjected;
+    uint64_t* CopiedTo;
+    uint64_t* Spawned;
+    uint64_t* InternalDecisions;
+    uint64_t* ExternalDecisions;
   };
   // The lane of a warrior with the given queue and p-space (its own, for
   // every caller but ExecuteInstruction's).

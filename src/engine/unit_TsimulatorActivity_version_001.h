@@ -56,11 +56,17 @@ template <int kActor>
 }
 
 // Executing an owned cell marks it executed. Cells of other warriors or of
-// nobody are not counted.
+// nobody are not counted. One test covers the common cases: the cell is not
+// owned, or it is marked already.
 template <int kWarriors, int kActor>
 [[gnu::always_inline]] inline void Executed(const TContext& c, int32_t actor, TAddress pc) {
   const TLane& self = c.Lanes[Actor<kActor>(actor)];
-  if (TBitSet::Test(self.Owners, pc)) Record(self.Executed, self.Statistics->UniqueCorePositionsExecuted, pc);
+  const TAddress word = pc >> 6;
+  const uint64_t unmarked = self.Owners[word] & ~self.Executed[word];
+  if ((unmarked >> (pc & 63)) & 1) [[unlikely]] {
+    self.Executed[word] |= uint64_t{1} << (pc & 63);
+    ++self.Statistics->UniqueCorePositionsExecuted;
+  }
 }
 
 // A process of the actor died on pc: every other warrior that is alive and
@@ -96,7 +102,7 @@ template <int kWarriors, int kActor>
   int32_t* enemyCounter;
   switch (copiedOpcode) {
     case TOpcode::DAT:
-      positions = stats.PositionsBombed.WordData();
+      positions = lane.Bombed;
       uniqueCounter = &stats.UniqueCorePositionsBombed;
       enemyCounter = &stats.EnemyPositionsBombed;
       break;
@@ -106,12 +112,12 @@ template <int kWarriors, int kActor>
       enemyCounter = &stats.EnemyPositionsStunned;
       break;
     case TOpcode::JMP:
-      positions = stats.PositionsJumpInjected.WordData();
+      positions = lane.JumpInjected;
       uniqueCounter = &stats.UniqueCorePositionsJumpInjected;
       enemyCounter = &stats.EnemyPositionsJumpInjected;
       break;
     default:
-      positions = stats.PositionsCopiedTo.WordData();
+      positions = lane.CopiedTo;
       uniqueCounter = &stats.UniqueCorePositionsCopiedTo;
       enemyCounter = &stats.EnemyPositionsInjected;
       break;
@@ -127,7 +133,7 @@ template <int kWarriors, int kActor>
     TBitSet::Clear(other.Owners, target);
   }
   Record(positions, *uniqueCounter, target);
-  Record(stats.PositionsOwned.WordData(), stats.UniqueCorePositionsOwned, target);
+  Record(lane.Owned, stats.UniqueCorePositionsOwned, target);
   TBitSet::Set(lane.Owners, target);
 }
 
@@ -141,7 +147,7 @@ template <int kWarriors, int kActor>
   bool planted = false;
   for (int32_t i = 0; i < count; ++i) {
     const TLane& other = c.Lanes[i];
-    if (i == self || !TBitSet::Test(other.Owners, pc) || !TBitSet::Test(other.Stunned, pc)) continue;
+    if (i == self || !((other.Owners[pc >> 6] & other.Stunned[pc >> 6]) >> (pc & 63) & 1)) continue;
     planted = true;
     if (other.ProcessCount > 0) {
       ++other.Statistics->EnemyPositionsStunned;
@@ -149,9 +155,9 @@ template <int kWarriors, int kActor>
     }
   }
   if (planted) return;
-  TSimulatorWarriorStatistics& stats = *c.Lanes[self].Statistics;
-  ++stats.FriendlyProcessesSpawned;
-  Record(stats.PositionsSpawned.WordData(), stats.UniqueCorePositionsSpawned, spawned);
+  const TLane& lane = c.Lanes[self];
+  ++lane.Statistics->FriendlyProcessesSpawned;
+  Record(lane.Spawned, lane.Statistics->UniqueCorePositionsSpawned, spawned);
 }
 
 // A decision at pc tested `tested`. Counted only when the actor owns pc:
@@ -163,10 +169,10 @@ template <int kWarriors, int kActor>
   if (!TBitSet::Test(lane.Owners, pc)) return;
   TSimulatorWarriorStatistics& stats = *lane.Statistics;
   if (TBitSet::Test(lane.Owners, tested)) {
-    Record(stats.PositionsInternalDecisions.WordData(), stats.UniqueCorePositionsInternalDecisions, tested);
+    Record(lane.InternalDecisions, stats.UniqueCorePositionsInternalDecisions, tested);
     return;
   }
-  Record(stats.PositionsExternalDecisions.WordData(), stats.UniqueCorePositionsExternalDecisions, tested);
+  Record(lane.ExternalDecisions, stats.UniqueCorePositionsExternalDecisions, tested);
   // The actor does not own `tested`, so every owner found here is another warrior.
   const int32_t count = WarriorCount<kWarriors>(c);
   for (int32_t i = 0; i < count; ++i)

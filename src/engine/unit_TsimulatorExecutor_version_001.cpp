@@ -31,16 +31,25 @@ void executor::ThrowInvalidAddressing() { throw Exception(kInvalidAddressingMess
 TSimulator::TLane TSimulator::LoadLane(TSimulatorWarrior& warrior, TSimulatorProcessQueue& queue,
                                        TPSpaceArray& pspace) {
   TSimulatorWarriorStatistics& statistics = warrior.Statistics;
-  return TLane{queue.Items.data(),
-               queue.ReadIndex,
-               queue.WriteIndex,
-               queue.ProcessCount,
-               queue.Capacity,
-               pspace.data(),
-               &statistics,
-               statistics.CurrentOwners.WordData(),
-               statistics.PositionsExecuted.WordData(),
-               statistics.PositionsStunned.WordData()};
+  TLane lane;
+  lane.Items = queue.Items.data();
+  lane.ReadIndex = queue.ReadIndex;
+  lane.WriteIndex = queue.WriteIndex;
+  lane.ProcessCount = queue.ProcessCount;
+  lane.Capacity = queue.Capacity;
+  lane.PSpace = pspace.data();
+  lane.Statistics = &statistics;
+  lane.Owners = statistics.CurrentOwners.WordData();
+  lane.Owned = statistics.PositionsOwned.WordData();
+  lane.Executed = statistics.PositionsExecuted.WordData();
+  lane.Bombed = statistics.PositionsBombed.WordData();
+  lane.Stunned = statistics.PositionsStunned.WordData();
+  lane.JumpInjected = statistics.PositionsJumpInjected.WordData();
+  lane.CopiedTo = statistics.PositionsCopiedTo.WordData();
+  lane.Spawned = statistics.PositionsSpawned.WordData();
+  lane.InternalDecisions = statistics.PositionsInternalDecisions.WordData();
+  lane.ExternalDecisions = statistics.PositionsExternalDecisions.WordData();
+  return lane;
 }
 
 void TSimulator::StoreLane(const TLane& lane, TSimulatorProcessQueue& queue) {

@@ -10,10 +10,9 @@
 // small helpers that take the per-field operation, so that a case names its
 // opcode, its modifier and its outcome and nothing else.
 //
-// Registers: a latched cell is held as two machine words, the two numbers in
-// one 32-bit word and the modes and opcode bytes in one 16-bit word, so that
-// a latch, MOV.I's copy and SEQ.I's comparison each move or compare the
-// whole cell in two operations.
+// Registers: a latched cell is held as three machine words (its two
+// numbers, and its modes and opcode bytes as one word), so that a latch,
+// MOV.I's copy and SEQ.I's comparison each take three operations.
 //
 // Arithmetic: every number lives in 0 .. CoreSize-1. Sums are folded by one
 // conditional subtraction, decrements and differences by one conditional
@@ -25,6 +24,7 @@
 #ifndef VELDERAN_ENGINE_UNIT_TSIMULATOREXECUTOR_VERSION_001_H_
 #define VELDERAN_ENGINE_UNIT_TSIMULATOREXECUTOR_VERSION_001_H_
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -84,36 +84,45 @@ using TAddress = uint32_t;
 }
 
 // ---- Latched cells ----------------------------------------------------------
+//
+// A latch reads a cell in the widths in which the executor writes it: each
+// number as its own 16-bit word, the modes and opcode bytes as one 16-bit
+// word. A load that spans a narrower store still in flight (say a 32-bit
+// read of both numbers just after a decrement wrote one of them) cannot take
+// its value from that store and waits for it to reach the cache; loads of
+// the stores' own widths never wait.
 
-static_assert(std::endian::native == std::endian::little, "a latch reads ValueA as the low half of its word");
 static_assert(offsetof(Tinstruction, ValueA) == 0 && offsetof(Tinstruction, ValueB) == 2 &&
                   offsetof(Tinstruction, Modes) == 4 && offsetof(Tinstruction, OpcodeByte) == 5,
-              "a latch copies the cell as a 4-byte and a 2-byte word");
+              "a latch copies the modes and opcode bytes as one 16-bit word");
 
-// A cell copied into registers: Numbers = ValueA | ValueB << 16, Codes =
-// Modes | OpcodeByte << 8.
+// A cell copied into registers: its two numbers, and Codes = Modes |
+// OpcodeByte << 8 (little-endian byte order, as in the cell).
 struct TLatch {
-  uint32_t Numbers;
+  TAddress ValueA;
+  TAddress ValueB;
   uint16_t Codes;
 
-  TAddress A() const { return Numbers & 0xFFFFu; }
-  TAddress B() const { return Numbers >> 16; }
-  TOpcode Opcode() const { return static_cast<TOpcode>(Codes >> 11); }
-  void SetA(TAddress a) { Numbers = (Numbers & 0xFFFF0000u) | a; }
-  void SetB(TAddress b) { Numbers = (Numbers & 0x0000FFFFu) | b << 16; }
+  TAddress A() const { return ValueA; }
+  TAddress B() const { return ValueB; }
+  TOpcode Opcode() const { return static_cast<TOpcode>(std::bit_cast<std::array<uint8_t, 2>>(Codes)[1] >> 3); }
+  void SetA(TAddress a) { ValueA = a; }
+  void SetB(TAddress b) { ValueB = b; }
   bool operator==(const TLatch&) const = default;
 };
 
 [[gnu::always_inline]] inline TLatch Latch(const Tinstruction& cell) {
   TLatch latch;
-  std::memcpy(&latch.Numbers, &cell.ValueA, sizeof latch.Numbers);
+  latch.ValueA = Number(cell.ValueA);
+  latch.ValueB = Number(cell.ValueB);
   std::memcpy(&latch.Codes, &cell.Modes, sizeof latch.Codes);
   return latch;
 }
 
-// The whole cell := latch, as two word stores.
+// The whole cell := latch.
 [[gnu::always_inline]] inline void Store(Tinstruction& cell, const TLatch& latch) {
-  std::memcpy(&cell.ValueA, &latch.Numbers, sizeof latch.Numbers);
+  cell.ValueA = Narrow(latch.ValueA);
+  cell.ValueB = Narrow(latch.ValueB);
   std::memcpy(&cell.Modes, &latch.Codes, sizeof latch.Codes);
 }
 
@@ -251,7 +260,7 @@ template <TModifier M>
   } else if constexpr (M == B || M == AB) {
     return b.B() == 0;
   } else {
-    return b.Numbers == 0;
+    return (b.A() | b.B()) == 0;
   }
 }
 
@@ -345,8 +354,10 @@ template <TModifier M>
 // Step 1: the oldest address, or false when the queue is empty.
 // Addresses are read as unsigned 16-bit values: they lie in 0 .. CoreSize-1.
 // The indices wrap by comparison with Capacity, which they never pass.
+// kAlive: the caller knows that the queue holds a process.
+template <bool kAlive>
 [[gnu::always_inline]] inline bool TakeProcess(TLane& lane, TAddress& pc) {
-  if (lane.ProcessCount <= 0) return false;
+  if (!kAlive && lane.ProcessCount <= 0) return false;
   pc = reinterpret_cast<const uint16_t*>(lane.Items)[static_cast<uint32_t>(lane.ReadIndex)];
   if (++lane.ReadIndex == lane.Capacity) [[unlikely]] lane.ReadIndex = 0;
   return true;
@@ -372,8 +383,8 @@ template <TModifier M>
 
 // Executes one instruction of warrior `actor` on its lane. kWarriors and
 // kActor are the number of warriors and the actor when the caller knows
-// them, else 0 and -1.
-template <int kWarriors, int kActor>
+// them, else 0 and -1; kAlive that the actor holds a process.
+template <int kWarriors, int kActor, bool kAlive = false>
 [[gnu::always_inline]] inline TStep ExecuteStep(const TContext& c, int32_t actor) {
   using enum TOpcode;
   using enum TModifier;
@@ -381,7 +392,7 @@ template <int kWarriors, int kActor>
 
   // Step 1: take the process; a warrior without processes does nothing.
   TAddress pc;
-  if (!TakeProcess(lane, pc)) return TStep::Idle;
+  if (!TakeProcess<kAlive>(lane, pc)) return TStep::Idle;
 
   const TAddress coreSize = static_cast<TAddress>(c.CoreSize);
   Tinstruction* const core = c.Core;
@@ -398,7 +409,7 @@ template <int kWarriors, int kActor>
   // the A side's change and before the B side.
   const TOperand aOperand = EvaluateOperand(modes & 7, ir.A(), pc, ir, core, coreSize);
   if (modes >= 64) [[unlikely]] return TStep::InvalidAddressing;
-  TOperand bOperand = EvaluateOperand(modes >> 3, ir.B(), pc, ir, core, coreSize);
+  TOperand bOperand = EvaluateOperand((modes >> 3) & 7, ir.B(), pc, ir, core, coreSize);
 
   const TLatch& a = aOperand.Cell;
   TLatch& b = bOperand.Cell;  // DJN decrements its register copy
