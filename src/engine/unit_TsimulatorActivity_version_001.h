@@ -55,6 +55,13 @@ template <int kActor>
   if (TBitSet::SetIfClear(words, c)) ++counter;
 }
 
+// Marks pc executed (out of line: it happens once per cell and round, and
+// keeping it apart keeps the registers of the executor's common path free).
+[[gnu::noinline, gnu::cold]] inline void MarkExecuted(const TLane& self, TAddress pc) {
+  self.Executed[pc >> 6] |= uint64_t{1} << (pc & 63);
+  ++self.Statistics->UniqueCorePositionsExecuted;
+}
+
 // Executing an owned cell marks it executed. Cells of other warriors or of
 // nobody are not counted. One test covers the common cases: the cell is not
 // owned, or it is marked already.
@@ -63,10 +70,7 @@ template <int kWarriors, int kActor>
   const TLane& self = c.Lanes[Actor<kActor>(actor)];
   const TAddress word = pc >> 6;
   const uint64_t unmarked = self.Owners[word] & ~self.Executed[word];
-  if ((unmarked >> (pc & 63)) & 1) [[unlikely]] {
-    self.Executed[word] |= uint64_t{1} << (pc & 63);
-    ++self.Statistics->UniqueCorePositionsExecuted;
-  }
+  if ((unmarked >> (pc & 63)) & 1) [[unlikely]] MarkExecuted(self, pc);
 }
 
 // A process of the actor died on pc: every other warrior that is alive and
