@@ -43,6 +43,12 @@ struct TCycleOutcome {
 using TContext = TSimulator::TExecutionContext;
 using TLane = TSimulator::TLane;
 
+// One instruction of any warrior of any run, out of line: for a duel's
+// single cycle with a warrior that has no process.
+[[gnu::noinline]] executor::TStep StepOutOfLine(const TContext& context, int32_t actor) {
+  return executor::ExecuteStep<0, -1>(context, actor);
+}
+
 // The cycles of one round: at most maxCycles cycles of one instruction per
 // warrior, in run order, until fewer than two warriors are alive. Works on
 // lanes loaded from the warriors first and written back at the end (a
@@ -75,9 +81,9 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
     if (idle > 0) {
       // A warrior without a process: one cycle, then the round is over.
       cycle = 1;
-      if (executor::ExecuteStep<2, 0>(context, 0) == TStep::InvalidAddressing) {
+      if (StepOutOfLine(context, 0) == TStep::InvalidAddressing) {
         failed = 0;
-      } else if (executor::ExecuteStep<2, 1>(context, 1) == TStep::InvalidAddressing) {
+      } else if (StepOutOfLine(context, 1) == TStep::InvalidAddressing) {
         failed = 1;
       }
     } else {
