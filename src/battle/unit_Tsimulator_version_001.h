@@ -96,13 +96,13 @@ class TSimulator : public TThread {
     uint64_t* Owners;
     uint64_t* Owned;
     uint64_t* Executed;
-    uint64_t* Bombed;
     uint64_t* Stunned;
-    uint64_t* JumpInjected;
-    uint64_t* CopiedTo;
     uint64_t* Spawned;
     uint64_t* InternalDecisions;
     uint64_t* ExternalDecisions;
+    // The sets of MOV.I's copy categories. ORDER COPY: PositionsBombed,
+    // PositionsStunned, PositionsJumpInjected, PositionsCopiedTo.
+    uint64_t* Copies[4];
   };
   // The lane of a warrior with the given queue and p-space (its own, for
   // every caller but ExecuteInstruction's).

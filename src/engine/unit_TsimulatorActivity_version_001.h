@@ -36,6 +36,7 @@ namespace activity {
 using TContext = TSimulator::TExecutionContext;
 using TLane = TSimulator::TLane;
 using TAddress = uint32_t;  // a core address, 0 .. CoreSize-1
+using TStatistics = TSimulatorWarriorStatistics;
 
 // The number of warriors of the run: kWarriors when it is fixed, else the
 // context's.
@@ -86,59 +87,62 @@ template <int kWarriors, int kActor>
   }
 }
 
-// MOV.I copied a cell of opcode `copiedOpcode` from source to target. Only a
-// copy from a cell the actor owns counts: the actor is credited per alive
-// enemy owner of target (ownership as before the copy), records target in
-// the category of the copied opcode and in PositionsOwned, and becomes
-// target's only owner.
+// The copy category of an instruction written by MOV.I, by its opcode: DAT
+// bombs, SPL stuns, JMP injects a jump, anything else is a plain copy. A
+// table rather than a branch, since the opcodes a warrior copies change from
+// one MOV.I to the next. ORDER COPY, as TLane::Copies; 32 entries, one per
+// value of the opcode bits.
+enum TCopyCategory : uint8_t { kCopyBombed, kCopyStunned, kCopyJumpInjected, kCopyCopiedTo };
+inline constexpr uint8_t kCopyCategoryOfOpcode[32] = {
+    kCopyBombed,   kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo,     kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo,
+    kCopyJumpInjected, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyStunned,  kCopyCopiedTo, kCopyCopiedTo,
+    kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo,     kCopyCopiedTo, kCopyCopiedTo,
+    kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo,     kCopyCopiedTo, kCopyCopiedTo,
+    kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo};
+static_assert(kCopyCategoryOfOpcode[static_cast<int>(TOpcode::DAT)] == kCopyBombed &&
+              kCopyCategoryOfOpcode[static_cast<int>(TOpcode::SPL)] == kCopyStunned &&
+              kCopyCategoryOfOpcode[static_cast<int>(TOpcode::JMP)] == kCopyJumpInjected);
+// The counters of each category: the unique-position one and the one per
+// enemy owner. ORDER COPY.
+inline constexpr int32_t TStatistics::*kCopyUniqueCounter[4] = {
+    &TStatistics::UniqueCorePositionsBombed, &TStatistics::UniqueCorePositionsStunned,
+    &TStatistics::UniqueCorePositionsJumpInjected, &TStatistics::UniqueCorePositionsCopiedTo};
+inline constexpr int32_t TStatistics::*kCopyEnemyCounter[4] = {
+    &TStatistics::EnemyPositionsBombed, &TStatistics::EnemyPositionsStunned,
+    &TStatistics::EnemyPositionsJumpInjected, &TStatistics::EnemyPositionsInjected};
+
+// MOV.I copied a cell of opcode bits `copiedOpcode` (0 .. 31) from source to
+// target. Only a copy from a cell the actor owns counts: the actor is
+// credited per alive enemy owner of target (ownership as before the copy),
+// records target in the category of the copied opcode and in
+// PositionsOwned, and becomes target's only owner.
 template <int kWarriors, int kActor>
 [[gnu::always_inline]] inline void Copied(const TContext& c, int32_t actor, TAddress source, TAddress target,
-                                          TOpcode copiedOpcode) {
+                                          uint32_t copiedOpcode) {
   const int32_t self = Actor<kActor>(actor);
   const TLane& lane = c.Lanes[self];
   if (!TBitSet::Test(lane.Owners, source)) return;
-  TSimulatorWarriorStatistics& stats = *lane.Statistics;
-
-  // The copy category: DAT bombs, SPL stuns, JMP injects a jump, anything
-  // else is a plain copy.
-  uint64_t* positions;
-  int32_t* uniqueCounter;
-  int32_t* enemyCounter;
-  switch (copiedOpcode) {
-    case TOpcode::DAT:
-      positions = lane.Bombed;
-      uniqueCounter = &stats.UniqueCorePositionsBombed;
-      enemyCounter = &stats.EnemyPositionsBombed;
-      break;
-    case TOpcode::SPL:
-      positions = lane.Stunned;
-      uniqueCounter = &stats.UniqueCorePositionsStunned;
-      enemyCounter = &stats.EnemyPositionsStunned;
-      break;
-    case TOpcode::JMP:
-      positions = lane.JumpInjected;
-      uniqueCounter = &stats.UniqueCorePositionsJumpInjected;
-      enemyCounter = &stats.EnemyPositionsJumpInjected;
-      break;
-    default:
-      positions = lane.CopiedTo;
-      uniqueCounter = &stats.UniqueCorePositionsCopiedTo;
-      enemyCounter = &stats.EnemyPositionsInjected;
-      break;
-  }
+  TStatistics& stats = *lane.Statistics;
+  const uint8_t category = kCopyCategoryOfOpcode[copiedOpcode & 31];
 
   // One pass over the others: credit per alive owner, then strip ownership
-  // (alive or not). Each warrior's bit is read before it is cleared.
+  // (alive or not); each warrior's bit is read before it is cleared. No
+  // branch on the bits: whose cell a copy lands on is anybody's guess.
+  const TAddress word = target >> 6;
+  const uint64_t mask = uint64_t{1} << (target & 63);
+  int32_t enemyOwners = 0;
   const int32_t count = WarriorCount<kWarriors>(c);
   for (int32_t i = 0; i < count; ++i) {
+    if (i == self) continue;
     const TLane& other = c.Lanes[i];
-    if (i == self || !TBitSet::Test(other.Owners, target)) continue;
-    if (other.ProcessCount > 0) ++*enemyCounter;
-    TBitSet::Clear(other.Owners, target);
+    const uint64_t owners = other.Owners[word];
+    enemyOwners += static_cast<int32_t>((owners & mask) != 0) & static_cast<int32_t>(other.ProcessCount > 0);
+    other.Owners[word] = owners & ~mask;
   }
-  Record(positions, *uniqueCounter, target);
+  stats.*kCopyEnemyCounter[category] += enemyOwners;
+  Record(lane.Copies[category], stats.*kCopyUniqueCounter[category], target);
   Record(lane.Owned, stats.UniqueCorePositionsOwned, target);
-  TBitSet::Set(lane.Owners, target);
+  lane.Owners[word] |= mask;
 }
 
 // SPL at pc starts a process at `spawned`. An SPL that another warrior
@@ -203,7 +207,7 @@ inline void TSimulator::TrackKilled(int32_t actor, int32_t pc) {
 
 inline void TSimulator::TrackCopied(int32_t actor, int32_t source, int32_t target, const Tinstruction& copied) {
   activity::Copied<0, -1>(TakeExecutionContext(), actor, static_cast<activity::TAddress>(source),
-                         static_cast<activity::TAddress>(target), copied.Opcode());
+                         static_cast<activity::TAddress>(target), static_cast<uint32_t>(copied.OpcodeByte >> 3));
 }
 
 inline void TSimulator::TrackSpawned(int32_t actor, int32_t pc, int32_t spawned) {

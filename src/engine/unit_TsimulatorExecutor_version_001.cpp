@@ -42,13 +42,15 @@ TSimulator::TLane TSimulator::LoadLane(TSimulatorWarrior& warrior, TSimulatorPro
   lane.Owners = statistics.CurrentOwners.WordData();
   lane.Owned = statistics.PositionsOwned.WordData();
   lane.Executed = statistics.PositionsExecuted.WordData();
-  lane.Bombed = statistics.PositionsBombed.WordData();
   lane.Stunned = statistics.PositionsStunned.WordData();
-  lane.JumpInjected = statistics.PositionsJumpInjected.WordData();
-  lane.CopiedTo = statistics.PositionsCopiedTo.WordData();
   lane.Spawned = statistics.PositionsSpawned.WordData();
   lane.InternalDecisions = statistics.PositionsInternalDecisions.WordData();
   lane.ExternalDecisions = statistics.PositionsExternalDecisions.WordData();
+  // ORDER COPY
+  lane.Copies[0] = statistics.PositionsBombed.WordData();
+  lane.Copies[1] = statistics.PositionsStunned.WordData();
+  lane.Copies[2] = statistics.PositionsJumpInjected.WordData();
+  lane.Copies[3] = statistics.PositionsCopiedTo.WordData();
   return lane;
 }
 

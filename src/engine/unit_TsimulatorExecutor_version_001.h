@@ -461,7 +461,7 @@ template <int kWarriors, int kActor, bool kAlive = false>
     case OpByte(MOV, F): t.ValueA = Narrow(a.A()); t.ValueB = Narrow(a.B()); break;
     case OpByte(MOV, X): t.ValueA = Narrow(a.B()); t.ValueB = Narrow(a.A()); break;
     case OpByte(MOV, I):
-      activity::Copied<kWarriors, kActor>(c, actor, aPointer, bPointer, a.Opcode());
+      activity::Copied<kWarriors, kActor>(c, actor, aPointer, bPointer, static_cast<uint32_t>(a.Codes >> 11));
       Store(t, a);
       break;
 
