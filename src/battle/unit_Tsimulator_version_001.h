@@ -120,10 +120,14 @@ class TSimulator : public TThread {
     int32_t WarriorCount;  // RoundWarriorCount
     TLane* Lanes;
   };
-  // The context of the current run, with a lane per warrior of
-  // RoundWarriors[0 .. RoundWarriorCount-1] built in Lanes: what the member
-  // operations of the executor and the events take on each call.
-  TExecutionContext TakeExecutionContext();
+  // The context of the current run for one call of a member operation of
+  // the executor or the events, built in Lanes: the lane of warrior `actor`
+  // whole, with the queue and p-space given; the other warriors' lanes with
+  // what the events read of others (CurrentOwners, PositionsStunned, the
+  // process count, the statistics). REQUIRES: 0 <= actor < RoundWarriorCount.
+  TExecutionContext TakeExecutionContext(int32_t actor, TSimulatorProcessQueue& queue, TPSpaceArray& pspace);
+  // As above, with the actor's own queue and p-space.
+  TExecutionContext TakeExecutionContext(int32_t actor);
 
   // Set by the constructor; read-only afterwards.
   TSimulatorBattleSystem* BattleSystem = nullptr;

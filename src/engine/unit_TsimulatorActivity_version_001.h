@@ -71,7 +71,8 @@ template <int kWarriors, int kActor>
   const TLane& self = c.Lanes[Actor<kActor>(actor)];
   const TAddress word = pc >> 6;
   const uint64_t unmarked = self.Owners[word] & ~self.Executed[word];
-  if ((unmarked >> (pc & 63)) & 1) [[unlikely]] MarkExecuted(self, pc);
+  if ((unmarked >> (pc & 63)) & 1) [[unlikely]]
+    MarkExecuted(self, pc);
 }
 
 // A process of the actor died on pc: every other warrior that is alive and
@@ -93,12 +94,16 @@ template <int kWarriors, int kActor>
 // one MOV.I to the next. ORDER COPY, as TLane::Copies; 32 entries, one per
 // value of the opcode bits.
 enum TCopyCategory : uint8_t { kCopyBombed, kCopyStunned, kCopyJumpInjected, kCopyCopiedTo };
+// clang-format off
 inline constexpr uint8_t kCopyCategoryOfOpcode[32] = {
-    kCopyBombed,   kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo,     kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo,
-    kCopyJumpInjected, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyStunned,  kCopyCopiedTo, kCopyCopiedTo,
-    kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo,     kCopyCopiedTo, kCopyCopiedTo,
-    kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo,     kCopyCopiedTo, kCopyCopiedTo,
-    kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo};
+    kCopyBombed,   kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo,  // DAT .. DIV
+    kCopyCopiedTo, kCopyJumpInjected, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo,            // MOD .. DJN
+    kCopyStunned,                                                                              // SPL
+    kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo,  // SLT .. STP
+    kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo,  // 18 .. 31
+    kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo,
+    kCopyCopiedTo, kCopyCopiedTo};
+// clang-format on
 static_assert(kCopyCategoryOfOpcode[static_cast<int>(TOpcode::DAT)] == kCopyBombed &&
               kCopyCategoryOfOpcode[static_cast<int>(TOpcode::SPL)] == kCopyStunned &&
               kCopyCategoryOfOpcode[static_cast<int>(TOpcode::JMP)] == kCopyJumpInjected);
@@ -198,30 +203,30 @@ template <int kWarriors, int kActor>
 }  // namespace activity
 
 inline void TSimulator::TrackExecuted(int32_t actor, int32_t pc) {
-  activity::Executed<0, -1>(TakeExecutionContext(), actor, static_cast<activity::TAddress>(pc));
+  activity::Executed<0, -1>(TakeExecutionContext(actor), actor, static_cast<activity::TAddress>(pc));
 }
 
 inline void TSimulator::TrackKilled(int32_t actor, int32_t pc) {
-  activity::Killed<0, -1>(TakeExecutionContext(), actor, static_cast<activity::TAddress>(pc));
+  activity::Killed<0, -1>(TakeExecutionContext(actor), actor, static_cast<activity::TAddress>(pc));
 }
 
 inline void TSimulator::TrackCopied(int32_t actor, int32_t source, int32_t target, const Tinstruction& copied) {
-  activity::Copied<0, -1>(TakeExecutionContext(), actor, static_cast<activity::TAddress>(source),
+  activity::Copied<0, -1>(TakeExecutionContext(actor), actor, static_cast<activity::TAddress>(source),
                          static_cast<activity::TAddress>(target), static_cast<uint32_t>(copied.OpcodeByte >> 3));
 }
 
 inline void TSimulator::TrackSpawned(int32_t actor, int32_t pc, int32_t spawned) {
-  activity::Spawned<0, -1>(TakeExecutionContext(), actor, static_cast<activity::TAddress>(pc),
+  activity::Spawned<0, -1>(TakeExecutionContext(actor), actor, static_cast<activity::TAddress>(pc),
                           static_cast<activity::TAddress>(spawned));
 }
 
 inline void TSimulator::TrackDecision(int32_t actor, int32_t pc, int32_t tested) {
-  activity::Decision<0, -1>(TakeExecutionContext(), actor, static_cast<activity::TAddress>(pc),
+  activity::Decision<0, -1>(TakeExecutionContext(actor), actor, static_cast<activity::TAddress>(pc),
                            static_cast<activity::TAddress>(tested));
 }
 
 inline void TSimulator::TrackDecisionPair(int32_t actor, int32_t pc, int32_t first, int32_t second) {
-  activity::DecisionPair<0, -1>(TakeExecutionContext(), actor, static_cast<activity::TAddress>(pc),
+  activity::DecisionPair<0, -1>(TakeExecutionContext(actor), actor, static_cast<activity::TAddress>(pc),
                                static_cast<activity::TAddress>(first), static_cast<activity::TAddress>(second));
 }
 

@@ -60,24 +60,37 @@ void TSimulator::StoreLane(const TLane& lane, TSimulatorProcessQueue& queue) {
   queue.ProcessCount = lane.ProcessCount;
 }
 
-TSimulator::TExecutionContext TSimulator::TakeExecutionContext() {
+TSimulator::TExecutionContext TSimulator::TakeExecutionContext(int32_t actor, TSimulatorProcessQueue& queue,
+                                                               TPSpaceArray& pspace) {
   const int32_t count = RoundWarriorCount;
+  assert(actor >= 0 && actor < count);
   if (Lanes.size() < static_cast<size_t>(count)) Lanes.resize(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
     TSimulatorWarrior& warrior = *RoundWarriors[static_cast<size_t>(i)];
-    Lanes[static_cast<size_t>(i)] = LoadLane(warrior, warrior.ProcessQueue, warrior.PSpace);
+    TLane& lane = Lanes[static_cast<size_t>(i)];
+    if (i == actor) {
+      lane = LoadLane(warrior, queue, pspace);
+    } else {
+      lane.ProcessCount = warrior.ProcessQueue.ProcessCount;
+      lane.Statistics = &warrior.Statistics;
+      lane.Owners = warrior.Statistics.CurrentOwners.WordData();
+      lane.Stunned = warrior.Statistics.PositionsStunned.WordData();
+    }
   }
   return TExecutionContext{Core.data(), Settings().CoreSize, Settings().PSpaceSize, count, Lanes.data()};
 }
 
+TSimulator::TExecutionContext TSimulator::TakeExecutionContext(int32_t actor) {
+  TSimulatorWarrior& warrior = *RoundWarriors[static_cast<size_t>(actor)];
+  return TakeExecutionContext(actor, warrior.ProcessQueue, warrior.PSpace);
+}
+
 void TSimulator::ExecuteInstruction(TSimulatorProcessQueue& processQueue, TPSpaceArray& pspace) {
   const int32_t actor = CurrentWarriorIndex;
-  assert(actor >= 0 && actor < RoundWarriorCount);
   assert(processQueue.ProcessCount == 0 || static_cast<int32_t>(pspace.size()) == Settings().PSpaceSize);
-  const TExecutionContext context = TakeExecutionContext();
   // The queue and p-space given stand for the actor's own.
+  const TExecutionContext context = TakeExecutionContext(actor, processQueue, pspace);
   TLane& lane = context.Lanes[actor];
-  lane = LoadLane(*RoundWarriors[static_cast<size_t>(actor)], processQueue, pspace);
   const executor::TStep step = executor::ExecuteStep<0, -1>(context, actor);
   if (step == executor::TStep::InvalidAddressing) --lane.ProcessCount;  // the popped process is gone
   StoreLane(lane, processQueue);

@@ -21,14 +21,16 @@ using enum TOpcode;
 using enum TModifier;
 using enum TAddressingMode;
 
-constexpr Tinstruction Cell(TOpcode op, TAddressingMode a, int16_t valueA, TAddressingMode b, int16_t valueB) {
+constexpr Tinstruction Cell(TOpcode op, TAddressingMode a, int16_t valueA, TAddressingMode b,
+                            int16_t valueB) {
   return Tinstruction{valueA, valueB, ModesByte(a, b), OpByte(op, F)};
 }
 constexpr Tinstruction kJmpHere = Cell(JMP, Dollar, 0, Dollar, 0);
 constexpr Tinstruction kNop = Cell(NOP, Dollar, 0, Dollar, 0);
 // NOP.F <2, $0 with the modes byte's top bit set: the A side decrements the
 // B-number of the cell two ahead, then the instruction fails.
-constexpr Tinstruction kDamaged{2, 0, static_cast<uint8_t>(ModesByte(Smaller, Dollar) | 0x80), OpByte(NOP, F)};
+constexpr Tinstruction kDamaged{2, 0, static_cast<uint8_t>(ModesByte(Smaller, Dollar) | 0x80),
+                                OpByte(NOP, F)};
 constexpr Tinstruction kPointer = Cell(DAT, Dollar, 0, Dollar, 5);
 
 // A threadless simulator with warriors placed where the script says.
@@ -80,9 +82,9 @@ TEST_F(CycleLoopTest, DamagedModesByteStopsTheRunAtItsTurn) {
     const char* Label;
     std::vector<std::vector<Tinstruction>> Codes;
     std::vector<int32_t> Positions;
-    int Failing;               // the warrior that meets the damaged cell
-    int32_t PointerAddress;    // where the A side's decrement lands
-    int32_t Executed;          // instructions counted, the failing one included
+    int Failing;             // the warrior that meets the damaged cell
+    int32_t PointerAddress;  // where the A side's decrement lands
+    int32_t Executed;        // instructions counted, the failing one included
     int32_t SurvivorCount;
   };
   const std::vector<Tinstruction> failsThird = {kNop, kNop, kDamaged, kNop, kPointer};
@@ -91,7 +93,13 @@ TEST_F(CycleLoopTest, DamagedModesByteStopsTheRunAtItsTurn) {
       {"duel, second warrior in cycle 3", {{kJmpHere}, failsThird}, {100, 200}, 1, 204, 6, 2},
       {"duel, first warrior in cycle 1", {failsFirst, {kJmpHere}}, {100, 200}, 0, 102, 1, 2},
       {"duel, first warrior in cycle 3", {failsThird, {kJmpHere}}, {100, 200}, 0, 104, 5, 2},
-      {"three warriors, middle one in cycle 3", {{kJmpHere}, failsThird, {kJmpHere}}, {100, 200, 300}, 1, 204, 8, 3},
+      {"three warriors, middle one in cycle 3",
+       {{kJmpHere}, failsThird, {kJmpHere}},
+       {100, 200, 300},
+       1,
+       204,
+       8,
+       3},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Label);
@@ -130,10 +138,16 @@ TEST_F(CycleLoopTest, CountsEveryInstructionExecuted) {
       {"duel ended by a death", {{dat}, {kJmpHere}}, {100, 200, 100, 200, 100, 200}, 10, 3 * 2},
       // A block of 600 in a core of 1000 leaves no room for a second.
       {"duel with a warrior never placed", {{kJmpHere}, {kJmpHere}}, {100, 100, 100}, 600, 3 * 1},
-      {"three warriors to the last cycle", {{kJmpHere}, {kJmpHere}, {kJmpHere}},
-       {100, 200, 300, 100, 200, 300, 100, 200, 300}, 10, 3 * 3 * 50},
-      {"three warriors, one dying", {{kJmpHere}, {dat}, {kJmpHere}}, {100, 200, 300, 100, 200, 300, 100, 200, 300},
-       10, 3 * (3 * 50 - 49)},
+      {"three warriors to the last cycle",
+       {{kJmpHere}, {kJmpHere}, {kJmpHere}},
+       {100, 200, 300, 100, 200, 300, 100, 200, 300},
+       10,
+       3 * 3 * 50},
+      {"three warriors, one dying",
+       {{kJmpHere}, {dat}, {kJmpHere}},
+       {100, 200, 300, 100, 200, 300, 100, 200, 300},
+       10,
+       3 * (3 * 50 - 49)},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Label);
