@@ -210,24 +210,29 @@ inline void TSimulator::TrackKilled(int32_t actor, int32_t pc) {
   activity::Killed<0, -1>(TakeExecutionContext(actor), actor, static_cast<activity::TAddress>(pc));
 }
 
-inline void TSimulator::TrackCopied(int32_t actor, int32_t source, int32_t target, const Tinstruction& copied) {
-  activity::Copied<0, -1>(TakeExecutionContext(actor), actor, static_cast<activity::TAddress>(source),
-                         static_cast<activity::TAddress>(target), static_cast<uint32_t>(copied.OpcodeByte >> 3));
+inline void TSimulator::TrackCopied(int32_t actor, int32_t source, int32_t target,
+                                    const Tinstruction& copied) {
+  using activity::TAddress;
+  activity::Copied<0, -1>(TakeExecutionContext(actor), actor, static_cast<TAddress>(source),
+                          static_cast<TAddress>(target), static_cast<uint32_t>(copied.OpcodeByte >> 3));
 }
 
 inline void TSimulator::TrackSpawned(int32_t actor, int32_t pc, int32_t spawned) {
-  activity::Spawned<0, -1>(TakeExecutionContext(actor), actor, static_cast<activity::TAddress>(pc),
-                          static_cast<activity::TAddress>(spawned));
+  using activity::TAddress;
+  activity::Spawned<0, -1>(TakeExecutionContext(actor), actor, static_cast<TAddress>(pc),
+                           static_cast<TAddress>(spawned));
 }
 
 inline void TSimulator::TrackDecision(int32_t actor, int32_t pc, int32_t tested) {
-  activity::Decision<0, -1>(TakeExecutionContext(actor), actor, static_cast<activity::TAddress>(pc),
-                           static_cast<activity::TAddress>(tested));
+  using activity::TAddress;
+  activity::Decision<0, -1>(TakeExecutionContext(actor), actor, static_cast<TAddress>(pc),
+                            static_cast<TAddress>(tested));
 }
 
 inline void TSimulator::TrackDecisionPair(int32_t actor, int32_t pc, int32_t first, int32_t second) {
-  activity::DecisionPair<0, -1>(TakeExecutionContext(actor), actor, static_cast<activity::TAddress>(pc),
-                               static_cast<activity::TAddress>(first), static_cast<activity::TAddress>(second));
+  using activity::TAddress;
+  activity::DecisionPair<0, -1>(TakeExecutionContext(actor), actor, static_cast<TAddress>(pc),
+                                static_cast<TAddress>(first), static_cast<TAddress>(second));
 }
 
 #endif  // VELDERAN_ENGINE_UNIT_TSIMULATORACTIVITY_VERSION_001_H_

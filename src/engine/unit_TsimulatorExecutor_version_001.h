@@ -10,6 +10,11 @@
 // small helpers that take the per-field operation, so that a case names its
 // opcode, its modifier and its outcome and nothing else.
 //
+// Context: everything is read through a TSimulator::TExecutionContext taken
+// into locals, with one lane per warrior of the run (TSimulator::TLane): the
+// actor's process queue is worked on in its lane's copy, and the statistics
+// through the lanes' pointers to their bit-set words.
+//
 // Registers: a latched cell is held as three machine words (its two
 // numbers, and its modes and opcode bytes as one word), so that a latch,
 // MOV.I's copy and SEQ.I's comparison each take three operations.
@@ -26,6 +31,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -45,11 +51,11 @@ using TLane = TSimulator::TLane;
 // the step stops and reports it, so that the cycle loop holds no exception
 // paths, and the caller settles the lane and throws.
 enum class TStep : uint8_t {
-  Idle,            // the queue was empty: nothing happened
-  Executed,        // one instruction executed
-  InvalidAddressing,  // the modes byte is 64 or more: the process was popped
-                      // and the A side's change made, the lane's count not
-                      // yet lowered for the process
+  Idle,      // the queue was empty: nothing happened
+  Executed,  // one instruction executed
+  // The modes byte is 64 or more: the process was popped and the A side's
+  // change made; the lane's count is not yet lowered for the process.
+  InvalidAddressing,
 };
 
 // ---- Core arithmetic ------------------------------------------------------
@@ -96,8 +102,8 @@ static_assert(offsetof(Tinstruction, ValueA) == 0 && offsetof(Tinstruction, Valu
                   offsetof(Tinstruction, Modes) == 4 && offsetof(Tinstruction, OpcodeByte) == 5,
               "a latch copies the modes and opcode bytes as one 16-bit word");
 
-// A cell copied into registers: its two numbers, and Codes = Modes |
-// OpcodeByte << 8 (little-endian byte order, as in the cell).
+// A cell copied into registers: its two numbers, and its modes and opcode
+// bytes in their order in the cell.
 struct TLatch {
   TAddress ValueA;
   TAddress ValueB;
@@ -105,7 +111,10 @@ struct TLatch {
 
   TAddress A() const { return ValueA; }
   TAddress B() const { return ValueB; }
-  TOpcode Opcode() const { return static_cast<TOpcode>(std::bit_cast<std::array<uint8_t, 2>>(Codes)[1] >> 3); }
+  // The five opcode bits of the opcode byte (0 .. 31).
+  uint32_t OpcodeBits() const {
+    return static_cast<uint32_t>(std::bit_cast<std::array<uint8_t, 2>>(Codes)[1]) >> 3;
+  }
   void SetA(TAddress a) { ValueA = a; }
   void SetB(TAddress b) { ValueB = b; }
   bool operator==(const TLatch&) const = default;
@@ -138,8 +147,8 @@ struct TOperand {
 // and addressing `mode`, applying the mode's change to the pointer cell.
 // Decrementing modes change the pointer cell before latching, incrementing
 // modes after. REQUIRES: mode <= 7.
-[[gnu::always_inline]] inline TOperand EvaluateOperand(uint32_t mode, TAddress n, TAddress pc, const TLatch& ir,
-                                                       Tinstruction* core, TAddress coreSize) {
+[[gnu::always_inline]] inline TOperand EvaluateOperand(uint32_t mode, TAddress n, TAddress pc,
+                                                       const TLatch& ir, Tinstruction* core, TAddress coreSize) {
   using enum TAddressingMode;
   const TAddress p = WrappedSum(pc, n, coreSize);
   switch (static_cast<TAddressingMode>(mode)) {
@@ -422,27 +431,39 @@ template <int kWarriors, int kActor, bool kAlive = false>
 
   // The per-field operations of the arithmetic families, in range.
   const auto sum = [coreSize](TAddress x, TAddress y) { return Narrow(WrappedSum(x, y, coreSize)); };
-  const auto difference = [coreSize](TAddress x, TAddress y) { return Narrow(WrappedDifference(x, y, coreSize)); };
+  const auto difference = [coreSize](TAddress x, TAddress y) {
+    return Narrow(WrappedDifference(x, y, coreSize));
+  };
   const auto product = [coreSize](TAddress x, TAddress y) { return Narrow(x * y % coreSize); };
   const auto quotient = [](TAddress x, TAddress y) { return Narrow(x / y); };
   const auto remainder = [](TAddress x, TAddress y) { return Narrow(x % y); };
   const auto less = [](TAddress x, TAddress y) { return x < y; };
   const auto equal = [](TAddress x, TAddress y) { return x == y; };
 
-// The outcomes and events of the cases below, spelled once. Macros rather
-// than lambdas: a lambda that captures the registers by reference makes the
-// compiler build its closure on the stack for every instruction.
-#define VELDERAN_JUMP_IF(holds) Requeue(lane, (holds) ? aPointer : next)
-#define VELDERAN_SKIP_IF(holds) Requeue(lane, (holds) ? WrappedSum(pc, 2, coreSize) : next)
-#define VELDERAN_DIE_UNLESS(survives)                   \
-  if (survives) {                                       \
-    Requeue(lane, next);                                \
-  } else {                                              \
-    activity::Killed<kWarriors, kActor>(c, actor, pc); \
-    Retire(lane);                                       \
-  }
-#define VELDERAN_DECISION() activity::Decision<kWarriors, kActor>(c, actor, pc, bPointer)
-#define VELDERAN_DECISION_PAIR() activity::DecisionPair<kWarriors, kActor>(c, actor, pc, aPointer, bPointer)
+  // The outcomes other than continue, and the decision events, spelled once;
+  // continue is `break` and the requeue after the switch. The lambdas are
+  // forced inline: a closure that the compiler keeps would be rebuilt on the
+  // stack for every instruction.
+  const auto jumpIf = [&](bool holds) __attribute__((always_inline)) {
+    Requeue(lane, holds ? aPointer : next);
+  };
+  const auto skipIf = [&](bool holds) __attribute__((always_inline)) {
+    Requeue(lane, holds ? WrappedSum(pc, 2, coreSize) : next);
+  };
+  const auto dieUnless = [&](bool survives) __attribute__((always_inline)) {
+    if (survives) {
+      Requeue(lane, next);
+    } else {
+      activity::Killed<kWarriors, kActor>(c, actor, pc);
+      Retire(lane);
+    }
+  };
+  const auto decision = [&]() __attribute__((always_inline)) {
+    activity::Decision<kWarriors, kActor>(c, actor, pc, bPointer);
+  };
+  const auto decisionPair = [&]() __attribute__((always_inline)) {
+    activity::DecisionPair<kWarriors, kActor>(c, actor, pc, aPointer, bPointer);
+  };
 
   // Step 7. ORDER OP: cases follow TOpcode, modifiers in TModifier order.
   switch (opcodeByte) {
@@ -461,7 +482,7 @@ template <int kWarriors, int kActor, bool kAlive = false>
     case OpByte(MOV, F): t.ValueA = Narrow(a.A()); t.ValueB = Narrow(a.B()); break;
     case OpByte(MOV, X): t.ValueA = Narrow(a.B()); t.ValueB = Narrow(a.A()); break;
     case OpByte(MOV, I):
-      activity::Copied<kWarriors, kActor>(c, actor, aPointer, bPointer, static_cast<uint32_t>(a.Codes >> 11));
+      activity::Copied<kWarriors, kActor>(c, actor, aPointer, bPointer, a.OpcodeBits());
       Store(t, a);
       break;
 
@@ -493,22 +514,22 @@ template <int kWarriors, int kActor, bool kAlive = false>
     case OpByte(MUL, I): Arithmetic<I>(t, a, b, product); break;
 
     // DIV: T.x := B.x / A.y for each non-zero divisor; die if any was 0.
-    case OpByte(DIV, A): VELDERAN_DIE_UNLESS(Division<A>(t, a, b, quotient)); return TStep::Executed;
-    case OpByte(DIV, B): VELDERAN_DIE_UNLESS(Division<B>(t, a, b, quotient)); return TStep::Executed;
-    case OpByte(DIV, AB): VELDERAN_DIE_UNLESS(Division<AB>(t, a, b, quotient)); return TStep::Executed;
-    case OpByte(DIV, BA): VELDERAN_DIE_UNLESS(Division<BA>(t, a, b, quotient)); return TStep::Executed;
-    case OpByte(DIV, F): VELDERAN_DIE_UNLESS(Division<F>(t, a, b, quotient)); return TStep::Executed;
-    case OpByte(DIV, X): VELDERAN_DIE_UNLESS(Division<X>(t, a, b, quotient)); return TStep::Executed;
-    case OpByte(DIV, I): VELDERAN_DIE_UNLESS(Division<I>(t, a, b, quotient)); return TStep::Executed;
+    case OpByte(DIV, A): dieUnless(Division<A>(t, a, b, quotient)); return TStep::Executed;
+    case OpByte(DIV, B): dieUnless(Division<B>(t, a, b, quotient)); return TStep::Executed;
+    case OpByte(DIV, AB): dieUnless(Division<AB>(t, a, b, quotient)); return TStep::Executed;
+    case OpByte(DIV, BA): dieUnless(Division<BA>(t, a, b, quotient)); return TStep::Executed;
+    case OpByte(DIV, F): dieUnless(Division<F>(t, a, b, quotient)); return TStep::Executed;
+    case OpByte(DIV, X): dieUnless(Division<X>(t, a, b, quotient)); return TStep::Executed;
+    case OpByte(DIV, I): dieUnless(Division<I>(t, a, b, quotient)); return TStep::Executed;
 
     // MOD: T.x := B.x mod A.y for each non-zero divisor; die if any was 0.
-    case OpByte(MOD, A): VELDERAN_DIE_UNLESS(Division<A>(t, a, b, remainder)); return TStep::Executed;
-    case OpByte(MOD, B): VELDERAN_DIE_UNLESS(Division<B>(t, a, b, remainder)); return TStep::Executed;
-    case OpByte(MOD, AB): VELDERAN_DIE_UNLESS(Division<AB>(t, a, b, remainder)); return TStep::Executed;
-    case OpByte(MOD, BA): VELDERAN_DIE_UNLESS(Division<BA>(t, a, b, remainder)); return TStep::Executed;
-    case OpByte(MOD, F): VELDERAN_DIE_UNLESS(Division<F>(t, a, b, remainder)); return TStep::Executed;
-    case OpByte(MOD, X): VELDERAN_DIE_UNLESS(Division<X>(t, a, b, remainder)); return TStep::Executed;
-    case OpByte(MOD, I): VELDERAN_DIE_UNLESS(Division<I>(t, a, b, remainder)); return TStep::Executed;
+    case OpByte(MOD, A): dieUnless(Division<A>(t, a, b, remainder)); return TStep::Executed;
+    case OpByte(MOD, B): dieUnless(Division<B>(t, a, b, remainder)); return TStep::Executed;
+    case OpByte(MOD, AB): dieUnless(Division<AB>(t, a, b, remainder)); return TStep::Executed;
+    case OpByte(MOD, BA): dieUnless(Division<BA>(t, a, b, remainder)); return TStep::Executed;
+    case OpByte(MOD, F): dieUnless(Division<F>(t, a, b, remainder)); return TStep::Executed;
+    case OpByte(MOD, X): dieUnless(Division<X>(t, a, b, remainder)); return TStep::Executed;
+    case OpByte(MOD, I): dieUnless(Division<I>(t, a, b, remainder)); return TStep::Executed;
 
     // JMP: PC := A-pointer.
     case OpByte(JMP, A): case OpByte(JMP, B): case OpByte(JMP, AB): case OpByte(JMP, BA):
@@ -517,39 +538,39 @@ template <int kWarriors, int kActor, bool kAlive = false>
       return TStep::Executed;
 
     // JMZ: jump if B's selected number(s) are zero.
-    case OpByte(JMZ, A): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<A>(b)); return TStep::Executed;
-    case OpByte(JMZ, B): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<B>(b)); return TStep::Executed;
-    case OpByte(JMZ, AB): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<AB>(b)); return TStep::Executed;
-    case OpByte(JMZ, BA): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<BA>(b)); return TStep::Executed;
-    case OpByte(JMZ, F): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<F>(b)); return TStep::Executed;
-    case OpByte(JMZ, X): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<X>(b)); return TStep::Executed;
-    case OpByte(JMZ, I): VELDERAN_DECISION(); VELDERAN_JUMP_IF(IsZero<I>(b)); return TStep::Executed;
+    case OpByte(JMZ, A): decision(); jumpIf(IsZero<A>(b)); return TStep::Executed;
+    case OpByte(JMZ, B): decision(); jumpIf(IsZero<B>(b)); return TStep::Executed;
+    case OpByte(JMZ, AB): decision(); jumpIf(IsZero<AB>(b)); return TStep::Executed;
+    case OpByte(JMZ, BA): decision(); jumpIf(IsZero<BA>(b)); return TStep::Executed;
+    case OpByte(JMZ, F): decision(); jumpIf(IsZero<F>(b)); return TStep::Executed;
+    case OpByte(JMZ, X): decision(); jumpIf(IsZero<X>(b)); return TStep::Executed;
+    case OpByte(JMZ, I): decision(); jumpIf(IsZero<I>(b)); return TStep::Executed;
 
     // JMN: jump if any selected number of B is non-zero.
-    case OpByte(JMN, A): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<A>(b)); return TStep::Executed;
-    case OpByte(JMN, B): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<B>(b)); return TStep::Executed;
-    case OpByte(JMN, AB): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<AB>(b)); return TStep::Executed;
-    case OpByte(JMN, BA): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<BA>(b)); return TStep::Executed;
-    case OpByte(JMN, F): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<F>(b)); return TStep::Executed;
-    case OpByte(JMN, X): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<X>(b)); return TStep::Executed;
-    case OpByte(JMN, I): VELDERAN_DECISION(); VELDERAN_JUMP_IF(!IsZero<I>(b)); return TStep::Executed;
+    case OpByte(JMN, A): decision(); jumpIf(!IsZero<A>(b)); return TStep::Executed;
+    case OpByte(JMN, B): decision(); jumpIf(!IsZero<B>(b)); return TStep::Executed;
+    case OpByte(JMN, AB): decision(); jumpIf(!IsZero<AB>(b)); return TStep::Executed;
+    case OpByte(JMN, BA): decision(); jumpIf(!IsZero<BA>(b)); return TStep::Executed;
+    case OpByte(JMN, F): decision(); jumpIf(!IsZero<F>(b)); return TStep::Executed;
+    case OpByte(JMN, X): decision(); jumpIf(!IsZero<X>(b)); return TStep::Executed;
+    case OpByte(JMN, I): decision(); jumpIf(!IsZero<I>(b)); return TStep::Executed;
 
     // DJN: decrement T.x in the core and B.x in the register, then jump if
     // any decremented register number is non-zero.
     case OpByte(DJN, A): case OpByte(DJN, BA):
       DecrementSelected<A>(t, b, coreSize);
-      VELDERAN_DECISION();
-      VELDERAN_JUMP_IF(!IsZero<A>(b));
+      decision();
+      jumpIf(!IsZero<A>(b));
       return TStep::Executed;
     case OpByte(DJN, B): case OpByte(DJN, AB):
       DecrementSelected<B>(t, b, coreSize);
-      VELDERAN_DECISION();
-      VELDERAN_JUMP_IF(!IsZero<B>(b));
+      decision();
+      jumpIf(!IsZero<B>(b));
       return TStep::Executed;
     case OpByte(DJN, F): case OpByte(DJN, X): case OpByte(DJN, I):
       DecrementSelected<F>(t, b, coreSize);
-      VELDERAN_DECISION();
-      VELDERAN_JUMP_IF(!IsZero<F>(b));
+      decision();
+      jumpIf(!IsZero<F>(b));
       return TStep::Executed;
 
     // SPL: queue PC+1, then the A-pointer (dropped when the queue is full).
@@ -560,31 +581,31 @@ template <int kWarriors, int kActor, bool kAlive = false>
       return TStep::Executed;
 
     // SLT: skip if A.x < B.y for every selected pair.
-    case OpByte(SLT, A): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<A>(a, b, less)); return TStep::Executed;
-    case OpByte(SLT, B): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<B>(a, b, less)); return TStep::Executed;
-    case OpByte(SLT, AB): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<AB>(a, b, less)); return TStep::Executed;
-    case OpByte(SLT, BA): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<BA>(a, b, less)); return TStep::Executed;
-    case OpByte(SLT, F): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<F>(a, b, less)); return TStep::Executed;
-    case OpByte(SLT, X): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<X>(a, b, less)); return TStep::Executed;
-    case OpByte(SLT, I): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<I>(a, b, less)); return TStep::Executed;
+    case OpByte(SLT, A): decisionPair(); skipIf(Holds<A>(a, b, less)); return TStep::Executed;
+    case OpByte(SLT, B): decisionPair(); skipIf(Holds<B>(a, b, less)); return TStep::Executed;
+    case OpByte(SLT, AB): decisionPair(); skipIf(Holds<AB>(a, b, less)); return TStep::Executed;
+    case OpByte(SLT, BA): decisionPair(); skipIf(Holds<BA>(a, b, less)); return TStep::Executed;
+    case OpByte(SLT, F): decisionPair(); skipIf(Holds<F>(a, b, less)); return TStep::Executed;
+    case OpByte(SLT, X): decisionPair(); skipIf(Holds<X>(a, b, less)); return TStep::Executed;
+    case OpByte(SLT, I): decisionPair(); skipIf(Holds<I>(a, b, less)); return TStep::Executed;
 
     // SEQ: skip if A.x = B.y for every selected pair; .I compares whole cells.
-    case OpByte(SEQ, A): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<A>(a, b, equal)); return TStep::Executed;
-    case OpByte(SEQ, B): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<B>(a, b, equal)); return TStep::Executed;
-    case OpByte(SEQ, AB): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<AB>(a, b, equal)); return TStep::Executed;
-    case OpByte(SEQ, BA): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<BA>(a, b, equal)); return TStep::Executed;
-    case OpByte(SEQ, F): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<F>(a, b, equal)); return TStep::Executed;
-    case OpByte(SEQ, X): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(Holds<X>(a, b, equal)); return TStep::Executed;
-    case OpByte(SEQ, I): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(a == b); return TStep::Executed;
+    case OpByte(SEQ, A): decisionPair(); skipIf(Holds<A>(a, b, equal)); return TStep::Executed;
+    case OpByte(SEQ, B): decisionPair(); skipIf(Holds<B>(a, b, equal)); return TStep::Executed;
+    case OpByte(SEQ, AB): decisionPair(); skipIf(Holds<AB>(a, b, equal)); return TStep::Executed;
+    case OpByte(SEQ, BA): decisionPair(); skipIf(Holds<BA>(a, b, equal)); return TStep::Executed;
+    case OpByte(SEQ, F): decisionPair(); skipIf(Holds<F>(a, b, equal)); return TStep::Executed;
+    case OpByte(SEQ, X): decisionPair(); skipIf(Holds<X>(a, b, equal)); return TStep::Executed;
+    case OpByte(SEQ, I): decisionPair(); skipIf(a == b); return TStep::Executed;
 
     // SNE: skip exactly when SEQ would not.
-    case OpByte(SNE, A): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<A>(a, b, equal)); return TStep::Executed;
-    case OpByte(SNE, B): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<B>(a, b, equal)); return TStep::Executed;
-    case OpByte(SNE, AB): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<AB>(a, b, equal)); return TStep::Executed;
-    case OpByte(SNE, BA): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<BA>(a, b, equal)); return TStep::Executed;
-    case OpByte(SNE, F): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<F>(a, b, equal)); return TStep::Executed;
-    case OpByte(SNE, X): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(!Holds<X>(a, b, equal)); return TStep::Executed;
-    case OpByte(SNE, I): VELDERAN_DECISION_PAIR(); VELDERAN_SKIP_IF(a != b); return TStep::Executed;
+    case OpByte(SNE, A): decisionPair(); skipIf(!Holds<A>(a, b, equal)); return TStep::Executed;
+    case OpByte(SNE, B): decisionPair(); skipIf(!Holds<B>(a, b, equal)); return TStep::Executed;
+    case OpByte(SNE, AB): decisionPair(); skipIf(!Holds<AB>(a, b, equal)); return TStep::Executed;
+    case OpByte(SNE, BA): decisionPair(); skipIf(!Holds<BA>(a, b, equal)); return TStep::Executed;
+    case OpByte(SNE, F): decisionPair(); skipIf(!Holds<F>(a, b, equal)); return TStep::Executed;
+    case OpByte(SNE, X): decisionPair(); skipIf(!Holds<X>(a, b, equal)); return TStep::Executed;
+    case OpByte(SNE, I): decisionPair(); skipIf(a != b); return TStep::Executed;
 
     // NOP: continue.
     case OpByte(NOP, A): case OpByte(NOP, B): case OpByte(NOP, AB): case OpByte(NOP, BA):
@@ -614,11 +635,6 @@ template <int kWarriors, int kActor, bool kAlive = false>
     default:
       break;
   }
-#undef VELDERAN_JUMP_IF
-#undef VELDERAN_SKIP_IF
-#undef VELDERAN_DIE_UNLESS
-#undef VELDERAN_DECISION
-#undef VELDERAN_DECISION_PAIR
   Requeue(lane, next);
   return TStep::Executed;
 }
