@@ -3,9 +3,11 @@
 // for a threadless simulator); allocates nothing.
 //
 // The cycle loop is the hot path. It takes the execution context into
-// locals once per run and compiles the executor's body into itself, once
-// for a duel (two warriors, so that the activity events' passes over the
-// other warriors unroll) and once for any number of warriors.
+// locals once per run, keeps each warrior's queue in a lane of its own for
+// the round, and compiles the executor's body into itself: for a duel once
+// per warrior (the actor and the number of warriors fixed, so that the
+// activity events' passes over the other warriors fold into one test), and
+// once for any number of warriors.
 #include <algorithm>
 #include <cassert>
 
@@ -32,8 +34,9 @@ void SetPSpaceCell0(TSimulatorWarrior& warrior, int32_t value) {
 }
 
 // What the cycles of a round leave behind: the survivor count after the
-// last cycle, the warrior that moved last (the one whose instruction threw,
-// after an error) and the count of instructions executed, which grows.
+// last whole cycle, the warrior that moved last (the one whose instruction
+// had a damaged modes byte, after an error) and the count of instructions
+// executed, which grows.
 struct TCycleOutcome {
   int32_t Survivors = 0;
   int32_t LastActor = 0;
@@ -113,7 +116,7 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
       survivors = 2;
     }
   } else {
-    while (cycle < maxCycles && failed < 0) {
+    while (cycle < maxCycles) {
       ++cycle;
       for (int32_t a = 0; a < count; ++a) {
         const TStep step = executor::ExecuteStep<0, -1>(context, a);
