@@ -92,17 +92,31 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
     } else {
       // Both warriors hold processes at the start of every cycle, and a
       // warrior's processes die only in its own turn: no turn meets an
-      // empty queue.
+      // empty queue. Only a turn whose process died can end the round, so
+      // the queues are looked at only then: when the first warrior's last
+      // process dies, the second takes its turn out of line and the cycle
+      // is the last.
       for (cycle = 1;; ++cycle) {
-        if (executor::ExecuteStep<2, 0, true>(context, 0) == TStep::InvalidAddressing) [[unlikely]] {
-          failed = 0;
-          break;
+        const TStep first = executor::ExecuteStep<2, 0, true>(context, 0);
+        if (first != TStep::Executed) [[unlikely]] {
+          if (first == TStep::InvalidAddressing) {
+            failed = 0;
+            break;
+          }
+          if (lanes[0].ProcessCount <= 0) {
+            if (StepOutOfLine(context, 1) == TStep::InvalidAddressing) failed = 1;
+            break;
+          }
         }
-        if (executor::ExecuteStep<2, 1, true>(context, 1) == TStep::InvalidAddressing) [[unlikely]] {
-          failed = 1;
-          break;
+        const TStep second = executor::ExecuteStep<2, 1, true>(context, 1);
+        if (second != TStep::Executed) [[unlikely]] {
+          if (second == TStep::InvalidAddressing) {
+            failed = 1;
+            break;
+          }
+          if (lanes[1].ProcessCount <= 0) break;
         }
-        if (lanes[0].ProcessCount <= 0 || lanes[1].ProcessCount <= 0 || cycle == maxCycles) break;
+        if (cycle == maxCycles) break;
       }
     }
     // A failing turn executed too; when the first warrior fails, the second
@@ -125,7 +139,7 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
           ++executed;
           break;
         }
-        executed += step == TStep::Executed;
+        executed += step != TStep::Idle;
       }
       if (failed >= 0) break;
       survivors = 0;

@@ -53,6 +53,8 @@ using TLane = TSimulator::TLane;
 enum class TStep : uint8_t {
   Idle,      // the queue was empty: nothing happened
   Executed,  // one instruction executed
+  Retired,   // one instruction executed, and its process died (the cycle
+             // loop looks at the queue only after such a step)
   // The modes byte is 64 or more: the process was popped and the A side's
   // change made; the lane's count is not yet lowered for the process.
   InvalidAddressing,
@@ -457,6 +459,7 @@ template <int kWarriors, int kActor, bool kAlive = false>
       activity::Killed<kWarriors, kActor>(c, actor, pc);
       Retire(lane);
     }
+    return survives ? TStep::Executed : TStep::Retired;
   };
   const auto decision = [&]() __attribute__((always_inline)) {
     activity::Decision<kWarriors, kActor>(c, actor, pc, bPointer);
@@ -472,7 +475,7 @@ template <int kWarriors, int kActor, bool kAlive = false>
     case OpByte(DAT, F): case OpByte(DAT, X): case OpByte(DAT, I):
       activity::Killed<kWarriors, kActor>(c, actor, pc);
       Retire(lane);
-      return TStep::Executed;
+      return TStep::Retired;
 
     // MOV: T.x := A.y; MOV.I T := A (whole cell, moves ownership).
     case OpByte(MOV, A): t.ValueA = Narrow(a.A()); break;
@@ -514,22 +517,22 @@ template <int kWarriors, int kActor, bool kAlive = false>
     case OpByte(MUL, I): Arithmetic<I>(t, a, b, product); break;
 
     // DIV: T.x := B.x / A.y for each non-zero divisor; die if any was 0.
-    case OpByte(DIV, A): dieUnless(Division<A>(t, a, b, quotient)); return TStep::Executed;
-    case OpByte(DIV, B): dieUnless(Division<B>(t, a, b, quotient)); return TStep::Executed;
-    case OpByte(DIV, AB): dieUnless(Division<AB>(t, a, b, quotient)); return TStep::Executed;
-    case OpByte(DIV, BA): dieUnless(Division<BA>(t, a, b, quotient)); return TStep::Executed;
-    case OpByte(DIV, F): dieUnless(Division<F>(t, a, b, quotient)); return TStep::Executed;
-    case OpByte(DIV, X): dieUnless(Division<X>(t, a, b, quotient)); return TStep::Executed;
-    case OpByte(DIV, I): dieUnless(Division<I>(t, a, b, quotient)); return TStep::Executed;
+    case OpByte(DIV, A): return dieUnless(Division<A>(t, a, b, quotient));
+    case OpByte(DIV, B): return dieUnless(Division<B>(t, a, b, quotient));
+    case OpByte(DIV, AB): return dieUnless(Division<AB>(t, a, b, quotient));
+    case OpByte(DIV, BA): return dieUnless(Division<BA>(t, a, b, quotient));
+    case OpByte(DIV, F): return dieUnless(Division<F>(t, a, b, quotient));
+    case OpByte(DIV, X): return dieUnless(Division<X>(t, a, b, quotient));
+    case OpByte(DIV, I): return dieUnless(Division<I>(t, a, b, quotient));
 
     // MOD: T.x := B.x mod A.y for each non-zero divisor; die if any was 0.
-    case OpByte(MOD, A): dieUnless(Division<A>(t, a, b, remainder)); return TStep::Executed;
-    case OpByte(MOD, B): dieUnless(Division<B>(t, a, b, remainder)); return TStep::Executed;
-    case OpByte(MOD, AB): dieUnless(Division<AB>(t, a, b, remainder)); return TStep::Executed;
-    case OpByte(MOD, BA): dieUnless(Division<BA>(t, a, b, remainder)); return TStep::Executed;
-    case OpByte(MOD, F): dieUnless(Division<F>(t, a, b, remainder)); return TStep::Executed;
-    case OpByte(MOD, X): dieUnless(Division<X>(t, a, b, remainder)); return TStep::Executed;
-    case OpByte(MOD, I): dieUnless(Division<I>(t, a, b, remainder)); return TStep::Executed;
+    case OpByte(MOD, A): return dieUnless(Division<A>(t, a, b, remainder));
+    case OpByte(MOD, B): return dieUnless(Division<B>(t, a, b, remainder));
+    case OpByte(MOD, AB): return dieUnless(Division<AB>(t, a, b, remainder));
+    case OpByte(MOD, BA): return dieUnless(Division<BA>(t, a, b, remainder));
+    case OpByte(MOD, F): return dieUnless(Division<F>(t, a, b, remainder));
+    case OpByte(MOD, X): return dieUnless(Division<X>(t, a, b, remainder));
+    case OpByte(MOD, I): return dieUnless(Division<I>(t, a, b, remainder));
 
     // JMP: PC := A-pointer.
     case OpByte(JMP, A): case OpByte(JMP, B): case OpByte(JMP, AB): case OpByte(JMP, BA):
