@@ -9,6 +9,7 @@
 // activity events' passes over the other warriors fold into one test), and
 // once for any number of warriors.
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "battle/unit_Tsimulator_version_001.h"
@@ -47,9 +48,54 @@ using TContext = TSimulator::TExecutionContext;
 using TLane = TSimulator::TLane;
 
 // One instruction of any warrior of any run, out of line: for a duel's
-// single cycle with a warrior that has no process.
+// single cycle with a warrior that has no process, and for the last turn of
+// a duel whose first warrior has just lost its last process (kRing: on the
+// duel's rings).
+template <bool kRing = false>
 [[gnu::noinline]] executor::TStep StepOutOfLine(const TContext& context, int32_t actor) {
-  return executor::ExecuteStep<0, -1>(context, actor);
+  return executor::ExecuteStep<0, -1, false, kRing>(context, actor);
+}
+
+// Where a lane's queue lives while the lane works on a ring.
+struct TQueueHome {
+  int16_t* Items;
+  int32_t ReadIndex;
+};
+
+// Moves the lane's processes, oldest first, to the start of `ring`
+// (ringSize slots, a power of two at least the queue's Capacity) and points
+// the lane at it, with indices that count from 0. Returns the queue's home.
+TQueueHome EnterRing(TLane& lane, int16_t* ring, uint32_t ringSize) {
+  const TQueueHome home{lane.Items, lane.ReadIndex};
+  for (int32_t k = 0, slot = lane.ReadIndex; k < lane.ProcessCount; ++k) {
+    ring[k] = lane.Items[slot];
+    if (++slot == lane.Capacity) slot = 0;
+  }
+  lane.Items = ring;
+  lane.RingMask = ringSize - 1;
+  lane.ReadIndex = 0;
+  lane.WriteIndex = lane.ProcessCount;
+  return home;
+}
+
+// Moves the lane's queued addresses back to the queue's own slots, with the
+// indices the queue would hold had it been worked on in place: its read
+// index advanced once per take, the write index one slot per queued address
+// beyond it (after a damaged modes byte the popped process is counted but
+// not queued).
+void LeaveRing(TLane& lane, const TQueueHome& home) {
+  const int16_t* const ring = lane.Items;
+  const uint32_t taken = static_cast<uint32_t>(lane.ReadIndex);
+  const int32_t queued = static_cast<int32_t>(static_cast<uint32_t>(lane.WriteIndex) - taken);
+  const int32_t read = static_cast<int32_t>((int64_t{home.ReadIndex} + taken) % lane.Capacity);
+  for (int32_t k = 0, slot = read; k < queued; ++k) {
+    home.Items[slot] = ring[(taken + static_cast<uint32_t>(k)) & lane.RingMask];
+    if (++slot == lane.Capacity) slot = 0;
+  }
+  lane.Items = home.Items;
+  lane.RingMask = 0;
+  lane.ReadIndex = read;
+  lane.WriteIndex = static_cast<int32_t>((int64_t{read} + queued) % lane.Capacity);
 }
 
 // The cycles of one round: at most maxCycles cycles of one instruction per
@@ -59,10 +105,11 @@ using TLane = TSimulator::TLane;
 // damaged modes byte: the cycles stop there, that warrior's process is
 // gone and the outcome names it; the caller raises the error.
 // REQUIRES: maxCycles > 0, lanes in `shared` for any number of warriors but
-// two.
+// two; for two, `rings` holds two rings of ringSize slots (a power of two at
+// least either queue's Capacity).
 template <int kWarriors>
 bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32_t maxCycles,
-               TCycleOutcome& outcome) {
+               TCycleOutcome& outcome, int16_t* rings = nullptr, uint32_t ringSize = 0) {
   using executor::TStep;
   TLane duelLanes[2];
   TContext context = shared;
@@ -95,20 +142,23 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
       // empty queue. Only a turn whose process died can end the round, so
       // the queues are looked at only then: when the first warrior's last
       // process dies, the second takes its turn out of line and the cycle
-      // is the last.
+      // is the last. The queues are worked on in rings whose slots wrap by a
+      // mask.
+      const TQueueHome homes[2] = {EnterRing(lanes[0], rings, ringSize),
+                                   EnterRing(lanes[1], rings + ringSize, ringSize)};
       for (cycle = 1;; ++cycle) {
-        const TStep first = executor::ExecuteStep<2, 0, true>(context, 0);
+        const TStep first = executor::ExecuteStep<2, 0, true, true>(context, 0);
         if (first != TStep::Executed) [[unlikely]] {
           if (first == TStep::InvalidAddressing) {
             failed = 0;
             break;
           }
           if (lanes[0].ProcessCount <= 0) {
-            if (StepOutOfLine(context, 1) == TStep::InvalidAddressing) failed = 1;
+            if (StepOutOfLine<true>(context, 1) == TStep::InvalidAddressing) failed = 1;
             break;
           }
         }
-        const TStep second = executor::ExecuteStep<2, 1, true>(context, 1);
+        const TStep second = executor::ExecuteStep<2, 1, true, true>(context, 1);
         if (second != TStep::Executed) [[unlikely]] {
           if (second == TStep::InvalidAddressing) {
             failed = 1;
@@ -118,6 +168,8 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
         }
         if (cycle == maxCycles) break;
       }
+      LeaveRing(lanes[0], homes[0]);
+      LeaveRing(lanes[1], homes[1]);
     }
     // A failing turn executed too; when the first warrior fails, the second
     // has not moved in that cycle.
@@ -194,6 +246,15 @@ void TSimulator::RunRounds() {
   if (Lanes.size() < static_cast<size_t>(warriorCount))
     Lanes.resize(static_cast<size_t>(warriorCount));  // only when a caller skipped the battle setup
   const TExecutionContext context{core, coreSize, settings.PSpaceSize, warriorCount, Lanes.data()};
+  // A duel's queue rings: the power of two at or above the larger queue.
+  uint32_t ringSize = 0;
+  if (warriorCount == 2) {
+    const int32_t largest =
+        std::max({warriors[0]->ProcessQueue.Capacity, warriors[1]->ProcessQueue.Capacity, int32_t{1}});
+    ringSize = std::bit_ceil(static_cast<uint32_t>(largest));
+    if (DuelRings.size() < 2 * size_t{ringSize})
+      DuelRings.resize(2 * size_t{ringSize});  // only for queues above MaxProcesses, or without the battle setup
+  }
   const auto recordCycles = [&](const TCycleOutcome& outcome) {
     SurvivorCount = outcome.Survivors;
     CurrentWarriorIndex = outcome.LastActor;
@@ -240,7 +301,7 @@ void TSimulator::RunRounds() {
     if (maxCycles > 0 && warriorCount > 0) {
       TCycleOutcome outcome;
       outcome.Survivors = survivors;
-      const bool completed = warriorCount == 2 ? RunCycles<2>(context, warriors, maxCycles, outcome)
+      const bool completed = warriorCount == 2 ? RunCycles<2>(context, warriors, maxCycles, outcome, DuelRings.data(), ringSize)
                                                : RunCycles<0>(context, warriors, maxCycles, outcome);
       if (!completed) {
         recordCycles(outcome);

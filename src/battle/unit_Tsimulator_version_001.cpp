@@ -1,5 +1,6 @@
 #include "battle/unit_Tsimulator_version_001.h"
 
+#include <bit>
 #include <exception>
 
 #include "system/unit_TSimulatorBattleSystem_version_001.h"
@@ -59,6 +60,8 @@ void TSimulator::PrepareForBattle() {
   const size_t maxWarriors = settings.MaxWarriors > 0 ? static_cast<size_t>(settings.MaxWarriors) : 0;
   if (RoundWarriors.size() != maxWarriors) RoundWarriors.resize(maxWarriors, nullptr);
   if (Lanes.size() < maxWarriors) Lanes.resize(maxWarriors);
+  const size_t ring = std::bit_ceil(static_cast<size_t>(settings.MaxProcesses > 0 ? settings.MaxProcesses : 1));
+  if (DuelRings.size() < 2 * ring) DuelRings.resize(2 * ring);
 }
 
 void TSimulator::RunDuel(TSimulatorBattle& battle) {

@@ -90,6 +90,9 @@ class TSimulator : public TThread {
     int32_t WriteIndex;
     int32_t ProcessCount;
     int32_t Capacity;
+    // A ring's slots less one (a duel's cycle loop works on rings of a power
+    // of two slots; see the executor's TakeProcess); 0 for the queue's own.
+    uint32_t RingMask;
     int16_t* PSpace;
     TSimulatorWarriorStatistics* Statistics;
     // The words of Statistics->CurrentOwners, PositionsExecuted and so on.
@@ -148,6 +151,10 @@ class TSimulator : public TThread {
   // Lanes of the warriors of a run of any size (a duel keeps its two in
   // locals); sized with RoundWarriors.
   std::vector<TLane> Lanes;
+  // A duel's two queue rings, each the power of two at or above the queues'
+  // Capacity; sized with the battle (MaxProcesses), or by the round runner
+  // when a queue is larger.
+  std::vector<int16_t> DuelRings;
 
  protected:
   // The thread body: wait at the gate, then take, run and post battles until

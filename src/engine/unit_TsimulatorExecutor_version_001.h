@@ -364,28 +364,46 @@ template <TModifier M>
 
 // Step 1: the oldest address, or false when the queue is empty.
 // Addresses are read as unsigned 16-bit values: they lie in 0 .. CoreSize-1.
-// The indices wrap by comparison with Capacity, which they never pass.
 // kAlive: the caller knows that the queue holds a process.
-template <bool kAlive>
+// kRing: the lane's slots are a ring of RingMask + 1 slots (a power of two,
+// at least Capacity) and its indices count takes and puts without wrapping,
+// the slot being the index masked; else the indices wrap by comparison with
+// Capacity, which they never pass.
+template <bool kAlive, bool kRing>
 [[gnu::always_inline]] inline bool TakeProcess(TLane& lane, TAddress& pc) {
   if (!kAlive && lane.ProcessCount <= 0) return false;
-  pc = reinterpret_cast<const uint16_t*>(lane.Items)[static_cast<uint32_t>(lane.ReadIndex)];
-  if (++lane.ReadIndex == lane.Capacity) [[unlikely]] lane.ReadIndex = 0;
+  const auto* const slots = reinterpret_cast<const uint16_t*>(lane.Items);
+  if constexpr (kRing) {
+    const uint32_t index = static_cast<uint32_t>(lane.ReadIndex);
+    pc = slots[index & lane.RingMask];
+    lane.ReadIndex = static_cast<int32_t>(index + 1);
+  } else {
+    pc = slots[static_cast<uint32_t>(lane.ReadIndex)];
+    if (++lane.ReadIndex == lane.Capacity) [[unlikely]] lane.ReadIndex = 0;
+  }
   return true;
 }
 // Continue, skip or jump: the process goes on at `address`.
+template <bool kRing>
 [[gnu::always_inline]] inline void Requeue(TLane& lane, TAddress address) {
-  lane.Items[static_cast<uint32_t>(lane.WriteIndex)] = Narrow(address);
-  if (++lane.WriteIndex == lane.Capacity) [[unlikely]] lane.WriteIndex = 0;
+  if constexpr (kRing) {
+    const uint32_t index = static_cast<uint32_t>(lane.WriteIndex);
+    lane.Items[index & lane.RingMask] = Narrow(address);
+    lane.WriteIndex = static_cast<int32_t>(index + 1);
+  } else {
+    lane.Items[static_cast<uint32_t>(lane.WriteIndex)] = Narrow(address);
+    if (++lane.WriteIndex == lane.Capacity) [[unlikely]] lane.WriteIndex = 0;
+  }
 }
 // Die: the process is gone.
 [[gnu::always_inline]] inline void Retire(TLane& lane) { --lane.ProcessCount; }
 // Split: `next` for the process, then `spawned` for a new one unless the
 // queue held Capacity processes before the pop.
+template <bool kRing>
 [[gnu::always_inline]] inline void Split(TLane& lane, TAddress next, TAddress spawned) {
-  Requeue(lane, next);
+  Requeue<kRing>(lane, next);
   if (lane.ProcessCount < lane.Capacity) {
-    Requeue(lane, spawned);
+    Requeue<kRing>(lane, spawned);
     ++lane.ProcessCount;
   }
 }
@@ -394,8 +412,9 @@ template <bool kAlive>
 
 // Executes one instruction of warrior `actor` on its lane. kWarriors and
 // kActor are the number of warriors and the actor when the caller knows
-// them, else 0 and -1; kAlive that the actor holds a process.
-template <int kWarriors, int kActor, bool kAlive = false>
+// them, else 0 and -1; kAlive that the actor holds a process; kRing that
+// the lanes' queues are rings (see TakeProcess).
+template <int kWarriors, int kActor, bool kAlive = false, bool kRing = false>
 [[gnu::always_inline]] inline TStep ExecuteStep(const TContext& c, int32_t actor) {
   using enum TOpcode;
   using enum TModifier;
@@ -403,7 +422,7 @@ template <int kWarriors, int kActor, bool kAlive = false>
 
   // Step 1: take the process; a warrior without processes does nothing.
   TAddress pc;
-  if (!TakeProcess<kAlive>(lane, pc)) return TStep::Idle;
+  if (!TakeProcess<kAlive, kRing>(lane, pc)) return TStep::Idle;
 
   const TAddress coreSize = static_cast<TAddress>(c.CoreSize);
   Tinstruction* const core = c.Core;
@@ -447,14 +466,14 @@ template <int kWarriors, int kActor, bool kAlive = false>
   // forced inline: a closure that the compiler keeps would be rebuilt on the
   // stack for every instruction.
   const auto jumpIf = [&](bool holds) __attribute__((always_inline)) {
-    Requeue(lane, holds ? aPointer : next);
+    Requeue<kRing>(lane, holds ? aPointer : next);
   };
   const auto skipIf = [&](bool holds) __attribute__((always_inline)) {
-    Requeue(lane, holds ? WrappedSum(pc, 2, coreSize) : next);
+    Requeue<kRing>(lane, holds ? WrappedSum(pc, 2, coreSize) : next);
   };
   const auto dieUnless = [&](bool survives) __attribute__((always_inline)) {
     if (survives) {
-      Requeue(lane, next);
+      Requeue<kRing>(lane, next);
     } else {
       activity::Killed<kWarriors, kActor>(c, actor, pc);
       Retire(lane);
@@ -537,7 +556,7 @@ template <int kWarriors, int kActor, bool kAlive = false>
     // JMP: PC := A-pointer.
     case OpByte(JMP, A): case OpByte(JMP, B): case OpByte(JMP, AB): case OpByte(JMP, BA):
     case OpByte(JMP, F): case OpByte(JMP, X): case OpByte(JMP, I):
-      Requeue(lane, aPointer);
+      Requeue<kRing>(lane, aPointer);
       return TStep::Executed;
 
     // JMZ: jump if B's selected number(s) are zero.
@@ -580,7 +599,7 @@ template <int kWarriors, int kActor, bool kAlive = false>
     case OpByte(SPL, A): case OpByte(SPL, B): case OpByte(SPL, AB): case OpByte(SPL, BA):
     case OpByte(SPL, F): case OpByte(SPL, X): case OpByte(SPL, I):
       activity::Spawned<kWarriors, kActor>(c, actor, pc, aPointer);
-      Split(lane, next, aPointer);
+      Split<kRing>(lane, next, aPointer);
       return TStep::Executed;
 
     // SLT: skip if A.x < B.y for every selected pair.
@@ -638,7 +657,7 @@ template <int kWarriors, int kActor, bool kAlive = false>
     default:
       break;
   }
-  Requeue(lane, next);
+  Requeue<kRing>(lane, next);
   return TStep::Executed;
 }
 
