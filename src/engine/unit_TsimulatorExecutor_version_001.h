@@ -437,9 +437,31 @@ template <int kWarriors, int kActor, bool kAlive = false, bool kRing = false>
   // Steps 4 to 6. The A mode is three bits and always valid. The B mode is
   // the rest of the modes byte: a byte of 64 or more stops the step after
   // the A side's change and before the B side.
-  const TOperand aOperand = EvaluateOperand(modes & 7, ir.A(), pc, ir, core, coreSize);
-  if (modes >= 64) [[unlikely]] return TStep::InvalidAddressing;
-  TOperand bOperand = EvaluateOperand((modes >> 3) & 7, ir.B(), pc, ir, core, coreSize);
+  //
+  // One switch over the whole modes byte picks both modes at once: each
+  // case evaluates its two operands with the modes fixed, so that an
+  // instruction takes one dispatch for its operands instead of two.
+  TOperand aOperand;
+  TOperand bOperand;
+  const auto both = [&]<uint32_t kModes>() __attribute__((always_inline)) {
+    aOperand = EvaluateOperand(kModes & 7, ir.A(), pc, ir, core, coreSize);
+    bOperand = EvaluateOperand(kModes >> 3, ir.B(), pc, ir, core, coreSize);
+  };
+  // clang-format off
+  switch (modes) {
+    case 0: both.template operator()<0>(); break; case 1: both.template operator()<1>(); break; case 2: both.template operator()<2>(); break; case 3: both.template operator()<3>(); break; case 4: both.template operator()<4>(); break; case 5: both.template operator()<5>(); break; case 6: both.template operator()<6>(); break; case 7: both.template operator()<7>(); break;
+    case 8: both.template operator()<8>(); break; case 9: both.template operator()<9>(); break; case 10: both.template operator()<10>(); break; case 11: both.template operator()<11>(); break; case 12: both.template operator()<12>(); break; case 13: both.template operator()<13>(); break; case 14: both.template operator()<14>(); break; case 15: both.template operator()<15>(); break;
+    case 16: both.template operator()<16>(); break; case 17: both.template operator()<17>(); break; case 18: both.template operator()<18>(); break; case 19: both.template operator()<19>(); break; case 20: both.template operator()<20>(); break; case 21: both.template operator()<21>(); break; case 22: both.template operator()<22>(); break; case 23: both.template operator()<23>(); break;
+    case 24: both.template operator()<24>(); break; case 25: both.template operator()<25>(); break; case 26: both.template operator()<26>(); break; case 27: both.template operator()<27>(); break; case 28: both.template operator()<28>(); break; case 29: both.template operator()<29>(); break; case 30: both.template operator()<30>(); break; case 31: both.template operator()<31>(); break;
+    case 32: both.template operator()<32>(); break; case 33: both.template operator()<33>(); break; case 34: both.template operator()<34>(); break; case 35: both.template operator()<35>(); break; case 36: both.template operator()<36>(); break; case 37: both.template operator()<37>(); break; case 38: both.template operator()<38>(); break; case 39: both.template operator()<39>(); break;
+    case 40: both.template operator()<40>(); break; case 41: both.template operator()<41>(); break; case 42: both.template operator()<42>(); break; case 43: both.template operator()<43>(); break; case 44: both.template operator()<44>(); break; case 45: both.template operator()<45>(); break; case 46: both.template operator()<46>(); break; case 47: both.template operator()<47>(); break;
+    case 48: both.template operator()<48>(); break; case 49: both.template operator()<49>(); break; case 50: both.template operator()<50>(); break; case 51: both.template operator()<51>(); break; case 52: both.template operator()<52>(); break; case 53: both.template operator()<53>(); break; case 54: both.template operator()<54>(); break; case 55: both.template operator()<55>(); break;
+    case 56: both.template operator()<56>(); break; case 57: both.template operator()<57>(); break; case 58: both.template operator()<58>(); break; case 59: both.template operator()<59>(); break; case 60: both.template operator()<60>(); break; case 61: both.template operator()<61>(); break; case 62: both.template operator()<62>(); break; case 63: both.template operator()<63>(); break;
+    default:  // a damaged modes byte
+      EvaluateOperand(modes & 7, ir.A(), pc, ir, core, coreSize);
+      return TStep::InvalidAddressing;
+  }
+  // clang-format on
 
   const TLatch& a = aOperand.Cell;
   TLatch& b = bOperand.Cell;  // DJN decrements its register copy
