@@ -50,9 +50,10 @@ using TLane = TSimulator::TLane;
 // One instruction of any warrior of any run, out of line: for a duel's
 // single cycle with a warrior that has no process, and for the last turn of
 // a duel whose first warrior has just lost its last process (kRing: on the
-// duel's rings).
+// duel's rings). The context comes by value: the cycle loop's own never
+// escapes, so the compiler keeps its fields in registers across the loop.
 template <bool kRing = false>
-[[gnu::noinline]] executor::TStep StepOutOfLine(const TContext& context, int32_t actor) {
+[[gnu::noinline]] executor::TStep StepOutOfLine(TContext context, int32_t actor) {
   return executor::ExecuteStep<0, -1, false, kRing>(context, actor);
 }
 
