@@ -58,9 +58,11 @@ template <int kActor>
 
 // Marks pc executed (out of line: it happens once per cell and round, and
 // keeping it apart keeps the registers of the executor's common path free).
-[[gnu::noinline, gnu::cold]] inline void MarkExecuted(const TLane& self, TAddress pc) {
-  self.Executed[pc >> 6] |= uint64_t{1} << (pc & 63);
-  ++self.Statistics->UniqueCorePositionsExecuted;
+// Takes the lane's words and statistics rather than the lane, so that the
+// cycle loop's lanes stay private to it.
+[[gnu::noinline, gnu::cold]] inline void MarkExecuted(uint64_t* executed, TStatistics* statistics, TAddress pc) {
+  executed[pc >> 6] |= uint64_t{1} << (pc & 63);
+  ++statistics->UniqueCorePositionsExecuted;
 }
 
 // Executing an owned cell marks it executed. Cells of other warriors or of
@@ -72,7 +74,7 @@ template <int kWarriors, int kActor>
   const TAddress word = pc >> 6;
   const uint64_t unmarked = self.Owners[word] & ~self.Executed[word];
   if ((unmarked >> (pc & 63)) & 1) [[unlikely]]
-    MarkExecuted(self, pc);
+    MarkExecuted(self.Executed, self.Statistics, pc);
 }
 
 // A process of the actor died on pc: every other warrior that is alive and
