@@ -147,7 +147,9 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
       // mask.
       const TQueueHome homes[2] = {EnterRing(lanes[0], rings, ringSize),
                                    EnterRing(lanes[1], rings + ringSize, ringSize)};
-      for (cycle = 1;; ++cycle) {
+      // `left` counts the cycles still allowed, the current one included.
+      int32_t left = maxCycles;
+      for (;;) {
         const TStep first = executor::ExecuteStep<2, 0, true, true>(context, 0);
         if (first != TStep::Executed) [[unlikely]] {
           if (first == TStep::InvalidAddressing) {
@@ -167,8 +169,9 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
           }
           if (lanes[1].ProcessCount <= 0) break;
         }
-        if (cycle == maxCycles) break;
+        if (--left == 0) break;
       }
+      cycle = left == 0 ? maxCycles : maxCycles - left + 1;
       LeaveRing(lanes[0], homes[0]);
       LeaveRing(lanes[1], homes[1]);
     }
