@@ -130,6 +130,17 @@ struct TLatch {
   return latch;
 }
 
+// The numbers of a cell; the codes are left 0 (see TOperand).
+[[gnu::always_inline]] inline TLatch LatchNumbers(const Tinstruction& cell) {
+  return TLatch{Number(cell.ValueA), Number(cell.ValueB), 0};
+}
+
+// The latch with the modes and opcode bytes of `cell`.
+[[gnu::always_inline]] inline TLatch WithCodes(TLatch latch, const Tinstruction& cell) {
+  std::memcpy(&latch.Codes, &cell.Modes, sizeof latch.Codes);
+  return latch;
+}
+
 // The whole cell := latch.
 [[gnu::always_inline]] inline void Store(Tinstruction& cell, const TLatch& latch) {
   cell.ValueA = Narrow(latch.ValueA);
@@ -139,7 +150,10 @@ struct TLatch {
 
 // ---- Operand evaluation ---------------------------------------------------
 
-// An evaluated operand: its effective address and the cell latched there.
+// An evaluated operand: its effective address and the numbers of the cell
+// latched there. Its modes and opcode bytes are read from the core only by
+// the instructions that use them (MOV.I, SEQ.I, SNE.I): operand evaluation
+// changes only numbers, so those bytes still hold their latched values then.
 struct TOperand {
   TAddress Pointer;
   TLatch Cell;
@@ -157,42 +171,42 @@ struct TOperand {
     case Number:  // #n: the instruction register itself
       return {pc, ir};
     case Dollar:  // $n: the cell at PC+n
-      return {p, Latch(core[p])};
+      return {p, LatchNumbers(core[p])};
     case At: {  // @n: through the B-number of the pointer cell
       const TAddress e = WrappedSum(p, executor::Number(core[p].ValueB), coreSize);
-      return {e, Latch(core[e])};
+      return {e, LatchNumbers(core[e])};
     }
     case Smaller: {  // <n: decrement the pointer cell's B-number, then through it
       Tinstruction& pointerCell = core[p];
       const TAddress decremented = WrappedDecrement(executor::Number(pointerCell.ValueB), coreSize);
       pointerCell.ValueB = Narrow(decremented);
       const TAddress e = WrappedSum(p, decremented, coreSize);
-      return {e, Latch(core[e])};
+      return {e, LatchNumbers(core[e])};
     }
     case Greater: {  // >n: through the pointer cell's B-number, then increment it
       Tinstruction& pointerCell = core[p];
       const TAddress number = executor::Number(pointerCell.ValueB);
       const TAddress e = WrappedSum(p, number, coreSize);
-      const TOperand operand{e, Latch(core[e])};
+      const TOperand operand{e, LatchNumbers(core[e])};
       pointerCell.ValueB = Narrow(WrappedIncrement(number, coreSize));
       return operand;
     }
     case Asterix: {  // *n: through the A-number of the pointer cell
       const TAddress e = WrappedSum(p, executor::Number(core[p].ValueA), coreSize);
-      return {e, Latch(core[e])};
+      return {e, LatchNumbers(core[e])};
     }
     case Open: {  // {n: decrement the pointer cell's A-number, then through it
       Tinstruction& pointerCell = core[p];
       const TAddress decremented = WrappedDecrement(executor::Number(pointerCell.ValueA), coreSize);
       pointerCell.ValueA = Narrow(decremented);
       const TAddress e = WrappedSum(p, decremented, coreSize);
-      return {e, Latch(core[e])};
+      return {e, LatchNumbers(core[e])};
     }
     case Close: {  // }n: through the pointer cell's A-number, then increment it
       Tinstruction& pointerCell = core[p];
       const TAddress number = executor::Number(pointerCell.ValueA);
       const TAddress e = WrappedSum(p, number, coreSize);
-      const TOperand operand{e, Latch(core[e])};
+      const TOperand operand{e, LatchNumbers(core[e])};
       pointerCell.ValueA = Narrow(WrappedIncrement(number, coreSize));
       return operand;
     }
@@ -525,10 +539,12 @@ template <int kWarriors, int kActor, bool kAlive = false, bool kRing = false>
     case OpByte(MOV, BA): t.ValueA = Narrow(a.B()); break;
     case OpByte(MOV, F): t.ValueA = Narrow(a.A()); t.ValueB = Narrow(a.B()); break;
     case OpByte(MOV, X): t.ValueA = Narrow(a.B()); t.ValueB = Narrow(a.A()); break;
-    case OpByte(MOV, I):
-      activity::Copied<kWarriors, kActor>(c, actor, aPointer, bPointer, a.OpcodeBits());
-      Store(t, a);
+    case OpByte(MOV, I): {
+      const TLatch source = WithCodes(a, core[aPointer]);
+      activity::Copied<kWarriors, kActor>(c, actor, aPointer, bPointer, source.OpcodeBits());
+      Store(t, source);
       break;
+    }
 
     // ADD: T.x := B.x + A.y (wrapped).
     case OpByte(ADD, A): Arithmetic<A>(t, a, b, sum); break;
@@ -640,7 +656,7 @@ template <int kWarriors, int kActor, bool kAlive = false, bool kRing = false>
     case OpByte(SEQ, BA): decisionPair(); skipIf(Holds<BA>(a, b, equal)); return TStep::Executed;
     case OpByte(SEQ, F): decisionPair(); skipIf(Holds<F>(a, b, equal)); return TStep::Executed;
     case OpByte(SEQ, X): decisionPair(); skipIf(Holds<X>(a, b, equal)); return TStep::Executed;
-    case OpByte(SEQ, I): decisionPair(); skipIf(a == b); return TStep::Executed;
+    case OpByte(SEQ, I): decisionPair(); skipIf(WithCodes(a, core[aPointer]) == WithCodes(b, t)); return TStep::Executed;
 
     // SNE: skip exactly when SEQ would not.
     case OpByte(SNE, A): decisionPair(); skipIf(!Holds<A>(a, b, equal)); return TStep::Executed;
@@ -649,7 +665,7 @@ template <int kWarriors, int kActor, bool kAlive = false, bool kRing = false>
     case OpByte(SNE, BA): decisionPair(); skipIf(!Holds<BA>(a, b, equal)); return TStep::Executed;
     case OpByte(SNE, F): decisionPair(); skipIf(!Holds<F>(a, b, equal)); return TStep::Executed;
     case OpByte(SNE, X): decisionPair(); skipIf(!Holds<X>(a, b, equal)); return TStep::Executed;
-    case OpByte(SNE, I): decisionPair(); skipIf(a != b); return TStep::Executed;
+    case OpByte(SNE, I): decisionPair(); skipIf(WithCodes(a, core[aPointer]) != WithCodes(b, t)); return TStep::Executed;
 
     // NOP: continue.
     case OpByte(NOP, A): case OpByte(NOP, B): case OpByte(NOP, AB): case OpByte(NOP, BA):
