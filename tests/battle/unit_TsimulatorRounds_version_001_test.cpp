@@ -10,6 +10,7 @@
 #include "battle/unit_TScriptedDraws_version_001.h"
 #include "battle/unit_Tsimulator_version_001.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
+#include "core/unit_TSimulatorProcessQueue_version_001.h"
 #include "core/unit_Tinstruction_version_001.h"
 #include "core/unit_TsimulatorBattle_version_001.h"
 #include "system/unit_TRandomSource_version_001.h"
@@ -428,6 +429,44 @@ TEST_F(RunRoundsExecutionTest, TwoWarriorsThatNeverDieTieEveryRound) {
       // Every one of the MaxCycles cycles executed a new cell of the code.
       EXPECT_EQ(W(i).Statistics.UniqueCorePositionsExecuted, 6 * 4);
     }
+  }
+}
+
+// A duel's queue at the end of the cycles holds what the queue's own Push
+// and Pop would have left, indices and slots, also when its capacity is no
+// power of two and the spawns overflow it. The first warrior is SPL $0
+// followed by JMP $-1; the reference replays it on a queue of its own.
+TEST_F(RunRoundsExecutionTest, DuelQueueEndsAsPushAndPopLeaveIt) {
+  for (const int32_t cycles : {1, 2, 3, 5, 8, 13, 40}) {
+    SCOPED_TRACE(cycles);
+    Settings.MaxCycles = cycles;
+    Settings.MaxProcesses = 3;
+    Draws = TScriptedDraws{};
+    Draws.Values = {100, 5000};
+    const auto back = static_cast<int16_t>(Settings.CoreSize - 1);
+    Build({{Cell(SPL, B, 0, 0), Cell(JMP, B, back, 0)}, Walker(50)});
+    Simulator->RunRounds();
+
+    TSimulatorProcessQueue expected;
+    expected.SetCapacity(3);
+    expected.Push(100);
+    for (int32_t k = 0; k < cycles; ++k) {
+      int16_t pc = 0;
+      ASSERT_TRUE(expected.Pop(pc));
+      if (pc == 100) {
+        expected.Push(101);
+        expected.Push(100);
+      } else {
+        expected.Push(100);
+      }
+    }
+    const TSimulatorProcessQueue& queue = W(0).ProcessQueue;
+    EXPECT_EQ(queue.ProcessCount, expected.ProcessCount);
+    EXPECT_EQ(queue.ReadIndex, expected.ReadIndex);
+    EXPECT_EQ(queue.WriteIndex, expected.WriteIndex);
+    for (int32_t k = 0, slot = expected.ReadIndex; k < expected.ProcessCount; ++k, slot = (slot + 1) % 3)
+      EXPECT_EQ(queue.Items[static_cast<size_t>(slot)], expected.Items[static_cast<size_t>(slot)]) << "slot " << slot;
+    EXPECT_EQ(Simulator->ExecutedInstructions, 2 * int64_t{cycles});
   }
 }
 
