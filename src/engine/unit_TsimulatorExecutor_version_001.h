@@ -4,9 +4,10 @@
 // engine/unit_TsimulatorExecutor_version_001.cpp defines the member
 // operation on top of it.
 //
-// Shape: pop PC, latch the instruction register, report the execution,
-// evaluate the A and the B operand through one inline helper, then one
-// switch over the opcode byte (Opcode * 8 + Modifier). The families share
+// Shape: pop PC, latch the instruction register, report the execution, one
+// switch over the whole modes byte that evaluates the A and the B operand
+// with their modes fixed (through one inline helper), then one switch over
+// the opcode byte (Opcode * 8 + Modifier). The families share
 // small helpers that take the per-field operation, so that a case names its
 // opcode, its modifier and its outcome and nothing else.
 //
@@ -16,8 +17,9 @@
 // through the lanes' pointers to their bit-set words.
 //
 // Registers: a latched cell is held as three machine words (its two
-// numbers, and its modes and opcode bytes as one word), so that a latch,
-// MOV.I's copy and SEQ.I's comparison each take three operations.
+// numbers, and its modes and opcode bytes as one word), so that MOV.I's copy
+// and SEQ.I's comparison each take three operations. Operands latch only
+// their numbers; the few instructions that need the bytes read them then.
 //
 // Arithmetic: every number lives in 0 .. CoreSize-1. Sums are folded by one
 // conditional subtraction, decrements and differences by one conditional
