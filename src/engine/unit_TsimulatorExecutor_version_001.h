@@ -463,21 +463,35 @@ template <int kWarriors, int kActor, bool kAlive = false, bool kRing = false>
     aOperand = EvaluateOperand(kModes & 7, ir.A(), pc, ir, core, coreSize);
     bOperand = EvaluateOperand(kModes >> 3, ir.B(), pc, ir, core, coreSize);
   };
+  // Case n evaluates both operands with the modes of the modes byte n.
+#define BOTH_MODES(n) \
+  case n:              \
+    both.template operator()<n>(); \
+    break;
   // clang-format off
   switch (modes) {
-    case 0: both.template operator()<0>(); break; case 1: both.template operator()<1>(); break; case 2: both.template operator()<2>(); break; case 3: both.template operator()<3>(); break; case 4: both.template operator()<4>(); break; case 5: both.template operator()<5>(); break; case 6: both.template operator()<6>(); break; case 7: both.template operator()<7>(); break;
-    case 8: both.template operator()<8>(); break; case 9: both.template operator()<9>(); break; case 10: both.template operator()<10>(); break; case 11: both.template operator()<11>(); break; case 12: both.template operator()<12>(); break; case 13: both.template operator()<13>(); break; case 14: both.template operator()<14>(); break; case 15: both.template operator()<15>(); break;
-    case 16: both.template operator()<16>(); break; case 17: both.template operator()<17>(); break; case 18: both.template operator()<18>(); break; case 19: both.template operator()<19>(); break; case 20: both.template operator()<20>(); break; case 21: both.template operator()<21>(); break; case 22: both.template operator()<22>(); break; case 23: both.template operator()<23>(); break;
-    case 24: both.template operator()<24>(); break; case 25: both.template operator()<25>(); break; case 26: both.template operator()<26>(); break; case 27: both.template operator()<27>(); break; case 28: both.template operator()<28>(); break; case 29: both.template operator()<29>(); break; case 30: both.template operator()<30>(); break; case 31: both.template operator()<31>(); break;
-    case 32: both.template operator()<32>(); break; case 33: both.template operator()<33>(); break; case 34: both.template operator()<34>(); break; case 35: both.template operator()<35>(); break; case 36: both.template operator()<36>(); break; case 37: both.template operator()<37>(); break; case 38: both.template operator()<38>(); break; case 39: both.template operator()<39>(); break;
-    case 40: both.template operator()<40>(); break; case 41: both.template operator()<41>(); break; case 42: both.template operator()<42>(); break; case 43: both.template operator()<43>(); break; case 44: both.template operator()<44>(); break; case 45: both.template operator()<45>(); break; case 46: both.template operator()<46>(); break; case 47: both.template operator()<47>(); break;
-    case 48: both.template operator()<48>(); break; case 49: both.template operator()<49>(); break; case 50: both.template operator()<50>(); break; case 51: both.template operator()<51>(); break; case 52: both.template operator()<52>(); break; case 53: both.template operator()<53>(); break; case 54: both.template operator()<54>(); break; case 55: both.template operator()<55>(); break;
-    case 56: both.template operator()<56>(); break; case 57: both.template operator()<57>(); break; case 58: both.template operator()<58>(); break; case 59: both.template operator()<59>(); break; case 60: both.template operator()<60>(); break; case 61: both.template operator()<61>(); break; case 62: both.template operator()<62>(); break; case 63: both.template operator()<63>(); break;
+    BOTH_MODES(0) BOTH_MODES(1) BOTH_MODES(2) BOTH_MODES(3)
+    BOTH_MODES(4) BOTH_MODES(5) BOTH_MODES(6) BOTH_MODES(7)
+    BOTH_MODES(8) BOTH_MODES(9) BOTH_MODES(10) BOTH_MODES(11)
+    BOTH_MODES(12) BOTH_MODES(13) BOTH_MODES(14) BOTH_MODES(15)
+    BOTH_MODES(16) BOTH_MODES(17) BOTH_MODES(18) BOTH_MODES(19)
+    BOTH_MODES(20) BOTH_MODES(21) BOTH_MODES(22) BOTH_MODES(23)
+    BOTH_MODES(24) BOTH_MODES(25) BOTH_MODES(26) BOTH_MODES(27)
+    BOTH_MODES(28) BOTH_MODES(29) BOTH_MODES(30) BOTH_MODES(31)
+    BOTH_MODES(32) BOTH_MODES(33) BOTH_MODES(34) BOTH_MODES(35)
+    BOTH_MODES(36) BOTH_MODES(37) BOTH_MODES(38) BOTH_MODES(39)
+    BOTH_MODES(40) BOTH_MODES(41) BOTH_MODES(42) BOTH_MODES(43)
+    BOTH_MODES(44) BOTH_MODES(45) BOTH_MODES(46) BOTH_MODES(47)
+    BOTH_MODES(48) BOTH_MODES(49) BOTH_MODES(50) BOTH_MODES(51)
+    BOTH_MODES(52) BOTH_MODES(53) BOTH_MODES(54) BOTH_MODES(55)
+    BOTH_MODES(56) BOTH_MODES(57) BOTH_MODES(58) BOTH_MODES(59)
+    BOTH_MODES(60) BOTH_MODES(61) BOTH_MODES(62) BOTH_MODES(63)
     default:  // a damaged modes byte
       EvaluateOperand(modes & 7, ir.A(), pc, ir, core, coreSize);
       return TStep::InvalidAddressing;
   }
   // clang-format on
+#undef BOTH_MODES
 
   const TLatch& a = aOperand.Cell;
   TLatch& b = bOperand.Cell;  // DJN decrements its register copy
