@@ -149,6 +149,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cell = MakeCell(raw, coreSize, damage);
   }
 
+  // Every warrior's counters after the previous call.
+  std::array<std::array<int32_t, kStatisticsCounterCount>, kMaxWarriors> counters{};
+  for (int w = 0; w < warriorCount; ++w)
+    counters[static_cast<size_t>(w)] = Counters(warriors[static_cast<size_t>(w)]->Statistics);
+  const Tinstruction* const core = simulator.Core.data();
+
   for (int64_t call = 0; call < calls; ++call) {
     const int a = static_cast<int>(call % warriorCount);
     TSimulatorWarrior& warrior = *warriors[static_cast<size_t>(a)];
@@ -158,11 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const int32_t before = queue.ProcessCount;
     const bool fetchesDamage =
-        before > 0 &&
-        simulator.Core[static_cast<size_t>(queue.Items[static_cast<size_t>(queue.ReadIndex)])].Modes >= 64;
-    std::array<std::array<int32_t, kStatisticsCounterCount>, kMaxWarriors> counters{};
-    for (int w = 0; w < warriorCount; ++w)
-      counters[static_cast<size_t>(w)] = Counters(warriors[static_cast<size_t>(w)]->Statistics);
+        before > 0 && core[queue.Items[static_cast<size_t>(queue.ReadIndex)]].Modes >= 64;
 
     bool raised = false;
     try {
@@ -189,9 +191,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int k = 0; k < kStatisticsCounterCount; ++k)
         if (now[static_cast<size_t>(k)] < counters[static_cast<size_t>(w)][static_cast<size_t>(k)])
           Fail("a counter went down", call, k);
+      counters[static_cast<size_t>(w)] = now;
     }
     for (int32_t i = 0; i < coreSize; ++i) {
-      const Tinstruction& cell = simulator.Core[static_cast<size_t>(i)];
+      const Tinstruction& cell = core[i];
       if (!InCore(cell.ValueA, coreSize) || !InCore(cell.ValueB, coreSize))
         Fail("core number in 0 .. CoreSize-1", call, i);
       if (cell.Opcode() > TOpcode::STP || cell.Modifier() > TModifier::I)
