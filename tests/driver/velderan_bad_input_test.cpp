@@ -314,7 +314,7 @@ TEST(BattleSystemBadInput, DamagedCellComesBackFailed) {
   battle->Clear();
   for (int i = 0; i < 2; ++i) {
     TSimulatorWarrior* warrior = battle->AddWarrior(settings);
-    warrior->Name = "W" + std::to_string(i);
+    warrior->Name = i == 0 ? "W0" : "W1";
     // MOV.I $0, $1; warrior 1's modes byte has bit 6 set.
     Tinstruction cell{0, 1, ModesByte(TAddressingMode::Dollar, TAddressingMode::Dollar),
                       OpByte(TOpcode::MOV, TModifier::I)};

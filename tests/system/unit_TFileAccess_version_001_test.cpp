@@ -18,7 +18,7 @@ TEST(FileAccess, PathWithNulByteIsRefusedNotCut) {
   TTempDirectory dir;
   dir.Write("a", "START MOV.I $0, $1\n");
   const std::filesystem::path path = dir.Path() / "a\0b"s;
-  const std::string expected = "\"" + (dir.Path() / "a").string() + "\\0b\". Invalid argument";
+  const std::string expected = '"' + (dir.Path() / "a").string() + "\\0b\". Invalid argument";
   struct Row {
     const char* Label;
     void (*Call)(const std::filesystem::path&);
