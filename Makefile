@@ -2,10 +2,16 @@
 #   build/          Release build with assertions, tests and benchmarks
 #   build-asan/     AddressSanitizer + UndefinedBehaviorSanitizer
 #   build-tsan/     ThreadSanitizer (threads, queues, battle system)
+#   build-fuzz/     libFuzzer targets, built with clang (fuzz/)
 JOBS ?= 2
 CMAKE_FLAGS ?=
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
+FUZZ_CXX ?= clang++
+# Battles of `make soak`.
+SOAK_BATTLES ?= 300
 
-.PHONY: all build run test test-asan test-tsan bench bench-executor clean
+.PHONY: all build run test test-asan test-tsan bench bench-executor fuzz soak clean
 
 all: build
 
@@ -41,5 +47,20 @@ bench: build
 bench-executor: build
 	./build/bench/velderan_bench
 
+# Build the libFuzzer targets with clang, then run each for FUZZ_SECONDS
+# (fails on the first finding; its input is kept in build-fuzz/findings/).
+fuzz:
+	cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=$(FUZZ_CXX)
+	cmake --build build-fuzz -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run_fuzzers.sh build-fuzz
+
+# SOAK_BATTLES battles of the shared real warriors under AddressSanitizer +
+# UndefinedBehaviorSanitizer; skipped when the warriors are not there.
+soak:
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELDERAN_WERROR=ON -DVELDERAN_BUILD_BENCHMARKS=OFF \
+	  -DVELDERAN_SANITIZE=address,undefined $(CMAKE_FLAGS)
+	cmake --build build-asan -j $(JOBS) --target velderan velderan-settings
+	SOAK_BATTLES=$(SOAK_BATTLES) tests/soak/run_soak.sh build-asan
+
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-tsan build-fuzz

@@ -139,6 +139,7 @@ int RunConsoleDriver(std::ostream& out, std::istream& in, const TDriverOptions& 
         warrior->Name = name;
         LoadWarrior(WarriorPath(options.Directory, path), *warrior, settings->CoreSize);
       }
+      if (options.TEST_BeforeBattlePosted) options.TEST_BeforeBattlePosted(*battle);
       if (battleSystem->PendingBattles->Put(battle, kQueueTimeoutMs)) posted = battle;
     }
   }
@@ -154,11 +155,13 @@ int RunConsoleDriver(std::ostream& out, std::istream& in, const TDriverOptions& 
 
   PrintSimpleResults(out, finished);
   std::ofstream results = CreateFileForWriting(options.Directory / "Results.bin");
-  const bool simpleSaved = SaveBattleSimpleResultsToStream(finished, results);
+  // Each block is flushed before it is reported, so that "successfull."
+  // means the bytes reached the file (a full disk fails here, not at close).
+  const bool simpleSaved = SaveBattleSimpleResultsToStream(finished, results) && results.flush();
   out << (simpleSaved ? "SaveBattleSimpleResultsToStream successfull." : "SaveBattleSimpleResultsToStream failed.")
       << '\n';
   PrintDetailedResults(out, finished);
-  const bool detailedSaved = SaveBattleDetailedResultsToStream(finished, results);
+  const bool detailedSaved = SaveBattleDetailedResultsToStream(finished, results) && results.flush();
   out << (detailedSaved ? "SaveBattleDetailedResultsToStream successfull."
                         : "SaveBattleDetailedResultsToStream failed.")
       << '\n';

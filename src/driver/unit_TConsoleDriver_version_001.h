@@ -14,8 +14,11 @@
 #define VELDERAN_DRIVER_UNIT_TCONSOLEDRIVER_VERSION_001_H_
 
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <ostream>
+
+class TSimulatorBattle;
 
 // Exit statuses of a run.
 constexpr int kExitSuccess = 0;  // complete results were printed and saved
@@ -27,6 +30,9 @@ struct TDriverOptions {
   std::filesystem::path Directory = ".";
   // Seed the random source from the clock (tests seed it themselves).
   bool SeedFromClock = true;
+  // Test only: called with the filled battle just before it is posted, to
+  // plant what no load file can give (a damaged cell).
+  std::function<void(TSimulatorBattle&)> TEST_BeforeBattlePosted;
 };
 
 // Runs the driver; errors escape to the caller. Returns the exit status.

@@ -334,21 +334,29 @@ template <TModifier M, typename TTest>
   return number % static_cast<uint32_t>(pspaceSize);
 }
 
-// LDP: t's selected number := PS[a's selected number mod PSpaceSize].
-// .F, .X and .I act as .B. An empty p-space loads nothing.
+// A p-space value as a core number, folded into 0 .. CoreSize-1. P-space
+// holds whatever was stored there; the round's survivor count, for one,
+// reaches CoreSize in a core full of one-cell warriors.
+[[gnu::always_inline]] inline int16_t PSpaceValueAsNumber(int16_t value, TAddress coreSize) {
+  const int32_t r = value % static_cast<int32_t>(coreSize);
+  return static_cast<int16_t>(r < 0 ? r + static_cast<int32_t>(coreSize) : r);
+}
+
+// LDP: t's selected number := PS[a's selected number mod PSpaceSize], folded
+// into the core. .F, .X and .I act as .B. An empty p-space loads nothing.
 template <TModifier M>
 [[gnu::always_inline]] inline void LoadPSpace(Tinstruction& t, const TLatch& a, const int16_t* pspace,
-                                              int32_t pspaceSize) {
+                                              int32_t pspaceSize, TAddress coreSize) {
   using enum TModifier;
   if (pspaceSize <= 0) return;
   if constexpr (M == A) {
-    t.ValueA = pspace[PSpaceIndex(a.A(), pspaceSize)];
+    t.ValueA = PSpaceValueAsNumber(pspace[PSpaceIndex(a.A(), pspaceSize)], coreSize);
   } else if constexpr (M == AB) {
-    t.ValueB = pspace[PSpaceIndex(a.A(), pspaceSize)];
+    t.ValueB = PSpaceValueAsNumber(pspace[PSpaceIndex(a.A(), pspaceSize)], coreSize);
   } else if constexpr (M == BA) {
-    t.ValueA = pspace[PSpaceIndex(a.B(), pspaceSize)];
+    t.ValueA = PSpaceValueAsNumber(pspace[PSpaceIndex(a.B(), pspaceSize)], coreSize);
   } else {  // B, F, X, I
-    t.ValueB = pspace[PSpaceIndex(a.B(), pspaceSize)];
+    t.ValueB = PSpaceValueAsNumber(pspace[PSpaceIndex(a.B(), pspaceSize)], coreSize);
   }
 }
 
@@ -688,14 +696,14 @@ template <int kWarriors, int kActor, bool kAlive = false, bool kRing = false>
     case OpByte(NOP, F): case OpByte(NOP, X): case OpByte(NOP, I):
       break;
 
-    // LDP: T.x := PS[A.y mod PSpaceSize].
-    case OpByte(LDP, A): LoadPSpace<A>(t, a, pspace, pspaceSize); break;
-    case OpByte(LDP, B): LoadPSpace<B>(t, a, pspace, pspaceSize); break;
-    case OpByte(LDP, AB): LoadPSpace<AB>(t, a, pspace, pspaceSize); break;
-    case OpByte(LDP, BA): LoadPSpace<BA>(t, a, pspace, pspaceSize); break;
-    case OpByte(LDP, F): LoadPSpace<F>(t, a, pspace, pspaceSize); break;
-    case OpByte(LDP, X): LoadPSpace<X>(t, a, pspace, pspaceSize); break;
-    case OpByte(LDP, I): LoadPSpace<I>(t, a, pspace, pspaceSize); break;
+    // LDP: T.x := PS[A.y mod PSpaceSize] mod CoreSize.
+    case OpByte(LDP, A): LoadPSpace<A>(t, a, pspace, pspaceSize, coreSize); break;
+    case OpByte(LDP, B): LoadPSpace<B>(t, a, pspace, pspaceSize, coreSize); break;
+    case OpByte(LDP, AB): LoadPSpace<AB>(t, a, pspace, pspaceSize, coreSize); break;
+    case OpByte(LDP, BA): LoadPSpace<BA>(t, a, pspace, pspaceSize, coreSize); break;
+    case OpByte(LDP, F): LoadPSpace<F>(t, a, pspace, pspaceSize, coreSize); break;
+    case OpByte(LDP, X): LoadPSpace<X>(t, a, pspace, pspaceSize, coreSize); break;
+    case OpByte(LDP, I): LoadPSpace<I>(t, a, pspace, pspaceSize, coreSize); break;
 
     // STP: PS[B.y mod PSpaceSize] := A.x.
     case OpByte(STP, A): StorePSpace<A>(a, b, pspace, pspaceSize); break;

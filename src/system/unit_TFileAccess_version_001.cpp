@@ -23,7 +23,17 @@ std::string Lowered(std::string text) {
   std::error_code ec;
   fs::path full = fs::absolute(path, ec);
   if (ec) full = path;
-  throw EFileError(std::string(action) + " \"" + full.string() + "\". " + std::strerror(error));
+  // A NUL byte would end the message early (what() is a C string), so it
+  // is shown as \0.
+  std::string shown;
+  for (const char c : full.string()) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+  throw EFileError(std::string(action) + " \"" + shown + "\". " + std::strerror(error));
+}
+
+// The system's calls take a name up to its first NUL byte, so a path that
+// holds one would reach another file: refuse it.
+void RequireNoNulByte(const char* action, const fs::path& path) {
+  if (path.native().find('\0') != std::string::npos) RaiseFileError(action, path, EINVAL);
 }
 
 }  // namespace
@@ -44,6 +54,7 @@ fs::path FindFileIgnoringCase(const fs::path& directory, const std::string& name
 }
 
 std::ifstream OpenFileForReading(const fs::path& path) {
+  RequireNoNulByte("Cannot open file", path);
   errno = 0;
   std::ifstream stream(path, std::ios::binary);
   if (!stream.is_open()) RaiseFileError("Cannot open file", path, errno ? errno : ENOENT);
@@ -51,6 +62,7 @@ std::ifstream OpenFileForReading(const fs::path& path) {
 }
 
 std::ofstream CreateFileForWriting(const fs::path& path) {
+  RequireNoNulByte("Cannot create file", path);
   errno = 0;
   std::ofstream stream(path, std::ios::binary | std::ios::trunc);
   if (!stream.is_open()) RaiseFileError("Cannot create file", path, errno ? errno : EACCES);
@@ -75,6 +87,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 std::vector<std::string> ReadTextFileLines(const fs::path& path) {
+  RequireNoNulByte("Cannot open file", path);
   std::error_code ec;
   if (fs::is_directory(path, ec)) RaiseFileError("Cannot open file", path, EISDIR);
   std::ifstream stream = OpenFileForReading(path);

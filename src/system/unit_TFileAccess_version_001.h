@@ -1,6 +1,8 @@
 // The program's only contact with the file system: finding, opening and
 // creating files, and reading a text file as lines. Failures to open or
-// create raise EFileError naming the full path and the system's reason.
+// create raise EFileError naming the full path and the system's reason. A
+// path that holds a NUL byte is refused (EINVAL) rather than cut at the NUL,
+// which would reach another file; the message shows the byte as \0.
 #ifndef VELDERAN_SYSTEM_UNIT_TFILEACCESS_VERSION_001_H_
 #define VELDERAN_SYSTEM_UNIT_TFILEACCESS_VERSION_001_H_
 
