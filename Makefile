@@ -1,5 +1,5 @@
 # Thin wrapper over CMake and CTest. Build folders:
-#   build/          Release build with assertions, tests and benchmarks
+#   build/          Release build, tests and benchmarks
 #   build-asan/     AddressSanitizer + UndefinedBehaviorSanitizer
 #   build-tsan/     ThreadSanitizer (threads, queues, battle system)
 #   build-fuzz/     libFuzzer targets, built with clang (fuzz/)
