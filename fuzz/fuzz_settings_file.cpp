@@ -101,12 +101,6 @@ std::string ReadWhole(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-size_t CountOf(std::string_view text, std::string_view needle) {
-  size_t n = 0;
-  for (size_t at = text.find(needle); at != std::string_view::npos; at = text.find(needle, at + 1)) ++n;
-  return n;
-}
-
 // The last line of the output, without its line break.
 std::string_view LastLine(std::string_view output) {
   if (!output.empty() && output.back() == '\n') output.remove_suffix(1);
@@ -134,7 +128,28 @@ bool EndsWithExpectedError(std::string_view output) {
   return StartsWith(message, "Warrior ") && EndsWith(message, " MiB for all warriors");
 }
 
-void CheckRun(int status, const std::string& output, const fs::path& directory) {
+// The number of warrior entries that the program reads from `bytes`: whole
+// entries, at most WarriorCount of them, after the settings block. Counted
+// from the file, not from the output, where names may hold any text.
+int32_t CountEntries(const std::string& bytes) {
+  if (bytes.size() < kWarriorCountOffset + 4) return 0;
+  const int32_t declared = ReadInt32(bytes, kWarriorCountOffset);
+  size_t at = kWarriorCountOffset + 4;
+  const auto skipString = [&bytes, &at]() {
+    if (bytes.size() - at < 4) return false;
+    const int32_t length = ReadInt32(bytes, at);
+    at += 4;
+    if (length <= 0) return true;
+    if (bytes.size() - at < static_cast<size_t>(length)) return false;
+    at += static_cast<size_t>(length);
+    return true;
+  };
+  int32_t entries = 0;
+  while (entries < declared && skipString() && skipString()) ++entries;
+  return entries;
+}
+
+void CheckRun(int status, const std::string& output, const fs::path& directory, int32_t entries) {
   const std::string results = ReadWhole(directory / "Results.bin");
   const bool finished = EndsWith(output, "\nprogram finished\n");
   if (status == kExitSuccess) {
@@ -145,8 +160,7 @@ void CheckRun(int status, const std::string& output, const fs::path& directory) 
       Fail("Results.bin is not 8 + 76N bytes", output);
     if (ReadInt32(results, 4 + 8 * static_cast<size_t>(n)) != n)
       Fail("the two counts of Results.bin differ", output);
-    if (static_cast<size_t>(n) != CountOf(output, "Loading warrior: \n"))
-      Fail("Results.bin lost a warrior", output);
+    if (n != entries) Fail("Results.bin lost a warrior", output);
     return;
   }
   if (status != kExitFailure) Fail("exit status " + std::to_string(status), output);
@@ -188,6 +202,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.Directory = directory;
   options.SeedFromClock = false;
   const int status = VelderanMain(out, in, options);
-  CheckRun(status, out.str(), directory);
+  CheckRun(status, out.str(), directory, CountEntries(bytes));
   return 0;
 }

@@ -77,6 +77,7 @@ SETTINGS = {
     "no_processes": block(processes=0, battle=1) + entries(("Imp", "a"), ("Split", "c")),
     "crowded": block(core=30, size=10, battle=1, scoring=2) + entries(*[("W", x) for x in "abcd"]),
     "trailing_bytes": block() + entries(("Imp", "a")) + b"\xff" * 40,
+    "report_text_in_name": block(battle=1) + entries(("P\nLoading warrior: \n", "d"), ("Split", "c")),
 }
 
 
