@@ -19,7 +19,7 @@ std::string Lowered(std::string text) {
   return text;
 }
 
-[[noreturn]] void RaiseFileError(const char* action, const fs::path& path, int error) {
+[[noreturn]] void RaiseFileError(const char* action, const fs::path& path, const std::string& reason) {
   std::error_code ec;
   fs::path full = fs::absolute(path, ec);
   if (ec) full = path;
@@ -27,7 +27,11 @@ std::string Lowered(std::string text) {
   // is shown as \0.
   std::string shown;
   for (const char c : full.string()) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-  throw EFileError(std::string(action) + " \"" + shown + "\". " + std::strerror(error));
+  throw EFileError(std::string(action) + " \"" + shown + "\". " + reason);
+}
+
+[[noreturn]] void RaiseFileError(const char* action, const fs::path& path, int error) {
+  RaiseFileError(action, path, std::string(std::strerror(error)));
 }
 
 // The system's calls take a name up to its first NUL byte, so a path that
@@ -88,8 +92,13 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 std::vector<std::string> ReadTextFileLines(const fs::path& path) {
   RequireNoNulByte("Cannot open file", path);
+  // A text file is a regular file. Opening a FIFO would wait for a writer,
+  // and a device such as /dev/zero never ends, so neither is opened.
   std::error_code ec;
-  if (fs::is_directory(path, ec)) RaiseFileError("Cannot open file", path, EISDIR);
+  const fs::file_status status = fs::status(path, ec);
+  if (fs::is_directory(status)) RaiseFileError("Cannot open file", path, EISDIR);
+  if (fs::exists(status) && !fs::is_regular_file(status))
+    RaiseFileError("Cannot open file", path, std::string("Not a regular file"));
   std::ifstream stream = OpenFileForReading(path);
   std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
   if (stream.bad()) RaiseFileError("Cannot read file", path, errno ? errno : EIO);

@@ -20,7 +20,8 @@ std::ifstream OpenFileForReading(const std::filesystem::path& path);
 // Creates `path` anew (an existing file is emptied) for binary writing.
 std::ofstream CreateFileForWriting(const std::filesystem::path& path);
 // The lines of a text file; a line ends at CR, LF or CR LF, and a final line
-// break adds no empty line.
+// break adds no empty line. Anything but a regular file (a directory, a
+// FIFO, a device) is refused unopened.
 std::vector<std::string> ReadTextFileLines(const std::filesystem::path& path);
 // Splits `text` into lines by the same rule.
 std::vector<std::string> SplitLines(const std::string& text);

@@ -185,18 +185,22 @@ TEST_F(DriverBadInput, EachRefusedSetting) {
   }
 }
 
-// A load file that is missing or a directory ends the run after its
-// warrior's three lines, naming the full path and the reason.
-TEST_F(DriverBadInput, LoadFileMissingOrADirectory) {
+// A load file that is missing, a directory or a FIFO ends the run after
+// its warrior's three lines, naming the full path and the reason.
+TEST_F(DriverBadInput, LoadFileMissingADirectoryOrAFifo) {
   struct Row {
     const char* Label;
     const char* File;
     const char* Reason;
   };
   for (const Row& row : {Row{"missing", "ghost.load", "No such file or directory"},
-                         Row{"directory", "sub", "Is a directory"}}) {
+                         Row{"directory", "sub", "Is a directory"},
+                         Row{"fifo", "pipe", "Not a regular file"}}) {
     SCOPED_TRACE(row.Label);
     fs::create_directory(Dir.Path() / "sub");
+    if (!fs::exists(Dir.Path() / "pipe")) {
+      ASSERT_EQ(mkfifo((Dir.Path() / "pipe").c_str(), 0600), 0);
+    }
     Dir.Write("Settings.bin", B::Block(Settings) + B::Integer(1) + B::Entry("Ghost", row.File));
     EXPECT_EQ(Run(), 1);
     EXPECT_TRUE(EndsWith(Out.str(), std::string("Warrior[0].Filename: ") + row.File +

@@ -1,6 +1,7 @@
 #include "system/unit_TFileAccess_version_001.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -40,6 +41,23 @@ TEST(FileAccess, PathWithNulByteIsRefusedNotCut) {
       EXPECT_STREQ(error.KindName(), "EFOpenError");
     }
     EXPECT_EQ(dir.Read("a"), "START MOV.I $0, $1\n");
+  }
+}
+
+// Reading lines refuses what is not a regular file before opening it: a
+// FIFO without a writer would block the run, a device would never end.
+TEST(FileAccess, ReadingLinesRefusesFifosAndDevices) {
+  TTempDirectory dir;
+  const std::filesystem::path fifo = dir.Path() / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::filesystem::path& path : {fifo, std::filesystem::path("/dev/zero")}) {
+    SCOPED_TRACE(path.string());
+    try {
+      (void)ReadTextFileLines(path);
+      ADD_FAILURE() << "no error";
+    } catch (const EFileError& error) {
+      EXPECT_EQ(error.what(), "Cannot open file \"" + path.string() + "\". Not a regular file");
+    }
   }
 }
 
