@@ -66,6 +66,17 @@ class RunRoundsTest : public testing::Test {
   void UseRandomDraws() { Simulator->PositionGenerator->TEST_SetDrawFunction(nullptr, nullptr); }
 
   TSimulatorWarrior& W(int i) { return *Battle->Warriors[static_cast<size_t>(i)]; }
+
+  // The last round left no survivor: neither warrior of the duel scored,
+  // and both p-space cells 0 hold 0.
+  void ExpectNobodySurvivedOrScored() {
+    EXPECT_EQ(Simulator->SurvivorCount, 0);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(W(i).Score, 0);
+      EXPECT_EQ(W(i).PSpace[0], 0);
+    }
+  }
+
   // The address of the warrior's first process; -1 when it has none.
   int32_t FirstProcess(int i) {
     TSimulatorProcessQueue& queue = W(i).ProcessQueue;
@@ -269,11 +280,7 @@ TEST_F(RunRoundsTest, DegenerateSettingsScoreNothing) {
     Build({{kJmpHere}, {kJmpHere}});
     UseRandomDraws();
     Simulator->RunRounds();
-    EXPECT_EQ(Simulator->SurvivorCount, 0);
-    for (int i = 0; i < 2; ++i) {
-      EXPECT_EQ(W(i).Score, 0);
-      EXPECT_EQ(W(i).PSpace[0], 0);
-    }
+    ExpectNobodySurvivedOrScored();
   }
 }
 
@@ -401,11 +408,7 @@ TEST_F(RunRoundsExecutionTest, TwoWarriorsOnDatScoreNothing) {
     Build({{kDat, kJmpHere}, {kJmpHere, kDat}}, {0, 1});
     UseRandomDraws();
     Simulator->RunRounds();
-    EXPECT_EQ(Simulator->SurvivorCount, 0);
-    for (int i = 0; i < 2; ++i) {
-      EXPECT_EQ(W(i).Score, 0);
-      EXPECT_EQ(W(i).PSpace[0], 0);
-    }
+    ExpectNobodySurvivedOrScored();
   }
 }
 
