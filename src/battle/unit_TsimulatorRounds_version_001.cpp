@@ -63,6 +63,16 @@ struct TQueueHome {
   int32_t ReadIndex;
 };
 
+// The queue fields of `lane`, and back.
+executor::TRing RingOf(const TLane& lane) {
+  return {lane.Items, lane.ReadIndex, lane.WriteIndex, lane.ProcessCount, lane.Capacity, lane.RingMask};
+}
+void PutRing(const executor::TRing& queue, TLane& lane) {
+  lane.ReadIndex = queue.ReadIndex;
+  lane.WriteIndex = queue.WriteIndex;
+  lane.ProcessCount = queue.ProcessCount;
+}
+
 // Moves the lane's processes, oldest first, to the start of `ring`
 // (ringSize slots, a power of two at least the queue's Capacity) and points
 // the lane at it, with indices that count from 0. Returns the queue's home.
@@ -147,30 +157,40 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
       // mask.
       const TQueueHome homes[2] = {EnterRing(lanes[0], rings, ringSize),
                                    EnterRing(lanes[1], rings + ringSize, ringSize)};
+      // The loop keeps the queues in locals of its own (see TRing), and
+      // puts them back into the lanes before the out-of-line turn and after
+      // the loop; meanwhile the lanes' counts are stale, which the events of
+      // a duel's loop never read (both warriors hold processes).
+      executor::TRing queues[2] = {RingOf(lanes[0]), RingOf(lanes[1])};
       // `left` counts the cycles still allowed, the current one included.
       int32_t left = maxCycles;
       for (;;) {
-        const TStep first = executor::ExecuteStep<2, 0, true, true>(context, 0);
+        const TStep first = executor::ExecuteStep<2, 0, true, true>(context, 0, queues[0]);
         if (first != TStep::Executed) [[unlikely]] {
           if (first == TStep::InvalidAddressing) {
             failed = 0;
             break;
           }
-          if (lanes[0].ProcessCount <= 0) {
+          if (queues[0].ProcessCount <= 0) {
+            PutRing(queues[0], lanes[0]);
+            PutRing(queues[1], lanes[1]);
             if (StepOutOfLine<true>(context, 1) == TStep::InvalidAddressing) failed = 1;
+            queues[1] = RingOf(lanes[1]);
             break;
           }
         }
-        const TStep second = executor::ExecuteStep<2, 1, true, true>(context, 1);
+        const TStep second = executor::ExecuteStep<2, 1, true, true>(context, 1, queues[1]);
         if (second != TStep::Executed) [[unlikely]] {
           if (second == TStep::InvalidAddressing) {
             failed = 1;
             break;
           }
-          if (lanes[1].ProcessCount <= 0) break;
+          if (queues[1].ProcessCount <= 0) break;
         }
         if (--left == 0) break;
       }
+      PutRing(queues[0], lanes[0]);
+      PutRing(queues[1], lanes[1]);
       cycle = left == 0 ? maxCycles : maxCycles - left + 1;
       LeaveRing(lanes[0], homes[0]);
       LeaveRing(lanes[1], homes[1]);

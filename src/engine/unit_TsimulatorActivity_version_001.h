@@ -51,6 +51,19 @@ template <int kActor>
   return kActor >= 0 ? kActor : actor;
 }
 
+// Whether `other`, a warrior other than the actor, holds a process. The
+// duel's cycle loop (kWarriors 2, the actor fixed) runs a turn only while
+// both warriors hold processes, and keeps the counts in locals meanwhile:
+// for it the answer is yes without a look at the lane.
+template <int kWarriors, int kActor>
+[[gnu::always_inline]] inline bool OtherAlive(const TLane& other) {
+  if constexpr (kWarriors == 2 && kActor >= 0) {
+    return true;
+  } else {
+    return other.ProcessCount > 0;
+  }
+}
+
 // If bit c of `words` is clear: set it and raise `counter`.
 [[gnu::always_inline]] inline void Record(uint64_t* words, int32_t& counter, TAddress c) {
   if (TBitSet::SetIfClear(words, c)) ++counter;
@@ -86,7 +99,7 @@ template <int kWarriors, int kActor>
   for (int32_t i = 0; i < count; ++i) {
     const TLane& other = c.Lanes[i];
     if (i == self || !TBitSet::Test(other.Owners, pc)) continue;
-    if (other.ProcessCount > 0) ++other.Statistics->EnemyProcessesKilled;
+    if (OtherAlive<kWarriors, kActor>(other)) ++other.Statistics->EnemyProcessesKilled;
   }
 }
 
@@ -143,7 +156,7 @@ template <int kWarriors, int kActor>
     if (i == self) continue;
     const TLane& other = c.Lanes[i];
     const uint64_t owners = other.Owners[word];
-    enemyOwners += static_cast<int32_t>((owners & mask) != 0) & static_cast<int32_t>(other.ProcessCount > 0);
+    enemyOwners += static_cast<int32_t>((owners & mask) != 0) & static_cast<int32_t>(OtherAlive<kWarriors, kActor>(other));
     other.Owners[word] = owners & ~mask;
   }
   stats.*kCopyEnemyCounter[category] += enemyOwners;
@@ -164,7 +177,7 @@ template <int kWarriors, int kActor>
     const TLane& other = c.Lanes[i];
     if (i == self || !((other.Owners[pc >> 6] & other.Stunned[pc >> 6]) >> (pc & 63) & 1)) continue;
     planted = true;
-    if (other.ProcessCount > 0) {
+    if (OtherAlive<kWarriors, kActor>(other)) {
       ++other.Statistics->EnemyPositionsStunned;
       ++other.Statistics->EnemyProcessesSpawned;
     }

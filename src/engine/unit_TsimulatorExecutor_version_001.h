@@ -380,73 +380,94 @@ template <TModifier M>
 
 // ---- The process queue ----------------------------------------------------
 //
-// The executor works on the lane's copy of the queue and leaves its count
+// The executor works on a copy of the queue and leaves its count
 // alone from the pop to the outcome: the popped process's slot is then free,
 // so the one address of continue, skip and jump always fits and the count
 // stays; a process that dies lowers it, and a split raises it when its second
 // address finds room. Nothing reads the actor's count in between.
+//
+// The copy is the lane's own, or a duel's TRing: the operations below take
+// either (TQueue), through the fields both name alike.
+
+// A duel's queue while its cycle loop runs: the queue fields of a lane, held
+// by the loop in a local of its own whose address never leaves it, so that
+// the compiler may keep them in registers (no store through a pointer can
+// reach them). The loop copies them from the lane and back.
+struct TRing {
+  int16_t* Items;
+  int32_t ReadIndex;
+  int32_t WriteIndex;
+  int32_t ProcessCount;
+  int32_t Capacity;
+  uint32_t RingMask;
+};
 
 // Step 1: the oldest address, or false when the queue is empty.
 // Addresses are read as unsigned 16-bit values: they lie in 0 .. CoreSize-1.
 // kAlive: the caller knows that the queue holds a process.
-// kRing: the lane's slots are a ring of RingMask + 1 slots (a power of two,
+// kRing: the queue's slots are a ring of RingMask + 1 slots (a power of two,
 // at least Capacity) and its indices count takes and puts without wrapping,
 // the slot being the index masked; else the indices wrap by comparison with
 // Capacity, which they never pass.
-template <bool kAlive, bool kRing>
-[[gnu::always_inline]] inline bool TakeProcess(TLane& lane, TAddress& pc) {
-  if (!kAlive && lane.ProcessCount <= 0) return false;
-  const auto* const slots = reinterpret_cast<const uint16_t*>(lane.Items);
+template <bool kAlive, bool kRing, typename TQueue>
+[[gnu::always_inline]] inline bool TakeProcess(TQueue& queue, TAddress& pc) {
+  if (!kAlive && queue.ProcessCount <= 0) return false;
+  const auto* const slots = reinterpret_cast<const uint16_t*>(queue.Items);
   if constexpr (kRing) {
-    const uint32_t index = static_cast<uint32_t>(lane.ReadIndex);
-    pc = slots[index & lane.RingMask];
-    lane.ReadIndex = static_cast<int32_t>(index + 1);
+    const uint32_t index = static_cast<uint32_t>(queue.ReadIndex);
+    pc = slots[index & queue.RingMask];
+    queue.ReadIndex = static_cast<int32_t>(index + 1);
   } else {
-    pc = slots[static_cast<uint32_t>(lane.ReadIndex)];
-    if (++lane.ReadIndex == lane.Capacity) [[unlikely]] lane.ReadIndex = 0;
+    pc = slots[static_cast<uint32_t>(queue.ReadIndex)];
+    if (++queue.ReadIndex == queue.Capacity) [[unlikely]] queue.ReadIndex = 0;
   }
   return true;
 }
 // Continue, skip or jump: the process goes on at `address`.
-template <bool kRing>
-[[gnu::always_inline]] inline void Requeue(TLane& lane, TAddress address) {
+template <bool kRing, typename TQueue>
+[[gnu::always_inline]] inline void Requeue(TQueue& queue, TAddress address) {
   if constexpr (kRing) {
-    const uint32_t index = static_cast<uint32_t>(lane.WriteIndex);
-    lane.Items[index & lane.RingMask] = Narrow(address);
-    lane.WriteIndex = static_cast<int32_t>(index + 1);
+    const uint32_t index = static_cast<uint32_t>(queue.WriteIndex);
+    queue.Items[index & queue.RingMask] = Narrow(address);
+    queue.WriteIndex = static_cast<int32_t>(index + 1);
   } else {
-    lane.Items[static_cast<uint32_t>(lane.WriteIndex)] = Narrow(address);
-    if (++lane.WriteIndex == lane.Capacity) [[unlikely]] lane.WriteIndex = 0;
+    queue.Items[static_cast<uint32_t>(queue.WriteIndex)] = Narrow(address);
+    if (++queue.WriteIndex == queue.Capacity) [[unlikely]] queue.WriteIndex = 0;
   }
 }
 // Die: the process is gone.
-[[gnu::always_inline]] inline void Retire(TLane& lane) { --lane.ProcessCount; }
+template <typename TQueue>
+[[gnu::always_inline]] inline void Retire(TQueue& queue) {
+  --queue.ProcessCount;
+}
 // Split: `next` for the process, then `spawned` for a new one unless the
 // queue held Capacity processes before the pop.
-template <bool kRing>
-[[gnu::always_inline]] inline void Split(TLane& lane, TAddress next, TAddress spawned) {
-  Requeue<kRing>(lane, next);
-  if (lane.ProcessCount < lane.Capacity) {
-    Requeue<kRing>(lane, spawned);
-    ++lane.ProcessCount;
+template <bool kRing, typename TQueue>
+[[gnu::always_inline]] inline void Split(TQueue& queue, TAddress next, TAddress spawned) {
+  Requeue<kRing>(queue, next);
+  if (queue.ProcessCount < queue.Capacity) {
+    Requeue<kRing>(queue, spawned);
+    ++queue.ProcessCount;
   }
 }
 
 // ---- One instruction --------------------------------------------------------
 
-// Executes one instruction of warrior `actor` on its lane. kWarriors and
+// Executes one instruction of warrior `actor` on its lane, with the queue
+// `queue` (the lane's own, or the duel loop's TRing for it). kWarriors and
 // kActor are the number of warriors and the actor when the caller knows
-// them, else 0 and -1; kAlive that the actor holds a process; kRing that
-// the lanes' queues are rings (see TakeProcess).
-template <int kWarriors, int kActor, bool kAlive = false, bool kRing = false>
-[[gnu::always_inline]] inline TStep ExecuteStep(const TContext& c, int32_t actor) {
+// them, else 0 and -1 (see the activity events for a duel's); kAlive that
+// the actor holds a process; kRing that the queues are rings (see
+// TakeProcess).
+template <int kWarriors, int kActor, bool kAlive, bool kRing, typename TQueue>
+[[gnu::always_inline]] inline TStep ExecuteStep(const TContext& c, int32_t actor, TQueue& queue) {
   using enum TOpcode;
   using enum TModifier;
-  TLane& lane = c.Lanes[activity::Actor<kActor>(actor)];
+  const TLane& lane = c.Lanes[activity::Actor<kActor>(actor)];
 
   // Step 1: take the process; a warrior without processes does nothing.
   TAddress pc;
-  if (!TakeProcess<kAlive, kRing>(lane, pc)) return TStep::Idle;
+  if (!TakeProcess<kAlive, kRing>(queue, pc)) return TStep::Idle;
 
   const TAddress coreSize = static_cast<TAddress>(c.CoreSize);
   Tinstruction* const core = c.Core;
@@ -526,17 +547,17 @@ template <int kWarriors, int kActor, bool kAlive = false, bool kRing = false>
   // forced inline: a closure that the compiler keeps would be rebuilt on the
   // stack for every instruction.
   const auto jumpIf = [&](bool holds) __attribute__((always_inline)) {
-    Requeue<kRing>(lane, holds ? aPointer : next);
+    Requeue<kRing>(queue, holds ? aPointer : next);
   };
   const auto skipIf = [&](bool holds) __attribute__((always_inline)) {
-    Requeue<kRing>(lane, holds ? WrappedSum(pc, 2, coreSize) : next);
+    Requeue<kRing>(queue, holds ? WrappedSum(pc, 2, coreSize) : next);
   };
   const auto dieUnless = [&](bool survives) __attribute__((always_inline)) {
     if (survives) {
-      Requeue<kRing>(lane, next);
+      Requeue<kRing>(queue, next);
     } else {
       activity::Killed<kWarriors, kActor>(c, actor, pc);
-      Retire(lane);
+      Retire(queue);
     }
     return survives ? TStep::Executed : TStep::Retired;
   };
@@ -553,7 +574,7 @@ template <int kWarriors, int kActor, bool kAlive = false, bool kRing = false>
     case OpByte(DAT, A): case OpByte(DAT, B): case OpByte(DAT, AB): case OpByte(DAT, BA):
     case OpByte(DAT, F): case OpByte(DAT, X): case OpByte(DAT, I):
       activity::Killed<kWarriors, kActor>(c, actor, pc);
-      Retire(lane);
+      Retire(queue);
       return TStep::Retired;
 
     // MOV: T.x := A.y; MOV.I T := A (whole cell, moves ownership).
@@ -618,7 +639,7 @@ template <int kWarriors, int kActor, bool kAlive = false, bool kRing = false>
     // JMP: PC := A-pointer.
     case OpByte(JMP, A): case OpByte(JMP, B): case OpByte(JMP, AB): case OpByte(JMP, BA):
     case OpByte(JMP, F): case OpByte(JMP, X): case OpByte(JMP, I):
-      Requeue<kRing>(lane, aPointer);
+      Requeue<kRing>(queue, aPointer);
       return TStep::Executed;
 
     // JMZ: jump if B's selected number(s) are zero.
@@ -661,7 +682,7 @@ template <int kWarriors, int kActor, bool kAlive = false, bool kRing = false>
     case OpByte(SPL, A): case OpByte(SPL, B): case OpByte(SPL, AB): case OpByte(SPL, BA):
     case OpByte(SPL, F): case OpByte(SPL, X): case OpByte(SPL, I):
       activity::Spawned<kWarriors, kActor>(c, actor, pc, aPointer);
-      Split<kRing>(lane, next, aPointer);
+      Split<kRing>(queue, next, aPointer);
       return TStep::Executed;
 
     // SLT: skip if A.x < B.y for every selected pair.
@@ -719,8 +740,14 @@ template <int kWarriors, int kActor, bool kAlive = false, bool kRing = false>
     default:
       break;
   }
-  Requeue<kRing>(lane, next);
+  Requeue<kRing>(queue, next);
   return TStep::Executed;
+}
+
+// The same on the lane's own queue.
+template <int kWarriors, int kActor, bool kAlive = false, bool kRing = false>
+[[gnu::always_inline]] inline TStep ExecuteStep(const TContext& c, int32_t actor) {
+  return ExecuteStep<kWarriors, kActor, kAlive, kRing>(c, actor, c.Lanes[activity::Actor<kActor>(actor)]);
 }
 
 }  // namespace executor
