@@ -117,7 +117,8 @@ void LeaveRing(TLane& lane, const TQueueHome& home) {
 // gone and the outcome names it; the caller raises the error.
 // REQUIRES: maxCycles > 0, lanes in `shared` for any number of warriors but
 // two; for two, `rings` holds two rings of ringSize slots (a power of two at
-// least either queue's Capacity).
+// least either queue's Capacity), and no cell of the core holds a damaged
+// modes byte (see HoldsSoundModes).
 template <int kWarriors>
 bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32_t maxCycles,
                TCycleOutcome& outcome, int16_t* rings = nullptr, uint32_t ringSize = 0) {
@@ -165,7 +166,7 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
       // `left` counts the cycles still allowed, the current one included.
       int32_t left = maxCycles;
       for (;;) {
-        const TStep first = executor::ExecuteStep<2, 0, true, true>(context, 0, queues[0]);
+        const TStep first = executor::ExecuteStep<2, 0, true, true, true>(context, 0, queues[0]);
         if (first != TStep::Executed) [[unlikely]] {
           if (first == TStep::InvalidAddressing) {
             failed = 0;
@@ -179,7 +180,7 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
             break;
           }
         }
-        const TStep second = executor::ExecuteStep<2, 1, true, true>(context, 1, queues[1]);
+        const TStep second = executor::ExecuteStep<2, 1, true, true, true>(context, 1, queues[1]);
         if (second != TStep::Executed) [[unlikely]] {
           if (second == TStep::InvalidAddressing) {
             failed = 1;
@@ -235,6 +236,17 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
   return failed < 0;
 }
 
+// Whether no instruction of the warriors has a damaged modes byte (64 or
+// more). Then no cell of the core ever holds one during a round: the cells
+// start as the warriors' or the default instruction, and only MOV.I writes
+// modes bytes, copying them from the core.
+bool HoldsSoundModes(TSimulatorWarrior* const* warriors, int32_t count) {
+  for (int32_t a = 0; a < count; ++a)
+    for (const Tinstruction& cell : warriors[a]->Instructions)
+      if (cell.Modes >= 64) return false;
+  return kDefaultInstruction.Modes < 64;
+}
+
 // Adds `points` to the score of every alive warrior of the run.
 void AwardAlive(TSimulatorWarrior* const* warriors, int32_t count, int32_t points) {
   for (int32_t a = 0; a < count; ++a)
@@ -270,9 +282,12 @@ void TSimulator::RunRounds() {
   if (Lanes.size() < static_cast<size_t>(warriorCount))
     Lanes.resize(static_cast<size_t>(warriorCount));  // only when a caller skipped the battle setup
   const TExecutionContext context{core, coreSize, settings.PSpaceSize, warriorCount, Lanes.data()};
+  // A duel runs in the duel's own cycle loop, unless a warrior holds a
+  // damaged modes byte: the loop for any number of warriors stops at it.
+  const bool duel = warriorCount == 2 && HoldsSoundModes(warriors, warriorCount);
   // A duel's queue rings: the power of two at or above the larger queue.
   uint32_t ringSize = 0;
-  if (warriorCount == 2) {
+  if (duel) {
     const int32_t largest =
         std::max({warriors[0]->ProcessQueue.Capacity, warriors[1]->ProcessQueue.Capacity, int32_t{1}});
     ringSize = std::bit_ceil(static_cast<uint32_t>(largest));
@@ -325,7 +340,7 @@ void TSimulator::RunRounds() {
     if (maxCycles > 0 && warriorCount > 0) {
       TCycleOutcome outcome;
       outcome.Survivors = survivors;
-      const bool completed = warriorCount == 2 ? RunCycles<2>(context, warriors, maxCycles, outcome, DuelRings.data(), ringSize)
+      const bool completed = duel ? RunCycles<2>(context, warriors, maxCycles, outcome, DuelRings.data(), ringSize)
                                                : RunCycles<0>(context, warriors, maxCycles, outcome);
       if (!completed) {
         recordCycles(outcome);

@@ -64,6 +64,16 @@ template <int kWarriors, int kActor>
   }
 }
 
+// `value`, hidden from the compiler: what the caller computes from it is
+// not merged with the same computation on pc later in the instruction,
+// which would keep the result in a register, or a stack slot, across the
+// executor's two switches. Costs no instruction.
+template <typename T>
+[[gnu::always_inline]] inline T Unshared(T value) {
+  asm("" : "+r"(value));
+  return value;
+}
+
 // If bit c of `words` is clear: set it and raise `counter`.
 [[gnu::always_inline]] inline void Record(uint64_t* words, int32_t& counter, TAddress c) {
   if (TBitSet::SetIfClear(words, c)) ++counter;
@@ -84,6 +94,7 @@ template <int kWarriors, int kActor>
 template <int kWarriors, int kActor>
 [[gnu::always_inline]] inline void Executed(const TContext& c, int32_t actor, TAddress pc) {
   const TLane& self = c.Lanes[Actor<kActor>(actor)];
+  pc = Unshared(pc);
   const TAddress word = pc >> 6;
   const uint64_t unmarked = self.Owners[word] & ~self.Executed[word];
   if ((unmarked >> (pc & 63)) & 1) [[unlikely]]

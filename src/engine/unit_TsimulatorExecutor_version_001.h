@@ -458,8 +458,11 @@ template <bool kRing, typename TQueue>
 // kActor are the number of warriors and the actor when the caller knows
 // them, else 0 and -1 (see the activity events for a duel's); kAlive that
 // the actor holds a process; kRing that the queues are rings (see
-// TakeProcess).
-template <int kWarriors, int kActor, bool kAlive, bool kRing, typename TQueue>
+// TakeProcess); kSoundModes that no cell of the core holds a damaged modes
+// byte (only MOV.I writes modes bytes, copying them from the core, so a
+// round whose warriors hold none never meets one), which spares the modes
+// switch its test for one.
+template <int kWarriors, int kActor, bool kAlive, bool kRing, bool kSoundModes, typename TQueue>
 [[gnu::always_inline]] inline TStep ExecuteStep(const TContext& c, int32_t actor, TQueue& queue) {
   using enum TOpcode;
   using enum TModifier;
@@ -516,6 +519,7 @@ template <int kWarriors, int kActor, bool kAlive, bool kRing, typename TQueue>
     BOTH_MODES(56) BOTH_MODES(57) BOTH_MODES(58) BOTH_MODES(59)
     BOTH_MODES(60) BOTH_MODES(61) BOTH_MODES(62) BOTH_MODES(63)
     default:  // a damaged modes byte
+      if constexpr (kSoundModes) __builtin_unreachable();
       EvaluateOperand(modes & 7, ir.A(), pc, ir, core, coreSize);
       return TStep::InvalidAddressing;
   }
@@ -529,7 +533,6 @@ template <int kWarriors, int kActor, bool kAlive, bool kRing, typename TQueue>
   Tinstruction& t = core[bPointer];  // the cell that instructions write
   const TAddress next = WrappedIncrement(pc, coreSize);
   const int32_t pspaceSize = c.PSpaceSize;
-  int16_t* const pspace = lane.PSpace;
 
   // The per-field operations of the arithmetic families, in range.
   const auto sum = [coreSize](TAddress x, TAddress y) { return Narrow(WrappedSum(x, y, coreSize)); };
@@ -718,22 +721,22 @@ template <int kWarriors, int kActor, bool kAlive, bool kRing, typename TQueue>
       break;
 
     // LDP: T.x := PS[A.y mod PSpaceSize] mod CoreSize.
-    case OpByte(LDP, A): LoadPSpace<A>(t, a, pspace, pspaceSize, coreSize); break;
-    case OpByte(LDP, B): LoadPSpace<B>(t, a, pspace, pspaceSize, coreSize); break;
-    case OpByte(LDP, AB): LoadPSpace<AB>(t, a, pspace, pspaceSize, coreSize); break;
-    case OpByte(LDP, BA): LoadPSpace<BA>(t, a, pspace, pspaceSize, coreSize); break;
-    case OpByte(LDP, F): LoadPSpace<F>(t, a, pspace, pspaceSize, coreSize); break;
-    case OpByte(LDP, X): LoadPSpace<X>(t, a, pspace, pspaceSize, coreSize); break;
-    case OpByte(LDP, I): LoadPSpace<I>(t, a, pspace, pspaceSize, coreSize); break;
+    case OpByte(LDP, A): LoadPSpace<A>(t, a, lane.PSpace, pspaceSize, coreSize); break;
+    case OpByte(LDP, B): LoadPSpace<B>(t, a, lane.PSpace, pspaceSize, coreSize); break;
+    case OpByte(LDP, AB): LoadPSpace<AB>(t, a, lane.PSpace, pspaceSize, coreSize); break;
+    case OpByte(LDP, BA): LoadPSpace<BA>(t, a, lane.PSpace, pspaceSize, coreSize); break;
+    case OpByte(LDP, F): LoadPSpace<F>(t, a, lane.PSpace, pspaceSize, coreSize); break;
+    case OpByte(LDP, X): LoadPSpace<X>(t, a, lane.PSpace, pspaceSize, coreSize); break;
+    case OpByte(LDP, I): LoadPSpace<I>(t, a, lane.PSpace, pspaceSize, coreSize); break;
 
     // STP: PS[B.y mod PSpaceSize] := A.x.
-    case OpByte(STP, A): StorePSpace<A>(a, b, pspace, pspaceSize); break;
-    case OpByte(STP, B): StorePSpace<B>(a, b, pspace, pspaceSize); break;
-    case OpByte(STP, AB): StorePSpace<AB>(a, b, pspace, pspaceSize); break;
-    case OpByte(STP, BA): StorePSpace<BA>(a, b, pspace, pspaceSize); break;
-    case OpByte(STP, F): StorePSpace<F>(a, b, pspace, pspaceSize); break;
-    case OpByte(STP, X): StorePSpace<X>(a, b, pspace, pspaceSize); break;
-    case OpByte(STP, I): StorePSpace<I>(a, b, pspace, pspaceSize); break;
+    case OpByte(STP, A): StorePSpace<A>(a, b, lane.PSpace, pspaceSize); break;
+    case OpByte(STP, B): StorePSpace<B>(a, b, lane.PSpace, pspaceSize); break;
+    case OpByte(STP, AB): StorePSpace<AB>(a, b, lane.PSpace, pspaceSize); break;
+    case OpByte(STP, BA): StorePSpace<BA>(a, b, lane.PSpace, pspaceSize); break;
+    case OpByte(STP, F): StorePSpace<F>(a, b, lane.PSpace, pspaceSize); break;
+    case OpByte(STP, X): StorePSpace<X>(a, b, lane.PSpace, pspaceSize); break;
+    case OpByte(STP, I): StorePSpace<I>(a, b, lane.PSpace, pspaceSize); break;
 
     // Every byte that names no instruction (modifier bits 7, values above
     // 142) acts as NOP.
@@ -747,7 +750,7 @@ template <int kWarriors, int kActor, bool kAlive, bool kRing, typename TQueue>
 // The same on the lane's own queue.
 template <int kWarriors, int kActor, bool kAlive = false, bool kRing = false>
 [[gnu::always_inline]] inline TStep ExecuteStep(const TContext& c, int32_t actor) {
-  return ExecuteStep<kWarriors, kActor, kAlive, kRing>(c, actor, c.Lanes[activity::Actor<kActor>(actor)]);
+  return ExecuteStep<kWarriors, kActor, kAlive, kRing, false>(c, actor, c.Lanes[activity::Actor<kActor>(actor)]);
 }
 
 }  // namespace executor
