@@ -340,8 +340,9 @@ void TSimulator::RunRounds() {
     if (maxCycles > 0 && warriorCount > 0) {
       TCycleOutcome outcome;
       outcome.Survivors = survivors;
-      const bool completed = duel ? RunCycles<2>(context, warriors, maxCycles, outcome, DuelRings.data(), ringSize)
-                                               : RunCycles<0>(context, warriors, maxCycles, outcome);
+      const bool completed =
+          duel ? RunCycles<2>(context, warriors, maxCycles, outcome, DuelRings.data(), ringSize)
+               : RunCycles<0>(context, warriors, maxCycles, outcome);
       if (!completed) {
         recordCycles(outcome);
         executor::ThrowInvalidAddressing();

@@ -89,15 +89,15 @@ template <typename T>
 }
 
 // Executing an owned cell marks it executed. Cells of other warriors or of
-// nobody are not counted. One test covers the common cases: the cell is not
-// owned, or it is marked already.
+// nobody are not counted. The common case, a cell marked already (and so
+// owned when it was marked), takes one bit test; ownership is looked at only
+// for a cell not marked yet.
 template <int kWarriors, int kActor>
 [[gnu::always_inline]] inline void Executed(const TContext& c, int32_t actor, TAddress pc) {
   const TLane& self = c.Lanes[Actor<kActor>(actor)];
   pc = Unshared(pc);
-  const TAddress word = pc >> 6;
-  const uint64_t unmarked = self.Owners[word] & ~self.Executed[word];
-  if ((unmarked >> (pc & 63)) & 1) [[unlikely]]
+  if (TBitSet::Test(self.Executed, pc)) [[likely]] return;
+  if (TBitSet::Test(self.Owners, pc)) [[unlikely]]
     MarkExecuted(self.Executed, self.Statistics, pc);
 }
 
@@ -114,39 +114,12 @@ template <int kWarriors, int kActor>
   }
 }
 
-// The copy category of an instruction written by MOV.I, by its opcode: DAT
-// bombs, SPL stuns, JMP injects a jump, anything else is a plain copy. A
-// table rather than a branch, since the opcodes a warrior copies change from
-// one MOV.I to the next. ORDER COPY, as TLane::Copies; 32 entries, one per
-// value of the opcode bits.
-enum TCopyCategory : uint8_t { kCopyBombed, kCopyStunned, kCopyJumpInjected, kCopyCopiedTo };
-// clang-format off
-inline constexpr uint8_t kCopyCategoryOfOpcode[32] = {
-    kCopyBombed,   kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo,  // DAT .. DIV
-    kCopyCopiedTo, kCopyJumpInjected, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo,            // MOD .. DJN
-    kCopyStunned,                                                                              // SPL
-    kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo,  // SLT .. STP
-    kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo,  // 18 .. 31
-    kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo, kCopyCopiedTo,
-    kCopyCopiedTo, kCopyCopiedTo};
-// clang-format on
-static_assert(kCopyCategoryOfOpcode[static_cast<int>(TOpcode::DAT)] == kCopyBombed &&
-              kCopyCategoryOfOpcode[static_cast<int>(TOpcode::SPL)] == kCopyStunned &&
-              kCopyCategoryOfOpcode[static_cast<int>(TOpcode::JMP)] == kCopyJumpInjected);
-// The counters of each category: the unique-position one and the one per
-// enemy owner. ORDER COPY.
-inline constexpr int32_t TStatistics::*kCopyUniqueCounter[4] = {
-    &TStatistics::UniqueCorePositionsBombed, &TStatistics::UniqueCorePositionsStunned,
-    &TStatistics::UniqueCorePositionsJumpInjected, &TStatistics::UniqueCorePositionsCopiedTo};
-inline constexpr int32_t TStatistics::*kCopyEnemyCounter[4] = {
-    &TStatistics::EnemyPositionsBombed, &TStatistics::EnemyPositionsStunned,
-    &TStatistics::EnemyPositionsJumpInjected, &TStatistics::EnemyPositionsInjected};
-
 // MOV.I copied a cell of opcode bits `copiedOpcode` (0 .. 31) from source to
 // target. Only a copy from a cell the actor owns counts: the actor is
 // credited per alive enemy owner of target (ownership as before the copy),
 // records target in the category of the copied opcode and in
-// PositionsOwned, and becomes target's only owner.
+// PositionsOwned, and becomes target's only owner. The categories: DAT
+// bombs, SPL stuns, JMP injects a jump, anything else is a plain copy.
 template <int kWarriors, int kActor>
 [[gnu::always_inline]] inline void Copied(const TContext& c, int32_t actor, TAddress source, TAddress target,
                                           uint32_t copiedOpcode) {
@@ -154,7 +127,6 @@ template <int kWarriors, int kActor>
   const TLane& lane = c.Lanes[self];
   if (!TBitSet::Test(lane.Owners, source)) return;
   TStatistics& stats = *lane.Statistics;
-  const uint8_t category = kCopyCategoryOfOpcode[copiedOpcode & 31];
 
   // One pass over the others: credit per alive owner, then strip ownership
   // (alive or not); each warrior's bit is read before it is cleared. No
@@ -167,11 +139,30 @@ template <int kWarriors, int kActor>
     if (i == self) continue;
     const TLane& other = c.Lanes[i];
     const uint64_t owners = other.Owners[word];
-    enemyOwners += static_cast<int32_t>((owners & mask) != 0) & static_cast<int32_t>(OtherAlive<kWarriors, kActor>(other));
+    enemyOwners += static_cast<int32_t>((owners & mask) != 0) &
+                   static_cast<int32_t>(OtherAlive<kWarriors, kActor>(other));
     other.Owners[word] = owners & ~mask;
   }
-  stats.*kCopyEnemyCounter[category] += enemyOwners;
-  Record(lane.Copies[category], stats.*kCopyUniqueCounter[category], target);
+  // The category's counters and set (lane.Copies in ORDER COPY), each case
+  // naming its own fields.
+  switch (copiedOpcode & 31) {
+    case static_cast<uint32_t>(TOpcode::DAT):
+      stats.EnemyPositionsBombed += enemyOwners;
+      Record(lane.Copies[0], stats.UniqueCorePositionsBombed, target);
+      break;
+    case static_cast<uint32_t>(TOpcode::SPL):
+      stats.EnemyPositionsStunned += enemyOwners;
+      Record(lane.Copies[1], stats.UniqueCorePositionsStunned, target);
+      break;
+    case static_cast<uint32_t>(TOpcode::JMP):
+      stats.EnemyPositionsJumpInjected += enemyOwners;
+      Record(lane.Copies[2], stats.UniqueCorePositionsJumpInjected, target);
+      break;
+    default:
+      stats.EnemyPositionsInjected += enemyOwners;
+      Record(lane.Copies[3], stats.UniqueCorePositionsCopiedTo, target);
+      break;
+  }
   Record(lane.Owned, stats.UniqueCorePositionsOwned, target);
   lane.Owners[word] |= mask;
 }

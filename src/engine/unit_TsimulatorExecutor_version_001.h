@@ -750,7 +750,8 @@ template <int kWarriors, int kActor, bool kAlive, bool kRing, bool kSoundModes, 
 // The same on the lane's own queue.
 template <int kWarriors, int kActor, bool kAlive = false, bool kRing = false>
 [[gnu::always_inline]] inline TStep ExecuteStep(const TContext& c, int32_t actor) {
-  return ExecuteStep<kWarriors, kActor, kAlive, kRing, false>(c, actor, c.Lanes[activity::Actor<kActor>(actor)]);
+  TLane& lane = c.Lanes[activity::Actor<kActor>(actor)];
+  return ExecuteStep<kWarriors, kActor, kAlive, kRing, false>(c, actor, lane);
 }
 
 }  // namespace executor
