@@ -65,7 +65,7 @@ struct TQueueHome {
 
 // The queue fields of `lane`, and back.
 executor::TRing RingOf(const TLane& lane) {
-  return {lane.Items, lane.ReadIndex, lane.WriteIndex, lane.ProcessCount, lane.Capacity, lane.RingMask};
+  return {lane.Items, lane.ReadIndex, lane.WriteIndex, lane.ProcessCount, lane.Capacity};
 }
 void PutRing(const executor::TRing& queue, TLane& lane) {
   lane.ReadIndex = queue.ReadIndex;
@@ -116,12 +116,12 @@ void LeaveRing(TLane& lane, const TQueueHome& home) {
 // damaged modes byte: the cycles stop there, that warrior's process is
 // gone and the outcome names it; the caller raises the error.
 // REQUIRES: maxCycles > 0, lanes in `shared` for any number of warriors but
-// two; for two, `rings` holds two rings of ringSize slots (a power of two at
-// least either queue's Capacity), and no cell of the core holds a damaged
+// two; for two, `rings` holds two rings of kDuelRingSlots slots (at least
+// either queue's Capacity), and no cell of the core holds a damaged
 // modes byte (see HoldsSoundModes).
 template <int kWarriors>
 bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32_t maxCycles,
-               TCycleOutcome& outcome, int16_t* rings = nullptr, uint32_t ringSize = 0) {
+               TCycleOutcome& outcome, int16_t* rings = nullptr) {
   using executor::TStep;
   TLane duelLanes[2];
   TContext context = shared;
@@ -156,8 +156,8 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
       // process dies, the second takes its turn out of line and the cycle
       // is the last. The queues are worked on in rings whose slots wrap by a
       // mask.
-      const TQueueHome homes[2] = {EnterRing(lanes[0], rings, ringSize),
-                                   EnterRing(lanes[1], rings + ringSize, ringSize)};
+      constexpr uint32_t kSlots = TSimulator::kDuelRingSlots;
+      const TQueueHome homes[2] = {EnterRing(lanes[0], rings, kSlots), EnterRing(lanes[1], rings + kSlots, kSlots)};
       // The loop keeps the queues in locals of its own (see TRing), and
       // puts them back into the lanes before the out-of-line turn and after
       // the loop; meanwhile the lanes' counts are stale, which the events of
@@ -283,17 +283,13 @@ void TSimulator::RunRounds() {
     Lanes.resize(static_cast<size_t>(warriorCount));  // only when a caller skipped the battle setup
   const TExecutionContext context{core, coreSize, settings.PSpaceSize, warriorCount, Lanes.data()};
   // A duel runs in the duel's own cycle loop, unless a warrior holds a
-  // damaged modes byte: the loop for any number of warriors stops at it.
-  const bool duel = warriorCount == 2 && HoldsSoundModes(warriors, warriorCount);
-  // A duel's queue rings: the power of two at or above the larger queue.
-  uint32_t ringSize = 0;
-  if (duel) {
-    const int32_t largest =
-        std::max({warriors[0]->ProcessQueue.Capacity, warriors[1]->ProcessQueue.Capacity, int32_t{1}});
-    ringSize = std::bit_ceil(static_cast<uint32_t>(largest));
-    if (DuelRings.size() < 2 * size_t{ringSize})
-      DuelRings.resize(2 * size_t{ringSize});  // only for queues above MaxProcesses, or without the battle setup
-  }
+  // damaged modes byte (the loop for any number of warriors stops at it) or
+  // a queue is larger than the duel's rings.
+  const bool duel = warriorCount == 2 && HoldsSoundModes(warriors, warriorCount) &&
+                    std::max(warriors[0]->ProcessQueue.Capacity, warriors[1]->ProcessQueue.Capacity) <=
+                        static_cast<int32_t>(kDuelRingSlots);
+  if (duel && DuelRings.size() < 2 * size_t{kDuelRingSlots})
+    DuelRings.resize(2 * size_t{kDuelRingSlots});  // only when a caller skipped the battle setup
   const auto recordCycles = [&](const TCycleOutcome& outcome) {
     SurvivorCount = outcome.Survivors;
     CurrentWarriorIndex = outcome.LastActor;
@@ -341,7 +337,7 @@ void TSimulator::RunRounds() {
       TCycleOutcome outcome;
       outcome.Survivors = survivors;
       const bool completed =
-          duel ? RunCycles<2>(context, warriors, maxCycles, outcome, DuelRings.data(), ringSize)
+          duel ? RunCycles<2>(context, warriors, maxCycles, outcome, DuelRings.data())
                : RunCycles<0>(context, warriors, maxCycles, outcome);
       if (!completed) {
         recordCycles(outcome);

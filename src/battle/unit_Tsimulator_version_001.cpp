@@ -60,8 +60,7 @@ void TSimulator::PrepareForBattle() {
   const size_t maxWarriors = settings.MaxWarriors > 0 ? static_cast<size_t>(settings.MaxWarriors) : 0;
   if (RoundWarriors.size() != maxWarriors) RoundWarriors.resize(maxWarriors, nullptr);
   if (Lanes.size() < maxWarriors) Lanes.resize(maxWarriors);
-  const size_t ring = std::bit_ceil(static_cast<size_t>(settings.MaxProcesses > 0 ? settings.MaxProcesses : 1));
-  if (DuelRings.size() < 2 * ring) DuelRings.resize(2 * ring);
+  if (DuelRings.size() < 2 * size_t{kDuelRingSlots}) DuelRings.resize(2 * size_t{kDuelRingSlots});
 }
 
 void TSimulator::RunDuel(TSimulatorBattle& battle) {

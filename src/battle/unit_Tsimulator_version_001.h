@@ -151,9 +151,12 @@ class TSimulator : public TThread {
   // Lanes of the warriors of a run of any size (a duel keeps its two in
   // locals); sized with RoundWarriors.
   std::vector<TLane> Lanes;
-  // A duel's two queue rings, each the power of two at or above the queues'
-  // Capacity; sized with the battle (MaxProcesses), or by the round runner
-  // when a queue is larger.
+  // A duel's two queue rings of kDuelRingSlots slots each; sized with the
+  // battle, or by the round runner when a caller skipped the battle setup.
+  // The slots of a ring are a power of two, fixed so that the duel's cycle
+  // loop wraps its indices by a constant mask; a duel whose queues hold more
+  // runs in the loop for any number of warriors.
+  static constexpr uint32_t kDuelRingSlots = uint32_t{1} << 14;
   std::vector<int16_t> DuelRings;
 
  protected:

@@ -394,12 +394,13 @@ template <TModifier M>
 // the compiler may keep them in registers (no store through a pointer can
 // reach them). The loop copies them from the lane and back.
 struct TRing {
+  // The ring's slots less one: a constant (see TSimulator::DuelRings).
+  static constexpr uint32_t RingMask = TSimulator::kDuelRingSlots - 1;
   int16_t* Items;
   int32_t ReadIndex;
   int32_t WriteIndex;
   int32_t ProcessCount;
   int32_t Capacity;
-  uint32_t RingMask;
 };
 
 // Step 1: the oldest address, or false when the queue is empty.

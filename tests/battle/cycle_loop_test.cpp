@@ -162,4 +162,38 @@ TEST_F(CycleLoopTest, CountsEveryInstructionExecuted) {
   }
 }
 
+// A duel whose queues are larger than the duel's rings runs in the loop for
+// any number of warriors, to the same outcome as in the duel's own loop.
+TEST_F(CycleLoopTest, DuelLargerThanItsRingsRunsToTheSameOutcome) {
+  const Tinstruction spl = Cell(SPL, Dollar, 0, Dollar, 0);
+  const Tinstruction imp{0, 1, ModesByte(Dollar, Dollar), OpByte(MOV, I)};
+  struct Outcome {
+    int64_t Executed;
+    std::vector<Tinstruction> Core;
+    std::vector<std::vector<int32_t>> Warriors;  // score, processes and counters
+  };
+  const auto run = [&](int32_t maxProcesses) {
+    Settings.CoreSize = 1000;
+    Settings.MaxRounds = 2;
+    Settings.MaxCycles = 300;
+    Settings.MaxProcesses = maxProcesses;
+    Build({{spl, kJmpHere}, {imp}}, {100, 40, 100, 40});
+    EXPECT_EQ(Run(), "");
+    Outcome outcome{Simulator->ExecutedInstructions, Simulator->Core, {}};
+    for (int i = 0; i < 2; ++i) {
+      const TSimulatorWarriorStatistics& s = W(i).Statistics;
+      outcome.Warriors.push_back({W(i).Score, W(i).ProcessQueue.ProcessCount, s.UniqueCorePositionsOwned,
+                                  s.UniqueCorePositionsExecuted, s.UniqueCorePositionsCopiedTo,
+                                  s.FriendlyProcessesSpawned, s.EnemyPositionsInjected, s.EnemyProcessesKilled});
+    }
+    return outcome;
+  };
+  const Outcome inRings = run(1000);  // no more than 301 processes either way
+  const Outcome beyond = run(static_cast<int32_t>(TSimulator::kDuelRingSlots) + 1);
+  EXPECT_EQ(inRings.Executed, beyond.Executed);
+  EXPECT_EQ(inRings.Core, beyond.Core);
+  EXPECT_EQ(inRings.Warriors, beyond.Warriors);
+  EXPECT_GT(inRings.Warriors[1][6], 0) << "the imp overran the other warrior";
+}
+
 }  // namespace
