@@ -9,7 +9,6 @@
 // activity events' passes over the other warriors fold into one test), and
 // once for any number of warriors.
 #include <algorithm>
-#include <bit>
 #include <cassert>
 
 #include "battle/unit_Tsimulator_version_001.h"

@@ -1,6 +1,5 @@
 #include "battle/unit_Tsimulator_version_001.h"
 
-#include <bit>
 #include <exception>
 
 #include "system/unit_TSimulatorBattleSystem_version_001.h"

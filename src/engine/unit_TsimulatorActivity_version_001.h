@@ -65,8 +65,8 @@ template <int kWarriors, int kActor>
 }
 
 // `value`, hidden from the compiler: what the caller computes from it is
-// not merged with the same computation on pc later in the instruction,
-// which would keep the result in a register, or a stack slot, across the
+// not merged with the same computation made later in the instruction, which
+// would keep the result in a register, or a stack slot, across the
 // executor's two switches. Costs no instruction.
 template <typename T>
 [[gnu::always_inline]] inline T Unshared(T value) {

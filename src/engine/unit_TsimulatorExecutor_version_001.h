@@ -13,8 +13,9 @@
 //
 // Context: everything is read through a TSimulator::TExecutionContext taken
 // into locals, with one lane per warrior of the run (TSimulator::TLane): the
-// actor's process queue is worked on in its lane's copy, and the statistics
-// through the lanes' pointers to their bit-set words.
+// actor's process queue is worked on in its lane's copy (or, in a duel's
+// cycle loop, in the loop's own TRing), and the statistics through the
+// lanes' pointers to their bit-set words.
 //
 // Registers: a latched cell is held as three machine words (its two
 // numbers, and its modes and opcode bytes as one word), so that MOV.I's copy
