@@ -89,15 +89,15 @@ template <typename T>
 }
 
 // Executing an owned cell marks it executed. Cells of other warriors or of
-// nobody are not counted. The common case, a cell marked already (and so
-// owned when it was marked), takes one bit test; ownership is looked at only
-// for a cell not marked yet.
+// nobody are not counted. One test covers the common cases: the cell is not
+// owned, or it is marked already.
 template <int kWarriors, int kActor>
 [[gnu::always_inline]] inline void Executed(const TContext& c, int32_t actor, TAddress pc) {
   const TLane& self = c.Lanes[Actor<kActor>(actor)];
   pc = Unshared(pc);
-  if (TBitSet::Test(self.Executed, pc)) [[likely]] return;
-  if (TBitSet::Test(self.Owners, pc)) [[unlikely]]
+  const TAddress word = pc >> 6;
+  const uint64_t unmarked = self.Owners[word] & ~self.Executed[word];
+  if ((unmarked >> (pc & 63)) & 1) [[unlikely]]
     MarkExecuted(self.Executed, self.Statistics, pc);
 }
 
