@@ -10,6 +10,7 @@
 // once for any number of warriors.
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "battle/unit_Tsimulator_version_001.h"
 #include "engine/unit_TsimulatorExecutor_version_001.h"
@@ -108,6 +109,44 @@ void LeaveRing(TLane& lane, const TQueueHome& home) {
   lane.WriteIndex = static_cast<int32_t>((int64_t{read} + queued) % lane.Capacity);
 }
 
+// Builds the duel's owner bytes, 64 per word of the Owners sets: bit a of
+// byte x is bit x of lane a's Owners, bit 2 + a bit x of its Executed.
+// REQUIRES: the bytes are all 0 (as LeaveOwnerBytes leaves them).
+void EnterOwnerBytes(const TLane* lanes, uint8_t* bytes, uint32_t words) {
+  const auto enter = [&](const uint64_t* set, uint8_t bit) {
+    for (uint32_t w = 0; w < words; ++w)
+      for (uint64_t bits = set[w]; bits != 0; bits &= bits - 1)
+        bytes[w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits))] |= bit;
+  };
+  for (uint8_t a = 0; a < 2; ++a) {
+    enter(lanes[a].Owners, static_cast<uint8_t>(1 << a));
+    enter(lanes[a].Executed, static_cast<uint8_t>(4 << a));
+  }
+}
+
+// Writes the two lanes' Owners words back from the owner bytes (their
+// Executed words are kept up to date by the loop) and clears the bytes for
+// the next round, eight
+// cells at a time: bit a of each of eight bytes, gathered into the top
+// byte of a product (the multiplier moves byte k's bit to bit 56 + k; no
+// two of the partial products share a bit).
+void LeaveOwnerBytes(const TLane* lanes, uint8_t* bytes, uint32_t words) {
+  constexpr uint64_t kLowBits = 0x0101010101010101;
+  constexpr uint64_t kGather = 0x0102040810204080;
+  for (uint32_t w = 0; w < words; ++w) {
+    uint64_t owners[2] = {0, 0};
+    for (uint32_t g = 0; g < 8; ++g) {
+      uint64_t eight;
+      std::memcpy(&eight, bytes + w * 64 + g * 8, sizeof eight);
+      std::memset(bytes + w * 64 + g * 8, 0, sizeof eight);
+      owners[0] |= ((eight & kLowBits) * kGather >> 56) << (8 * g);
+      owners[1] |= (((eight >> 1) & kLowBits) * kGather >> 56) << (8 * g);
+    }
+    lanes[0].Owners[w] = owners[0];
+    lanes[1].Owners[w] = owners[1];
+  }
+}
+
 // The cycles of one round: at most maxCycles cycles of one instruction per
 // warrior, in run order, until fewer than two warriors are alive. Works on
 // lanes loaded from the warriors first and written back at the end (a
@@ -116,11 +155,12 @@ void LeaveRing(TLane& lane, const TQueueHome& home) {
 // gone and the outcome names it; the caller raises the error.
 // REQUIRES: maxCycles > 0, lanes in `shared` for any number of warriors but
 // two; for two, `rings` holds two rings of kDuelRingSlots slots (at least
-// either queue's Capacity), and no cell of the core holds a damaged
-// modes byte (see HoldsSoundModes).
+// either queue's Capacity), `ownerBytes` 64 bytes per word of the Owners
+// sets (see TSimulator::DuelOwners), and no cell of the core holds a
+// damaged modes byte (see HoldsSoundModes).
 template <int kWarriors>
 bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32_t maxCycles,
-               TCycleOutcome& outcome, int16_t* rings = nullptr) {
+               TCycleOutcome& outcome, int16_t* rings = nullptr, uint8_t* ownerBytes = nullptr) {
   using executor::TStep;
   TLane duelLanes[2];
   TContext context = shared;
@@ -152,9 +192,11 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
       // warrior's processes die only in its own turn: no turn meets an
       // empty queue. Only a turn whose process died can end the round, so
       // the queues are looked at only then: when the first warrior's last
-      // process dies, the second takes its turn out of line and the cycle
-      // is the last. The queues are worked on in rings whose slots wrap by a
-      // mask.
+      // process dies, the second takes its turn out of line after the loop
+      // and the cycle is the last. The queues are worked on in rings whose
+      // slots wrap by a mask, ownership in owner bytes (the Owners words
+      // are written back from them after the loop, before the out-of-line
+      // turn or anybody else reads them).
       constexpr uint32_t kSlots = TSimulator::kDuelRingSlots;
       const TQueueHome homes[2] = {EnterRing(lanes[0], rings, kSlots), EnterRing(lanes[1], rings + kSlots, kSlots)};
       // The loop keeps the queues in locals of its own (see TRing), and
@@ -162,6 +204,10 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
       // the loop; meanwhile the lanes' counts are stale, which the events of
       // a duel's loop never read (both warriors hold processes).
       executor::TRing queues[2] = {RingOf(lanes[0]), RingOf(lanes[1])};
+      const uint32_t ownerWords = (static_cast<uint32_t>(context.CoreSize) + 63) / 64;
+      EnterOwnerBytes(lanes, ownerBytes, ownerWords);
+      context.OwnerBytes = ownerBytes;
+      bool lastTurn = false;  // the second warrior's turn is still to come
       // `left` counts the cycles still allowed, the current one included.
       int32_t left = maxCycles;
       for (;;) {
@@ -172,10 +218,7 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
             break;
           }
           if (queues[0].ProcessCount <= 0) {
-            PutRing(queues[0], lanes[0]);
-            PutRing(queues[1], lanes[1]);
-            if (StepOutOfLine<true>(context, 1) == TStep::InvalidAddressing) failed = 1;
-            queues[1] = RingOf(lanes[1]);
+            lastTurn = true;
             break;
           }
         }
@@ -189,8 +232,11 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
         }
         if (--left == 0) break;
       }
+      LeaveOwnerBytes(lanes, ownerBytes, ownerWords);
+      context.OwnerBytes = nullptr;
       PutRing(queues[0], lanes[0]);
       PutRing(queues[1], lanes[1]);
+      if (lastTurn && StepOutOfLine<true>(context, 1) == TStep::InvalidAddressing) failed = 1;
       cycle = left == 0 ? maxCycles : maxCycles - left + 1;
       LeaveRing(lanes[0], homes[0]);
       LeaveRing(lanes[1], homes[1]);
@@ -287,8 +333,10 @@ void TSimulator::RunRounds() {
   const bool duel = warriorCount == 2 && HoldsSoundModes(warriors, warriorCount) &&
                     std::max(warriors[0]->ProcessQueue.Capacity, warriors[1]->ProcessQueue.Capacity) <=
                         static_cast<int32_t>(kDuelRingSlots);
-  if (duel && DuelRings.size() < 2 * size_t{kDuelRingSlots})
-    DuelRings.resize(2 * size_t{kDuelRingSlots});  // only when a caller skipped the battle setup
+  // Only when a caller skipped the battle setup:
+  if (duel && DuelRings.size() < 2 * size_t{kDuelRingSlots}) DuelRings.resize(2 * size_t{kDuelRingSlots});
+  if (duel && DuelOwners.size() < (static_cast<size_t>(coreSize) + 63) / 64 * 64)
+    DuelOwners.resize((static_cast<size_t>(coreSize) + 63) / 64 * 64);
   const auto recordCycles = [&](const TCycleOutcome& outcome) {
     SurvivorCount = outcome.Survivors;
     CurrentWarriorIndex = outcome.LastActor;
@@ -336,7 +384,7 @@ void TSimulator::RunRounds() {
       TCycleOutcome outcome;
       outcome.Survivors = survivors;
       const bool completed =
-          duel ? RunCycles<2>(context, warriors, maxCycles, outcome, DuelRings.data())
+          duel ? RunCycles<2>(context, warriors, maxCycles, outcome, DuelRings.data(), DuelOwners.data())
                : RunCycles<0>(context, warriors, maxCycles, outcome);
       if (!completed) {
         recordCycles(outcome);

@@ -60,6 +60,7 @@ void TSimulator::PrepareForBattle() {
   if (RoundWarriors.size() != maxWarriors) RoundWarriors.resize(maxWarriors, nullptr);
   if (Lanes.size() < maxWarriors) Lanes.resize(maxWarriors);
   if (DuelRings.size() < 2 * size_t{kDuelRingSlots}) DuelRings.resize(2 * size_t{kDuelRingSlots});
+  if (DuelOwners.size() < (coreSize + 63) / 64 * 64) DuelOwners.resize((coreSize + 63) / 64 * 64);
 }
 
 void TSimulator::RunDuel(TSimulatorBattle& battle) {

@@ -122,6 +122,10 @@ class TSimulator : public TThread {
     int32_t PSpaceSize;
     int32_t WarriorCount;  // RoundWarriorCount
     TLane* Lanes;
+    // A duel's cycle loop only: one byte per cell (bit a set when warrior
+    // a owns it), which the loop's events read and write in place of the
+    // lanes' Owners words; null elsewhere. See DuelOwners.
+    uint8_t* OwnerBytes = nullptr;
   };
   // The context of the current run for one call of a member operation of
   // the executor or the events, built in Lanes: the lane of warrior `actor`
@@ -158,6 +162,12 @@ class TSimulator : public TThread {
   // runs in the loop for any number of warriors.
   static constexpr uint32_t kDuelRingSlots = uint32_t{1} << 14;
   std::vector<int16_t> DuelRings;
+  // A duel's owner bytes (TExecutionContext::OwnerBytes): one per cell of
+  // the Owners words, a multiple of 64, all 0 between rounds; sized with
+  // the battle, or by the round runner. The cycle loop builds them from the
+  // Owners words when it starts, and writes the words back from them (and
+  // clears them) before anything else reads the words.
+  std::vector<uint8_t> DuelOwners;
 
  protected:
   // The thread body: wait at the gate, then take, run and post battles until

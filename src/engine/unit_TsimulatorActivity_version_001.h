@@ -64,6 +64,23 @@ template <int kWarriors, int kActor>
   }
 }
 
+// Whether the events read and write ownership in the context's OwnerBytes
+// rather than the lanes' Owners words: in a duel's cycle loop. Bit a of a
+// cell's byte: warrior a owns it; bit 2 + a: the cell is in warrior a's
+// PositionsExecuted (kept in both).
+template <int kWarriors, int kActor>
+inline constexpr bool kOwnerBytes = kWarriors == 2 && kActor >= 0;
+
+// Whether warrior i owns cell x.
+template <int kWarriors, int kActor>
+[[gnu::always_inline]] inline bool Owns(const TContext& c, int32_t i, TAddress x) {
+  if constexpr (kOwnerBytes<kWarriors, kActor>) {
+    return (c.OwnerBytes[x] >> i) & 1;
+  } else {
+    return TBitSet::Test(c.Lanes[i].Owners, x);
+  }
+}
+
 // `value`, hidden from the compiler: what the caller computes from it is
 // not merged with the same computation made later in the instruction, which
 // would keep the result in a register, or a stack slot, across the
@@ -96,9 +113,20 @@ template <int kWarriors, int kActor>
   const TLane& self = c.Lanes[Actor<kActor>(actor)];
   pc = Unshared(pc);
   const TAddress word = pc >> 6;
-  const uint64_t unmarked = self.Owners[word] & ~self.Executed[word];
-  if ((unmarked >> (pc & 63)) & 1) [[unlikely]]
-    MarkExecuted(self.Executed, self.Statistics, pc);
+  if constexpr (kOwnerBytes<kWarriors, kActor>) {
+    // The byte holds both the ownership and the executed mark.
+    constexpr uint32_t kOwned = 1u << kActor;
+    constexpr uint32_t kMarked = 4u << kActor;
+    uint8_t& bits = c.OwnerBytes[pc];
+    if ((bits & (kOwned | kMarked)) == kOwned) [[unlikely]] {
+      bits = static_cast<uint8_t>(bits | kMarked);
+      MarkExecuted(self.Executed, self.Statistics, pc);
+    }
+  } else {
+    const uint64_t unmarked = self.Owners[word] & ~self.Executed[word];
+    if ((unmarked >> (pc & 63)) & 1) [[unlikely]]
+      MarkExecuted(self.Executed, self.Statistics, pc);
+  }
 }
 
 // A process of the actor died on pc: every other warrior that is alive and
@@ -109,7 +137,7 @@ template <int kWarriors, int kActor>
   const int32_t count = WarriorCount<kWarriors>(c);
   for (int32_t i = 0; i < count; ++i) {
     const TLane& other = c.Lanes[i];
-    if (i == self || !TBitSet::Test(other.Owners, pc)) continue;
+    if (i == self || !Owns<kWarriors, kActor>(c, i, pc)) continue;
     if (OtherAlive<kWarriors, kActor>(other)) ++other.Statistics->EnemyProcessesKilled;
   }
 }
@@ -125,23 +153,31 @@ template <int kWarriors, int kActor>
                                           uint32_t copiedOpcode) {
   const int32_t self = Actor<kActor>(actor);
   const TLane& lane = c.Lanes[self];
-  if (!TBitSet::Test(lane.Owners, source)) return;
+  if (!Owns<kWarriors, kActor>(c, self, source)) return;
   TStatistics& stats = *lane.Statistics;
 
   // One pass over the others: credit per alive owner, then strip ownership
   // (alive or not); each warrior's bit is read before it is cleared. No
   // branch on the bits: whose cell a copy lands on is anybody's guess.
+  // With owner bytes (a duel, both alive) the other's bit is read and the
+  // actor made the only owner by one store.
   const TAddress word = target >> 6;
   const uint64_t mask = uint64_t{1} << (target & 63);
   int32_t enemyOwners = 0;
-  const int32_t count = WarriorCount<kWarriors>(c);
-  for (int32_t i = 0; i < count; ++i) {
-    if (i == self) continue;
-    const TLane& other = c.Lanes[i];
-    const uint64_t owners = other.Owners[word];
-    enemyOwners += static_cast<int32_t>((owners & mask) != 0) &
-                   static_cast<int32_t>(OtherAlive<kWarriors, kActor>(other));
-    other.Owners[word] = owners & ~mask;
+  if constexpr (kOwnerBytes<kWarriors, kActor>) {
+    const uint32_t bits = c.OwnerBytes[target];
+    enemyOwners = static_cast<int32_t>(bits >> (1 - kActor)) & 1;
+    c.OwnerBytes[target] = static_cast<uint8_t>((bits & 12u) | (1u << kActor));
+  } else {
+    const int32_t count = WarriorCount<kWarriors>(c);
+    for (int32_t i = 0; i < count; ++i) {
+      if (i == self) continue;
+      const TLane& other = c.Lanes[i];
+      const uint64_t owners = other.Owners[word];
+      enemyOwners += static_cast<int32_t>((owners & mask) != 0) &
+                     static_cast<int32_t>(OtherAlive<kWarriors, kActor>(other));
+      other.Owners[word] = owners & ~mask;
+    }
   }
   // The category's counters and set (lane.Copies in ORDER COPY), each case
   // naming its own fields.
@@ -164,7 +200,7 @@ template <int kWarriors, int kActor>
       break;
   }
   Record(lane.Owned, stats.UniqueCorePositionsOwned, target);
-  lane.Owners[word] |= mask;
+  if constexpr (!kOwnerBytes<kWarriors, kActor>) lane.Owners[word] |= mask;
 }
 
 // SPL at pc starts a process at `spawned`. An SPL that another warrior
@@ -177,7 +213,7 @@ template <int kWarriors, int kActor>
   bool planted = false;
   for (int32_t i = 0; i < count; ++i) {
     const TLane& other = c.Lanes[i];
-    if (i == self || !((other.Owners[pc >> 6] & other.Stunned[pc >> 6]) >> (pc & 63) & 1)) continue;
+    if (i == self || !(Owns<kWarriors, kActor>(c, i, pc) & TBitSet::Test(other.Stunned, pc))) continue;
     planted = true;
     if (OtherAlive<kWarriors, kActor>(other)) {
       ++other.Statistics->EnemyPositionsStunned;
@@ -195,10 +231,11 @@ template <int kWarriors, int kActor>
 // which also counts one enemy decision per other owner (alive or not).
 template <int kWarriors, int kActor>
 [[gnu::always_inline]] inline void Decision(const TContext& c, int32_t actor, TAddress pc, TAddress tested) {
-  const TLane& lane = c.Lanes[Actor<kActor>(actor)];
-  if (!TBitSet::Test(lane.Owners, pc)) return;
+  const int32_t self = Actor<kActor>(actor);
+  const TLane& lane = c.Lanes[self];
+  if (!Owns<kWarriors, kActor>(c, self, pc)) return;
   TSimulatorWarriorStatistics& stats = *lane.Statistics;
-  if (TBitSet::Test(lane.Owners, tested)) {
+  if (Owns<kWarriors, kActor>(c, self, tested)) {
     Record(lane.InternalDecisions, stats.UniqueCorePositionsInternalDecisions, tested);
     return;
   }
@@ -206,7 +243,7 @@ template <int kWarriors, int kActor>
   // The actor does not own `tested`, so every owner found here is another warrior.
   const int32_t count = WarriorCount<kWarriors>(c);
   for (int32_t i = 0; i < count; ++i)
-    if (TBitSet::Test(c.Lanes[i].Owners, tested)) ++stats.EnemyPositionsDecisions;
+    if (Owns<kWarriors, kActor>(c, i, tested)) ++stats.EnemyPositionsDecisions;
 }
 
 // Two decisions in order: the A side's cell, then the B side's.
