@@ -111,18 +111,17 @@ template <typename T>
 template <int kWarriors, int kActor>
 [[gnu::always_inline]] inline void Executed(const TContext& c, int32_t actor, TAddress pc) {
   const TLane& self = c.Lanes[Actor<kActor>(actor)];
-  pc = Unshared(pc);
-  const TAddress word = pc >> 6;
   if constexpr (kOwnerBytes<kWarriors, kActor>) {
     // The byte holds both the ownership and the executed mark.
     constexpr uint32_t kOwned = 1u << kActor;
     constexpr uint32_t kMarked = 4u << kActor;
-    uint8_t& bits = c.OwnerBytes[pc];
-    if ((bits & (kOwned | kMarked)) == kOwned) [[unlikely]] {
-      bits = static_cast<uint8_t>(bits | kMarked);
+    if ((c.OwnerBytes[pc] & (kOwned | kMarked)) == kOwned) [[unlikely]] {
+      c.OwnerBytes[pc] = static_cast<uint8_t>(c.OwnerBytes[pc] | kMarked);
       MarkExecuted(self.Executed, self.Statistics, pc);
     }
   } else {
+    pc = Unshared(pc);
+    const TAddress word = pc >> 6;
     const uint64_t unmarked = self.Owners[word] & ~self.Executed[word];
     if ((unmarked >> (pc & 63)) & 1) [[unlikely]]
       MarkExecuted(self.Executed, self.Statistics, pc);
