@@ -110,7 +110,8 @@ void LeaveRing(TLane& lane, const TQueueHome& home) {
 }
 
 // Builds the duel's owner bytes, 64 per word of the Owners sets: bit a of
-// byte x is bit x of lane a's Owners, bit 2 + a bit x of its Executed.
+// byte x is bit x of lane a's Owners, bit 2 + a bit x of its Executed,
+// bit 4 + a bit x of its Owned.
 // REQUIRES: the bytes are all 0 (as LeaveOwnerBytes leaves them).
 void EnterOwnerBytes(const TLane* lanes, uint8_t* bytes, uint32_t words) {
   const auto enter = [&](const uint64_t* set, uint8_t bit) {
@@ -121,6 +122,7 @@ void EnterOwnerBytes(const TLane* lanes, uint8_t* bytes, uint32_t words) {
   for (uint8_t a = 0; a < 2; ++a) {
     enter(lanes[a].Owners, static_cast<uint8_t>(1 << a));
     enter(lanes[a].Executed, static_cast<uint8_t>(4 << a));
+    enter(lanes[a].Owned, static_cast<uint8_t>(16 << a));
   }
 }
 

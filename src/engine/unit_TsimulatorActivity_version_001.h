@@ -67,7 +67,8 @@ template <int kWarriors, int kActor>
 // Whether the events read and write ownership in the context's OwnerBytes
 // rather than the lanes' Owners words: in a duel's cycle loop. Bit a of a
 // cell's byte: warrior a owns it; bit 2 + a: the cell is in warrior a's
-// PositionsExecuted (kept in both).
+// PositionsExecuted, bit 4 + a: in its PositionsOwned (both kept in the
+// sets too).
 template <int kWarriors, int kActor>
 inline constexpr bool kOwnerBytes = kWarriors == 2 && kActor >= 0;
 
@@ -163,10 +164,11 @@ template <int kWarriors, int kActor>
   const TAddress word = target >> 6;
   const uint64_t mask = uint64_t{1} << (target & 63);
   int32_t enemyOwners = 0;
+  [[maybe_unused]] uint32_t bits = 0;
   if constexpr (kOwnerBytes<kWarriors, kActor>) {
-    const uint32_t bits = c.OwnerBytes[target];
+    bits = c.OwnerBytes[target];
     enemyOwners = static_cast<int32_t>(bits >> (1 - kActor)) & 1;
-    c.OwnerBytes[target] = static_cast<uint8_t>((bits & 12u) | (1u << kActor));
+    c.OwnerBytes[target] = static_cast<uint8_t>((bits & 60u) | (17u << kActor));
   } else {
     const int32_t count = WarriorCount<kWarriors>(c);
     for (int32_t i = 0; i < count; ++i) {
@@ -198,8 +200,15 @@ template <int kWarriors, int kActor>
       Record(lane.Copies[3], stats.UniqueCorePositionsCopiedTo, target);
       break;
   }
-  Record(lane.Owned, stats.UniqueCorePositionsOwned, target);
-  if constexpr (!kOwnerBytes<kWarriors, kActor>) lane.Owners[word] |= mask;
+  if constexpr (kOwnerBytes<kWarriors, kActor>) {
+    if (!(bits & (16u << kActor))) {
+      lane.Owned[word] |= mask;
+      ++stats.UniqueCorePositionsOwned;
+    }
+  } else {
+    Record(lane.Owned, stats.UniqueCorePositionsOwned, target);
+    lane.Owners[word] |= mask;
+  }
 }
 
 // SPL at pc starts a process at `spawned`. An SPL that another warrior
