@@ -111,7 +111,7 @@ void LeaveRing(TLane& lane, const TQueueHome& home) {
 
 // Builds the duel's owner bytes, 64 per word of the Owners sets: bit a of
 // byte x is bit x of lane a's Owners, bit 2 + a bit x of its Executed,
-// bit 4 + a bit x of its Owned.
+// bit 4 + a bit x of its Owned, bit 6 + a bit x of its Stunned.
 // REQUIRES: the bytes are all 0 (as LeaveOwnerBytes leaves them).
 void EnterOwnerBytes(const TLane* lanes, uint8_t* bytes, uint32_t words) {
   const auto enter = [&](const uint64_t* set, uint8_t bit) {
@@ -123,6 +123,7 @@ void EnterOwnerBytes(const TLane* lanes, uint8_t* bytes, uint32_t words) {
     enter(lanes[a].Owners, static_cast<uint8_t>(1 << a));
     enter(lanes[a].Executed, static_cast<uint8_t>(4 << a));
     enter(lanes[a].Owned, static_cast<uint8_t>(16 << a));
+    enter(lanes[a].Stunned, static_cast<uint8_t>(64 << a));
   }
 }
 

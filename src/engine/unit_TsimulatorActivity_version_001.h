@@ -67,8 +67,8 @@ template <int kWarriors, int kActor>
 // Whether the events read and write ownership in the context's OwnerBytes
 // rather than the lanes' Owners words: in a duel's cycle loop. Bit a of a
 // cell's byte: warrior a owns it; bit 2 + a: the cell is in warrior a's
-// PositionsExecuted, bit 4 + a: in its PositionsOwned (both kept in the
-// sets too).
+// PositionsExecuted, bit 4 + a: in its PositionsOwned, bit 6 + a: in its
+// PositionsStunned (these three kept in the sets too).
 template <int kWarriors, int kActor>
 inline constexpr bool kOwnerBytes = kWarriors == 2 && kActor >= 0;
 
@@ -168,7 +168,7 @@ template <int kWarriors, int kActor>
   if constexpr (kOwnerBytes<kWarriors, kActor>) {
     bits = c.OwnerBytes[target];
     enemyOwners = static_cast<int32_t>(bits >> (1 - kActor)) & 1;
-    c.OwnerBytes[target] = static_cast<uint8_t>((bits & 60u) | (17u << kActor));
+    c.OwnerBytes[target] = static_cast<uint8_t>((bits & 252u) | (17u << kActor));
   } else {
     const int32_t count = WarriorCount<kWarriors>(c);
     for (int32_t i = 0; i < count; ++i) {
@@ -190,6 +190,7 @@ template <int kWarriors, int kActor>
     case static_cast<uint32_t>(TOpcode::SPL):
       stats.EnemyPositionsStunned += enemyOwners;
       Record(lane.Copies[1], stats.UniqueCorePositionsStunned, target);
+      if constexpr (kOwnerBytes<kWarriors, kActor>) c.OwnerBytes[target] |= static_cast<uint8_t>(64u << kActor);
       break;
     case static_cast<uint32_t>(TOpcode::JMP):
       stats.EnemyPositionsJumpInjected += enemyOwners;
@@ -221,7 +222,13 @@ template <int kWarriors, int kActor>
   bool planted = false;
   for (int32_t i = 0; i < count; ++i) {
     const TLane& other = c.Lanes[i];
-    if (i == self || !(Owns<kWarriors, kActor>(c, i, pc) & TBitSet::Test(other.Stunned, pc))) continue;
+    bool stunned;
+    if constexpr (kOwnerBytes<kWarriors, kActor>) {
+      stunned = (c.OwnerBytes[pc] & (65u << i)) == (65u << i);
+    } else {
+      stunned = Owns<kWarriors, kActor>(c, i, pc) & TBitSet::Test(other.Stunned, pc);
+    }
+    if (i == self || !stunned) continue;
     planted = true;
     if (OtherAlive<kWarriors, kActor>(other)) {
       ++other.Statistics->EnemyPositionsStunned;
