@@ -116,8 +116,12 @@ template <int kWarriors, int kActor>
     // The byte holds both the ownership and the executed mark.
     constexpr uint32_t kOwned = 1u << kActor;
     constexpr uint32_t kMarked = 4u << kActor;
-    if ((c.OwnerBytes[pc] & (kOwned | kMarked)) == kOwned) [[unlikely]] {
-      c.OwnerBytes[pc] = static_cast<uint8_t>(c.OwnerBytes[pc] | kMarked);
+    // The byte's address is not shared with the events' later reads of
+    // the same byte, which would keep it in a stack slot across the
+    // executor's switches.
+    uint8_t& bits = Unshared(c.OwnerBytes)[pc];
+    if ((bits & (kOwned | kMarked)) == kOwned) [[unlikely]] {
+      bits = static_cast<uint8_t>(bits | kMarked);
       MarkExecuted(self.Executed, self.Statistics, pc);
     }
   } else {
