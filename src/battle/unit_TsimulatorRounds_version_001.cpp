@@ -127,12 +127,12 @@ void EnterOwnerBytes(const TLane* lanes, uint8_t* bytes, uint32_t words) {
   }
 }
 
-// Writes the two lanes' Owners words back from the owner bytes (their
-// Executed words are kept up to date by the loop) and clears the bytes for
-// the next round, eight
-// cells at a time: bit a of each of eight bytes, gathered into the top
-// byte of a product (the multiplier moves byte k's bit to bit 56 + k; no
-// two of the partial products share a bit).
+// Writes the two lanes' Owners words back from the owner bytes (the loop
+// keeps the other sets that the bytes mirror up to date itself) and clears
+// the bytes for the next round, eight cells at a time: bit a of each of
+// eight bytes, gathered into the top byte of a product (the multiplier
+// moves byte k's bit to bit 56 + k; no two of the partial products share a
+// bit).
 void LeaveOwnerBytes(const TLane* lanes, uint8_t* bytes, uint32_t words) {
   constexpr uint64_t kLowBits = 0x0101010101010101;
   constexpr uint64_t kGather = 0x0102040810204080;

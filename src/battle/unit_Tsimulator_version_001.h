@@ -123,7 +123,8 @@ class TSimulator : public TThread {
     int32_t WarriorCount;  // RoundWarriorCount
     TLane* Lanes;
     // A duel's cycle loop only: one byte per cell (bit a set when warrior
-    // a owns it), which the loop's events read and write in place of the
+    // a owns it, and marks of three more sets; see the activity events'
+    // kOwnerBytes), which the loop's events read and write in place of the
     // lanes' Owners words; null elsewhere. See DuelOwners.
     uint8_t* OwnerBytes = nullptr;
   };

@@ -5,7 +5,8 @@
 // Each event takes the actor (CurrentWarriorIndex) first and reads or writes
 // the statistics of the warriors RoundWarriors[0 .. RoundWarriorCount-1]:
 // the actor's bit sets and counters, and those of the other warriors where a
-// rule credits or strips them. "X owns c" means bit c of X's CurrentOwners;
+// rule credits or strips them. "X owns c" means bit c of X's CurrentOwners
+// (in a duel's cycle loop, bit X of c's owner byte, which stands for it);
 // "alive" means X's process queue is not empty at the moment of the event.
 // A unique-position counter is raised only through a record (the bit goes
 // from clear to set, then the counter rises).

@@ -439,6 +439,32 @@ TEST_F(RunRoundsExecutionTest, TwoWarriorsThatNeverDieTieEveryRound) {
 // and Pop would have left, indices and slots, also when its capacity is no
 // power of two and the spawns overflow it. The first warrior is SPL $0
 // followed by JMP $-1; the reference replays it on a queue of its own.
+// A duel's loop keeps ownership and the executed marks in a byte per cell
+// of its own: what it leaves in the sets must be what the rules say, and
+// nothing of one round may leak into the next. An imp walks from P over
+// the one-cell JMP $0 at P+10 and takes it in the tenth cycle; the second
+// round places the pair elsewhere.
+TEST_F(RunRoundsExecutionTest, DuelLeavesOwnershipInTheSets) {
+  Settings.MaxCycles = 10;
+  Settings.MaxRounds = 2;
+  Settings.MaxWarriorSize = 10;
+  Draws.Values = {100, 110, 300, 310};
+  Build({{Cell(MOV, I, 0, 1)}, {kJmpHere}});
+  Simulator->RunRounds();
+
+  const TSimulatorWarriorStatistics& imp = W(0).Statistics;
+  const TSimulatorWarriorStatistics& target = W(1).Statistics;
+  EXPECT_EQ(imp.CurrentOwners.Count(), 11);
+  for (int32_t c = 300; c <= 310; ++c) EXPECT_TRUE(imp.CurrentOwners.Test(c)) << "cell " << c;
+  EXPECT_EQ(imp.PositionsOwned.Count(), 11);
+  EXPECT_EQ(imp.PositionsExecuted.Count(), 10);
+  EXPECT_EQ(imp.PositionsCopiedTo.Count(), 10);
+  EXPECT_EQ(imp.EnemyPositionsInjected, 2);  // once per round
+  EXPECT_EQ(target.CurrentOwners.Count(), 0);
+  EXPECT_EQ(target.PositionsExecuted.Count(), 1);
+  EXPECT_TRUE(target.PositionsExecuted.Test(310));
+}
+
 TEST_F(RunRoundsExecutionTest, DuelQueueEndsAsPushAndPopLeaveIt) {
   for (const int32_t cycles : {1, 2, 3, 5, 8, 13, 40}) {
     SCOPED_TRACE(cycles);
