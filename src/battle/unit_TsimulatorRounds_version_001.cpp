@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <type_traits>
 
 #include "battle/unit_Tsimulator_version_001.h"
 #include "engine/unit_TsimulatorExecutor_version_001.h"
@@ -295,6 +296,17 @@ bool HoldsSoundModes(TSimulatorWarrior* const* warriors, int32_t count) {
   return kDefaultInstruction.Modes < 64;
 }
 
+// Every cell of the core := kDefaultInstruction: one cell, then copies of
+// the filled part that double it (a six-byte cell fills one store at a
+// time; the copies move whole vectors).
+void FillWithDefault(Tinstruction* core, int32_t coreSize) {
+  static_assert(std::is_trivially_copyable_v<Tinstruction>);
+  const size_t cells = static_cast<size_t>(coreSize);
+  core[0] = kDefaultInstruction;
+  for (size_t filled = 1; filled < cells; filled *= 2)
+    std::memcpy(core + filled, core, std::min(filled, cells - filled) * sizeof(Tinstruction));
+}
+
 // Adds `points` to the score of every alive warrior of the run.
 void AwardAlive(TSimulatorWarrior* const* warriors, int32_t count, int32_t points) {
   for (int32_t a = 0; a < count; ++a)
@@ -348,7 +360,7 @@ void TSimulator::RunRounds() {
   };
 
   for (int32_t round = 0; round < maxRounds; ++round) {
-    std::fill(Core.begin(), Core.end(), kDefaultInstruction);
+    FillWithDefault(core, coreSize);
     ClearProcessQueues();
     generator.Reset();
 
