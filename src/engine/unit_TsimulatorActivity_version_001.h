@@ -231,7 +231,7 @@ template <int kWarriors, int kActor>
     if constexpr (kOwnerBytes<kWarriors, kActor>) {
       stunned = (c.OwnerBytes[pc] & (65u << i)) == (65u << i);
     } else {
-      stunned = Owns<kWarriors, kActor>(c, i, pc) & TBitSet::Test(other.Stunned, pc);
+      stunned = Owns<kWarriors, kActor>(c, i, pc) && TBitSet::Test(other.Stunned, pc);
     }
     if (i == self || !stunned) continue;
     planted = true;
