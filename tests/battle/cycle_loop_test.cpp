@@ -4,11 +4,10 @@
 // instruction has a damaged modes byte, and the count it keeps.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "battle/unit_TScriptedDraws_version_001.h"
+#include "battle/threadless_rounds_fixture.h"
 #include "battle/unit_Tsimulator_version_001.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_Exception_version_001.h"
@@ -34,7 +33,7 @@ constexpr Tinstruction kDamaged{2, 0, static_cast<uint8_t>(ModesByte(Smaller, Do
 constexpr Tinstruction kPointer = Cell(DAT, Dollar, 0, Dollar, 5);
 
 // A threadless simulator with warriors placed where the script says.
-class CycleLoopTest : public testing::Test {
+class CycleLoopTest : public TThreadlessRoundsFixture {
  protected:
   CycleLoopTest() {
     Settings.MaxWarriorSize = 10;
@@ -42,21 +41,11 @@ class CycleLoopTest : public testing::Test {
     Settings.ScoringType = 1;
   }
 
+  // The warriors placed at `positions`, in order.
   void Build(const std::vector<std::vector<Tinstruction>>& codes, const std::vector<int32_t>& positions) {
-    Settings.MaxWarriors = static_cast<int32_t>(codes.size());
-    Battle = std::make_unique<TSimulatorBattle>();
-    Simulator = std::make_unique<TSimulator>(Settings);
-    Simulator->PrepareForBattle();
     Draws = TScriptedDraws{positions};
-    Draws.InstallIn(*Simulator->PositionGenerator);
-    for (size_t i = 0; i < codes.size(); ++i) {
-      TSimulatorWarrior* warrior = Battle->AddWarrior(Settings);
-      warrior->Instructions = codes[i];
-      Simulator->RoundWarriors[i] = warrior;
-    }
-    Simulator->RoundWarriorCount = static_cast<int32_t>(codes.size());
+    TThreadlessRoundsFixture::Build(codes);
   }
-  TSimulatorWarrior& W(int i) { return *Battle->Warriors[static_cast<size_t>(i)]; }
 
   // Runs the rounds; the message of the error they end with, or "".
   std::string Run() {
@@ -67,11 +56,6 @@ class CycleLoopTest : public testing::Test {
     }
     return "";
   }
-
-  TsimulatorSettings Settings;
-  TScriptedDraws Draws;
-  std::unique_ptr<TSimulatorBattle> Battle;
-  std::unique_ptr<TSimulator> Simulator;
 };
 
 // A damaged modes byte stops the run where it is met: the A side's change is

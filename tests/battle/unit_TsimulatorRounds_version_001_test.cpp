@@ -4,10 +4,9 @@
 // plays real cycles and needs ExecuteInstruction.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
-#include "battle/unit_TScriptedDraws_version_001.h"
+#include "battle/threadless_rounds_fixture.h"
 #include "battle/unit_Tsimulator_version_001.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_TSimulatorProcessQueue_version_001.h"
@@ -36,9 +35,8 @@ std::vector<Tinstruction> Markers(int16_t warrior, int length) {
   return code;
 }
 
-// Settings are set by the test body, then Build creates the simulator and
-// the warriors and puts them into RoundWarriors in order.
-class RunRoundsTest : public testing::Test {
+// One round without cycles unless the test body sets otherwise.
+class RunRoundsTest : public TThreadlessRoundsFixture {
  protected:
   RunRoundsTest() {
     Settings.MaxRounds = 1;
@@ -46,26 +44,8 @@ class RunRoundsTest : public testing::Test {
     Settings.PSpaceSize = 16;
   }
 
-  // Each call starts a new simulator and a new battle.
-  void Build(const std::vector<std::vector<Tinstruction>>& codes, const std::vector<int32_t>& startOffsets = {}) {
-    Settings.MaxWarriors = static_cast<int32_t>(codes.size());
-    Simulator.reset();
-    Battle = std::make_unique<TSimulatorBattle>();
-    Simulator = std::make_unique<TSimulator>(Settings);
-    Simulator->PrepareForBattle();
-    Draws.InstallIn(*Simulator->PositionGenerator);
-    for (size_t i = 0; i < codes.size(); ++i) {
-      TSimulatorWarrior* warrior = Battle->AddWarrior(Settings);
-      warrior->Instructions = codes[i];
-      warrior->StartOffset = i < startOffsets.size() ? startOffsets[i] : 0;
-      Simulator->RoundWarriors[i] = warrior;
-    }
-    Simulator->RoundWarriorCount = static_cast<int32_t>(codes.size());
-  }
   // Draws come from the process-wide random source instead of the script.
   void UseRandomDraws() { Simulator->PositionGenerator->TEST_SetDrawFunction(nullptr, nullptr); }
-
-  TSimulatorWarrior& W(int i) { return *Battle->Warriors[static_cast<size_t>(i)]; }
 
   // The last round left no survivor: neither warrior of the duel scored,
   // and both p-space cells 0 hold 0.
@@ -82,11 +62,6 @@ class RunRoundsTest : public testing::Test {
     TSimulatorProcessQueue& queue = W(i).ProcessQueue;
     return queue.ProcessCount > 0 ? queue.Items[static_cast<size_t>(queue.ReadIndex)] : -1;
   }
-
-  TsimulatorSettings Settings;
-  TScriptedDraws Draws;
-  std::unique_ptr<TSimulatorBattle> Battle;
-  std::unique_ptr<TSimulator> Simulator;
 };
 
 TEST_F(RunRoundsTest, NoRoundsOnlySeedsPSpace) {
