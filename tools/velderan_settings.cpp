@@ -6,9 +6,10 @@
 // Every field of the settings block is an option with the program's default;
 // the warriors follow as NAME=PATH arguments, in battle order. A PATH ending
 // in .red is a Redcode source: it is assembled with the settings' constants
-// into a load file beside the output file, and the entry names that file.
+// into a load file of the source's own name (x.red gives x.load) beside the
+// output file, and the entry names that file. Usage errors print one line and
+// exit with status 1.
 #include <cctype>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -20,63 +21,30 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "asm/unit_EAssemblerError_version_001.h"
 #include "asm/unit_TloadFileWriter_version_001.h"
-#include "config/unit_TsimulatorSettingsLimits_version_001.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_Exception_version_001.h"
 #include "driver/unit_StreamHelpers_version_001.h"
+#include "options/unit_TbattleSettingsOptions_version_001.h"
 #include "system/unit_TFileAccess_version_001.h"
+#include "velderan_version.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: velderan-settings [options] NAME=PATH...\n"
-    "\n"
+constexpr const char* kDescription =
     "Writes the battle input file for velderan: the settings block, then one\n"
     "entry per warrior (display NAME, load file PATH), in the order given.\n"
     "PATH is stored as written; velderan takes a relative PATH from its working\n"
     "directory. A PATH ending in .red is a Redcode source: it is assembled with\n"
-    "the settings below into NAME.load in the folder of FILE, and that file is\n"
-    "stored instead.\n"
-    "\n"
-    "options (default in brackets):\n"
-    "  -o FILE                  file to write [Settings.bin]\n"
-    "  --pspace-enabled 0|1     p-space flag, printed only [1]\n"
-    "  --core-size N            cells in the core, 2 .. 16384 [8000]\n"
-    "  --pspace-size N          p-space cells per warrior [500]\n"
-    "  --max-warrior-size N     cells reserved per warrior when placing [100]\n"
-    "  --max-warriors N         warriors per round the simulator sizes for [0]\n"
-    "  --max-processes N        processes per warrior [8000]\n"
-    "  --max-cycles N           cycles per round [80000]\n"
-    "  --max-rounds N           rounds per pairing [100]\n"
-    "  --min-distance N         printed only [100]\n"
-    "  --battle-type duel|multi every pair, or all together [duel]\n"
-    "  --scoring wins|wins-ties|survivors  scoring rule [wins-ties]\n"
-    "  -h, --help               show this text\n";
+    "the settings below into a load file of the source's own name (x.red gives\n"
+    "x.load) in the folder of the output file, and that file is stored instead.";
 
 struct TUsageError {
   std::string Message;
 };
-
-int32_t ParseInteger(const std::string& option, const std::string& text) {
-  int32_t value = 0;
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  const auto [stop, error] = std::from_chars(begin, end, value);
-  if (text.empty() || error != std::errc() || stop != end)
-    throw TUsageError{option + ": '" + text + "' is not a 32-bit integer"};
-  return value;
-}
-
-uint8_t ParseChoice(const std::string& option, const std::string& text,
-                    const std::vector<std::string>& words) {
-  for (size_t i = 0; i < words.size(); ++i)
-    if (text == words[i]) return static_cast<uint8_t>(i);
-  std::string accepted;
-  for (const std::string& word : words) accepted += (accepted.empty() ? "" : ", ") + word;
-  throw TUsageError{option + ": '" + text + "' is not one of " + accepted};
-}
 
 struct TWarriorEntry {
   std::string Name;
@@ -89,27 +57,13 @@ bool IsRedcodeSource(const std::string& path) {
   return extension == ".red";
 }
 
-// The assembler's predefined constants for a battle with these settings.
-TredcodeAssemblerOptions AssemblerOptions(const TsimulatorSettings& settings, size_t warriorCount) {
-  TredcodeAssemblerOptions options;
-  options.CoreSize = settings.CoreSize;
-  options.MaxProcesses = settings.MaxProcesses;
-  options.MaxCycles = settings.MaxCycles;
-  options.MaxLength = settings.MaxWarriorSize;
-  options.MinDistance = settings.MinDistance;
-  options.PSpaceSize = settings.PSpaceSize;
-  options.Warriors = settings.BattleType == 0 ? 2 : static_cast<int32_t>(warriorCount);
-  options.Rounds = settings.MaxRounds;
-  return options;
-}
-
 // Assembles every entry whose PATH is a Redcode source into STEM.load in
 // `folder` and points the entry at that file (relative, as velderan runs
 // there). Throws EAssemblerError or EFileError; TUsageError when two
 // different sources would write the same load file.
 void AssembleSources(std::vector<TWarriorEntry>& warriors, const TsimulatorSettings& settings,
                      const std::filesystem::path& folder) {
-  const TredcodeAssemblerOptions options = AssemblerOptions(settings, warriors.size());
+  const TredcodeAssemblerOptions options = TbattleSettingsOptions::AssemblerOptions(settings, warriors.size());
   std::map<std::string, std::string> written;  // load file name -> its source
   for (TWarriorEntry& warrior : warriors) {
     if (!IsRedcodeSource(warrior.Path)) continue;
@@ -134,55 +88,35 @@ void AssembleSources(std::vector<TWarriorEntry>& warriors, const TsimulatorSetti
 int Run(int argc, char** argv) {
   TsimulatorSettings settings;
   std::string output = "Settings.bin";
-  std::vector<TWarriorEntry> warriors;
+  std::vector<std::string> entries;
 
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw TUsageError{arg + " needs a value"};
-      return args[++i];
-    };
-    if (arg == "-h" || arg == "--help") {
-      std::cout << kUsage;
-      return 0;
-    } else if (arg == "-o") {
-      output = value();
-    } else if (arg == "--pspace-enabled") {
-      settings.PSpaceEnabled = ParseChoice(arg, value(), {"0", "1"});
-    } else if (arg == "--core-size") {
-      settings.CoreSize = ParseInteger(arg, value());
-    } else if (arg == "--pspace-size") {
-      settings.PSpaceSize = ParseInteger(arg, value());
-    } else if (arg == "--max-warrior-size") {
-      settings.MaxWarriorSize = ParseInteger(arg, value());
-    } else if (arg == "--max-warriors") {
-      settings.MaxWarriors = ParseInteger(arg, value());
-    } else if (arg == "--max-processes") {
-      settings.MaxProcesses = ParseInteger(arg, value());
-    } else if (arg == "--max-cycles") {
-      settings.MaxCycles = ParseInteger(arg, value());
-    } else if (arg == "--max-rounds") {
-      settings.MaxRounds = ParseInteger(arg, value());
-    } else if (arg == "--min-distance") {
-      settings.MinDistance = ParseInteger(arg, value());
-    } else if (arg == "--battle-type") {
-      settings.BattleType = ParseChoice(arg, value(), {"duel", "multi"});
-    } else if (arg == "--scoring") {
-      settings.ScoringType = ParseChoice(arg, value(), {"wins", "wins-ties", "survivors"});
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw TUsageError{"unknown option " + arg};
-    } else {
-      const size_t eq = arg.find('=');
-      if (eq == std::string::npos || eq == 0 || eq + 1 == arg.size())
-        throw TUsageError{"'" + arg + "' is not a warrior NAME=PATH"};
-      warriors.push_back({arg.substr(0, eq), arg.substr(eq + 1)});
-    }
+  CLI::App app(kDescription, "velderan-settings");
+  app.option_defaults()->always_capture_default(false);
+  app.set_version_flag("--version", std::string("velderan-settings ") + VELDERAN_VERSION,
+                       "print the version and exit");
+  app.add_option("-o", output, "file to write [Settings.bin]")->type_name("FILE");
+  TbattleSettingsOptions::AddTo(app, settings);
+  app.add_option("warriors", entries, "warriors in battle order")->type_name("NAME=PATH");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    throw TUsageError{e.what()};
   }
 
-  if (const std::string refusal = CheckSettingsForRun(settings); !refusal.empty()) throw TUsageError{refusal};
-  if (settings.MaxCycles < 0) throw TUsageError{"--max-cycles: must not be negative"};
-  if (settings.MaxRounds < 0) throw TUsageError{"--max-rounds: must not be negative"};
+  std::vector<TWarriorEntry> warriors;
+  for (const std::string& arg : entries) {
+    const size_t eq = arg.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 == arg.size())
+      throw TUsageError{"'" + arg + "' is not a warrior NAME=PATH"};
+    warriors.push_back({arg.substr(0, eq), arg.substr(eq + 1)});
+  }
+
+  if (const std::string refusal = TbattleSettingsOptions::Check(settings); !refusal.empty())
+    throw TUsageError{refusal};
 
   const std::filesystem::path base = std::filesystem::path(output).parent_path();
   try {
@@ -225,7 +159,7 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const TUsageError& e) {
-    std::cerr << "velderan-settings: " << e.Message << "\n(see velderan-settings --help)\n";
-    return 2;
+    std::cerr << "velderan-settings: " << e.Message << '\n';
+    return 1;
   }
 }

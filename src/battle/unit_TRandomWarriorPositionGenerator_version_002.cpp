@@ -7,11 +7,15 @@
 
 namespace {
 
-int32_t DrawFromRandomSource(void*, int32_t n) { return RandomInteger(n); }
+int32_t DrawFromProcessSource(void*, int32_t n) { return RandomInteger(n); }
+
+int32_t DrawFromSeededGenerator(void* generator, int32_t n) {
+  return RandomIntegerFrom(*static_cast<std::mt19937_64*>(generator), n);
+}
 
 }  // namespace
 
-TRandomWarriorPositionGenerator::TRandomWarriorPositionGenerator() : DrawFunction(DrawFromRandomSource) {
+TRandomWarriorPositionGenerator::TRandomWarriorPositionGenerator() : DrawFunction(DrawFromProcessSource) {
   UpdateSegmentCapacity();
 }
 
@@ -97,7 +101,21 @@ bool TRandomWarriorPositionGenerator::NextPosition(int32_t& position) {
   return true;
 }
 
+void TRandomWarriorPositionGenerator::SeedDraws(uint64_t seed) {
+  SeededDraws.seed(seed);
+  DrawFunction = DrawFromSeededGenerator;
+  DrawContext = &SeededDraws;
+  Seeded = true;
+}
+
+void TRandomWarriorPositionGenerator::DrawFromRandomSource() {
+  DrawFunction = DrawFromProcessSource;
+  DrawContext = nullptr;
+  Seeded = false;
+}
+
 void TRandomWarriorPositionGenerator::TEST_SetDrawFunction(TPositionDrawFunction draw, void* context) {
-  DrawFunction = draw != nullptr ? draw : DrawFromRandomSource;
+  Seeded = false;
+  DrawFunction = draw != nullptr ? draw : DrawFromProcessSource;
   DrawContext = draw != nullptr ? context : nullptr;
 }

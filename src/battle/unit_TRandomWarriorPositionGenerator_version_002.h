@@ -4,13 +4,15 @@
 // inside one stretch, and cuts the block out; remainders shorter than a block
 // are dropped until the next Reset. Owned by one simulator and used only on
 // its thread; the draws come from the process-wide random source, which is
-// lock-protected, so several simulators may draw at once. Nothing is
-// allocated while drawing: Segments is sized only when a size changes.
+// lock-protected, so several simulators may draw at once, or, once seeded,
+// from a generator of its own (SeedDraws). Nothing is allocated while
+// drawing: Segments is sized only when a size changes.
 #ifndef VELDERAN_BATTLE_UNIT_TRANDOMWARRIORPOSITIONGENERATOR_VERSION_002_H_
 #define VELDERAN_BATTLE_UNIT_TRANDOMWARRIORPOSITIONGENERATOR_VERSION_002_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 struct TFreeSegment {
@@ -41,6 +43,14 @@ class TRandomWarriorPositionGenerator {
   // fits: the result is always false.
   [[nodiscard]] bool NextPosition(int32_t& position);
 
+  // Draws come from a generator of this object's own, seeded with `seed`,
+  // until DrawFromRandomSource: the same seed gives the same positions.
+  void SeedDraws(uint64_t seed);
+  // Draws come from the process-wide random source (the initial choice).
+  void DrawFromRandomSource();
+  // True after SeedDraws, until DrawFromRandomSource or TEST_SetDrawFunction.
+  bool DrawsSeeded() const { return Seeded; }
+
   // Test only: draws come from draw(context, n) instead of the process-wide
   // random source; a null `draw` restores the random source.
   void TEST_SetDrawFunction(TPositionDrawFunction draw, void* context);
@@ -58,6 +68,8 @@ class TRandomWarriorPositionGenerator {
 
   TPositionDrawFunction DrawFunction;
   void* DrawContext = nullptr;
+  bool Seeded = false;
+  std::mt19937_64 SeededDraws;
 };
 
 #endif  // VELDERAN_BATTLE_UNIT_TRANDOMWARRIORPOSITIONGENERATOR_VERSION_002_H_

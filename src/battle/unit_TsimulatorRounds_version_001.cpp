@@ -409,8 +409,10 @@ void TSimulator::RunRounds() {
       survivors = outcome.Survivors;
     }
 
-    for (int32_t a = 0; a < warriorCount; ++a)
+    for (int32_t a = 0; a < warriorCount; ++a) {
       SetPSpaceCell0(*warriors[a], warriors[a]->IsAlive() ? survivors : 0);
+      warriors[a]->RecordRoundOutcome(survivors);
+    }
 
     switch (scoringType) {
       case kScoreWinsOnly: ScoreWinsOnly(); break;

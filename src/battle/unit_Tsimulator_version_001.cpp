@@ -100,6 +100,13 @@ void TSimulator::Execute() {
 
     battle->Failed = false;
     battle->FailureMessage.clear();
+    // The generator is chosen per battle; a seeded battle draws only from
+    // its own seed.
+    if (battle->HasPlacementSeed)
+      PositionGenerator->SeedDraws(battle->PlacementSeed);
+    else if (PositionGenerator->DrawsSeeded())
+      PositionGenerator->DrawFromRandomSource();
+    const int64_t executedBefore = ExecutedInstructions;
     try {
       battle->ResetWarriors();
       switch (Settings().BattleType) {
@@ -114,6 +121,7 @@ void TSimulator::Execute() {
       battle->Failed = true;
       battle->FailureMessage = e.what();
     }
+    battle->ExecutedInstructions = ExecutedInstructions - executedBefore;
 
     while (!BattleSystem->FinishedBattles->Put(battle, kQueueTimeoutMs, TerminateRequest()))
       if (Terminated()) return;

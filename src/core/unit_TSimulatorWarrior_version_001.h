@@ -19,10 +19,23 @@ class TSimulatorWarrior {
   TSimulatorWarrior(const TSimulatorWarrior&) = delete;
   TSimulatorWarrior& operator=(const TSimulatorWarrior&) = delete;
 
-  // Score := 0 and the statistics' counters := 0; nothing else changes.
+  // Score, the round outcomes and the statistics' counters := 0; nothing
+  // else changes.
   void Reset() {
     Score = 0;
+    Wins = Losses = Ties = 0;
     Statistics.ClearCounters();
+  }
+  // Counts the outcome of a round that ended with `survivors` warriors
+  // alive: a win when this warrior is the only one, a tie when it shares the
+  // end with others, a loss when it has no process left.
+  void RecordRoundOutcome(int32_t survivors) {
+    if (!IsAlive())
+      ++Losses;
+    else if (survivors == 1)
+      ++Wins;
+    else
+      ++Ties;
   }
   // Every p-space cell := 0.
   void ClearPSpace() { std::fill(PSpace.begin(), PSpace.end(), int16_t{0}); }
@@ -34,6 +47,11 @@ class TSimulatorWarrior {
   TSimulatorProcessQueue ProcessQueue;
   TPSpaceArray PSpace;
   int32_t Score = 0;
+  // Rounds of the current battle won, lost and tied (RecordRoundOutcome),
+  // whatever the scoring rule; not part of the reports or results file.
+  int32_t Wins = 0;
+  int32_t Losses = 0;
+  int32_t Ties = 0;
   std::string Name;
   TSimulatorWarriorStatistics Statistics;
 };

@@ -39,6 +39,17 @@ class TSimulatorBattle {
   // battle then comes back unscored with the error's message.
   bool Failed = false;
   std::string FailureMessage;
+
+  // Placement: with HasPlacementSeed the simulator draws this battle's
+  // warrior positions from a generator of its own seeded with
+  // PlacementSeed, so that the battle plays the same on any simulator and
+  // at any time; otherwise from the process-wide random source. Set by
+  // whoever fills the battle.
+  bool HasPlacementSeed = false;
+  uint64_t PlacementSeed = 0;
+
+  // Instructions the simulator executed for this battle; set when it is run.
+  int64_t ExecutedInstructions = 0;
 };
 
 #endif  // VELDERAN_CORE_UNIT_TSIMULATORBATTLE_VERSION_001_H_

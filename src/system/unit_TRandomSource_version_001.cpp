@@ -27,15 +27,26 @@ void RandomSeedFromClock() {
   RandomSeed(static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 }
 
-int32_t RandomInteger(int32_t n) {
+namespace {
+
+// Rejects the top partial block of 2^64 so every value is equally likely.
+int32_t UniformDraw(std::mt19937_64& generator, int32_t n) {
   if (n <= 1) return 0;
   const uint64_t range = static_cast<uint64_t>(n);
-  // Reject the top partial block of 2^64 so every value is equally likely.
   const uint64_t limit = UINT64_MAX - UINT64_MAX % range;
-  std::lock_guard<std::mutex> lock(GeneratorLock());
   uint64_t x;
   do {
-    x = Generator()();
+    x = generator();
   } while (x >= limit);
   return static_cast<int32_t>(x % range);
 }
+
+}  // namespace
+
+int32_t RandomInteger(int32_t n) {
+  if (n <= 1) return 0;
+  std::lock_guard<std::mutex> lock(GeneratorLock());
+  return UniformDraw(Generator(), n);
+}
+
+int32_t RandomIntegerFrom(std::mt19937_64& generator, int32_t n) { return UniformDraw(generator, n); }

@@ -5,6 +5,7 @@
 #define VELDERAN_SYSTEM_UNIT_TRANDOMSOURCE_VERSION_001_H_
 
 #include <cstdint>
+#include <random>
 
 // Seeds the generator with `seed`.
 void RandomSeed(uint64_t seed);
@@ -13,5 +14,8 @@ void RandomSeedFromClock();
 // A uniformly distributed integer in 0 .. n-1, without modulo bias.
 // REQUIRES: n >= 1.
 int32_t RandomInteger(int32_t n);
+// The same draw from a generator of the caller's own, without a lock.
+// REQUIRES: n >= 1.
+int32_t RandomIntegerFrom(std::mt19937_64& generator, int32_t n);
 
 #endif  // VELDERAN_SYSTEM_UNIT_TRANDOMSOURCE_VERSION_001_H_

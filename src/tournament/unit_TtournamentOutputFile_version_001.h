@@ -1,0 +1,20 @@
+// Output files that are never seen half-written: the content goes to a
+// temporary file beside the target, which is renamed over the target once
+// it is complete. While one is being written its name is available to a
+// signal handler (PendingTemporary), which may remove it before ending the
+// process. Used by one thread at a time.
+#ifndef VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTOUTPUTFILE_VERSION_001_H_
+#define VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTOUTPUTFILE_VERSION_001_H_
+
+#include <string>
+
+class TtournamentOutputFile {
+ public:
+  // Writes `content` to `path` through "PATH.tmp.PID". Throws EFileError
+  // naming the file; the temporary is removed then.
+  static void Write(const std::string& path, const std::string& content);
+  // The temporary file being written now, or null. Async-signal-safe.
+  static const char* PendingTemporary();
+};
+
+#endif  // VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTOUTPUTFILE_VERSION_001_H_

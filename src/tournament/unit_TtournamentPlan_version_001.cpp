@@ -1,0 +1,74 @@
+#include "tournament/unit_TtournamentPlan_version_001.h"
+
+#include <charconv>
+
+namespace {
+
+// SplitMix64's finaliser: every input bit reaches every output bit.
+uint64_t Mix(uint64_t x) {
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+bool ParseCount(const std::string& text, int32_t& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return !text.empty() && error == std::errc() && stop == end;
+}
+
+}  // namespace
+
+int64_t TtournamentPlan::PairingCount(TtournamentKind kind, int64_t entrants, int64_t opponents) {
+  switch (kind) {
+    case TtournamentKind::RoundRobin: return entrants * (entrants - 1) / 2;
+    case TtournamentKind::Benchmark: return entrants * opponents;
+    case TtournamentKind::Multi: return 1;
+  }
+  return 0;
+}
+
+std::vector<Tpairing> TtournamentPlan::Pairings(TtournamentKind kind, int32_t entrants, int32_t opponents,
+                                                int32_t shardIndex, int32_t shardCount) {
+  std::vector<Tpairing> pairings;
+  int64_t index = 0;
+  auto add = [&](std::vector<int32_t> warriors) {
+    if (index % shardCount == shardIndex) pairings.push_back({index, std::move(warriors)});
+    ++index;
+  };
+  switch (kind) {
+    case TtournamentKind::RoundRobin:
+      for (int32_t i = 0; i + 1 < entrants; ++i)
+        for (int32_t j = i + 1; j < entrants; ++j) add({i, j});
+      break;
+    case TtournamentKind::Benchmark:
+      for (int32_t e = 0; e < entrants; ++e)
+        for (int32_t o = 0; o < opponents; ++o) add({e, entrants + o});
+      break;
+    case TtournamentKind::Multi: {
+      std::vector<int32_t> all;
+      for (int32_t w = 0; w < entrants; ++w) all.push_back(w);
+      add(std::move(all));
+      break;
+    }
+  }
+  return pairings;
+}
+
+uint64_t TtournamentPlan::PairingSeed(uint64_t seed, int64_t index) {
+  return Mix(seed + 0x9e3779b97f4a7c15ULL * (static_cast<uint64_t>(index) + 1));
+}
+
+bool TtournamentPlan::ParseShard(const std::string& text, int32_t& index, int32_t& count, std::string& error) {
+  const size_t slash = text.find('/');
+  if (slash == std::string::npos || !ParseCount(text.substr(0, slash), index) ||
+      !ParseCount(text.substr(slash + 1), count)) {
+    error = "--shard: '" + text + "' is not I/N (for example 0/3)";
+    return false;
+  }
+  if (count < 1 || index < 0 || index >= count) {
+    error = "--shard: '" + text + "' needs N >= 1 and 0 <= I < N";
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,397 @@
+#include "tournament/unit_TtournamentReport_version_001.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "velderan_version.h"
+
+using TjsonValue = nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* kRoleNames[] = {"entrant", "opponent"};  // ORDER ROLE: TwarriorRole
+
+std::string Fixed2(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos && (text.empty() || (text.front() != ' ' && text.back() != ' ')))
+    return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string KindName(TtournamentKind kind) { return kTournamentKindNames[static_cast<int>(kind)]; }
+
+std::string Plural(int64_t n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
+
+// "round robin of 4 warriors: 6 pairings of 100 rounds"
+std::string Headline(const TtournamentResult& result) {
+  int64_t entrants = 0;
+  for (const TtournamentWarrior& warrior : result.Warriors) entrants += warrior.Role == TwarriorRole::Entrant;
+  const int64_t opponents = static_cast<int64_t>(result.Warriors.size()) - entrants;
+  int64_t rounds = 0;
+  for (const TsettingValue& setting : result.Settings)
+    if (setting.Key == "max_rounds") rounds = setting.Number;
+  std::string line;
+  switch (result.Kind) {
+    case TtournamentKind::RoundRobin: line = "round robin of " + Plural(entrants, "warrior"); break;
+    case TtournamentKind::Benchmark:
+      line = "benchmark of " + Plural(entrants, "warrior") + " against " + Plural(opponents, "opponent");
+      break;
+    case TtournamentKind::Multi: line = "multi battle of " + Plural(entrants, "warrior"); break;
+  }
+  return line + ": " + Plural(result.PairingCount, "pairing") + " of " + Plural(rounds, "round");
+}
+
+std::string SettingsLine(const TtournamentResult& result) {
+  std::string line;
+  for (const TsettingValue& setting : result.Settings) {
+    std::string name = setting.Key;
+    std::replace(name.begin(), name.end(), '_', '-');
+    line += (line.empty() ? "" : ", ") + name + " " + (setting.IsName ? setting.Name : std::to_string(setting.Number));
+  }
+  return line;
+}
+
+[[noreturn]] void Fail(const std::string& file, const std::string& message) {
+  throw EtournamentPartError(file + ": " + message);
+}
+
+}  // namespace
+
+std::vector<std::string> TtournamentReport::CounterNames() {
+  std::vector<std::string> names;
+  for (const char* label : StatisticsCounterLabels) {
+    std::string name(label);
+    name = name.substr(0, name.find_first_of("-:"));
+    names.push_back(name);
+  }
+  return names;
+}
+
+std::string TtournamentReport::Text(const TtournamentResult& result) {
+  std::ostringstream out;
+  out << Headline(result) << '\n';
+  out << "settings: " << SettingsLine(result) << '\n';
+  out << "seed: " << result.Seed << '\n';
+  if (result.Partial)
+    out << "partial: " << result.Pairings.size() << " of " << result.PairingCount
+        << " pairings played (interrupted)\n";
+  out << '\n';
+
+  const std::vector<TstandingRow> rows = ComputeStandings(result);
+  const std::vector<std::string> headers = {"rank", "name", "points", "wins", "losses", "ties",
+                                            "rounds", "hill score", "detailed score"};
+  std::vector<std::vector<std::string>> cells;
+  for (const TstandingRow& row : rows)
+    cells.push_back({std::to_string(row.Rank), result.Warriors[static_cast<size_t>(row.Warrior)].Name,
+                     std::to_string(row.Points), std::to_string(row.Wins), std::to_string(row.Losses),
+                     std::to_string(row.Ties), std::to_string(row.Rounds), Fixed2(row.HillScore),
+                     std::to_string(row.DetailedScore)});
+  std::vector<size_t> widths;
+  for (const std::string& header : headers) widths.push_back(header.size());
+  for (const auto& line : cells)
+    for (size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], line[c].size());
+  auto printLine = [&](const std::vector<std::string>& line) {
+    std::string text;
+    for (size_t c = 0; c < line.size(); ++c) {
+      const std::string padding(widths[c] - line[c].size(), ' ');
+      if (c > 0) text += "  ";
+      text += c == 1 ? line[c] + padding : padding + line[c];
+    }
+    out << text.substr(0, text.find_last_not_of(' ') + 1) << '\n';
+  };
+  printLine(headers);
+  for (const auto& line : cells) printLine(line);
+  return out.str();
+}
+
+std::string TtournamentReport::StandingsCsv(const TtournamentResult& result) {
+  std::ostringstream out;
+  out << "rank,name,points,wins,losses,ties,rounds,hill_score,detailed_score,partial\n";
+  for (const TstandingRow& row : ComputeStandings(result))
+    out << row.Rank << ',' << CsvField(result.Warriors[static_cast<size_t>(row.Warrior)].Name) << ','
+        << row.Points << ',' << row.Wins << ',' << row.Losses << ',' << row.Ties << ',' << row.Rounds << ','
+        << Fixed2(row.HillScore) << ',' << row.DetailedScore << ',' << (result.Partial ? 1 : 0) << '\n';
+  return out.str();
+}
+
+std::string TtournamentReport::PairingsCsv(const TtournamentResult& result) {
+  size_t sides = 0;
+  for (const TpairingResult& pairing : result.Pairings) sides = std::max(sides, pairing.Sides.size());
+  if (result.Pairings.empty()) sides = result.Kind == TtournamentKind::Multi ? result.Warriors.size() : 2;
+  std::ostringstream out;
+  out << "index,rounds";
+  for (size_t s = 1; s <= sides; ++s)
+    for (const char* column : {"name", "points", "wins", "losses", "ties", "detailed_score"})
+      out << ',' << column << '_' << s;
+  out << '\n';
+  for (const TpairingResult& pairing : result.Pairings) {
+    out << pairing.Index << ',' << pairing.Rounds;
+    for (size_t s = 0; s < pairing.Sides.size(); ++s) {
+      const TpairingSide& side = pairing.Sides[s];
+      out << ',' << CsvField(result.Warriors[static_cast<size_t>(pairing.Warriors[s])].Name) << ',' << side.Points
+          << ',' << side.Wins << ',' << side.Losses << ',' << side.Ties << ',' << side.DetailedScore;
+    }
+    out << '\n';
+  }
+  return out.str();
+}
+
+std::string TtournamentReport::Json(const TtournamentResult& result) {
+  TjsonValue document;
+  document["format"] = kFormatVersion;
+  document["tool"] = "velderan-tournament";
+  document["version"] = VELDERAN_VERSION;
+  document["kind"] = KindName(result.Kind);
+  document["partial"] = result.Partial;
+  document["seed"] = std::to_string(result.Seed);
+  TjsonValue settings = TjsonValue::object();
+  for (const TsettingValue& setting : result.Settings)
+    settings[setting.Key] = setting.IsName ? TjsonValue(setting.Name) : TjsonValue(setting.Number);
+  document["settings"] = settings;
+  document["counter_names"] = CounterNames();
+  TjsonValue warriors = TjsonValue::array();
+  for (const TtournamentWarrior& warrior : result.Warriors)
+    warriors.push_back({{"name", warrior.Name},
+                        {"file", warrior.File},
+                        {"hash", warrior.Hash},
+                        {"length", warrior.Length},
+                        {"role", kRoleNames[static_cast<int>(warrior.Role)]}});
+  document["warriors"] = warriors;
+  document["pairing_count"] = result.PairingCount;
+  if (result.ShardCount > 0) document["shard"] = {{"index", result.ShardIndex}, {"count", result.ShardCount}};
+  TjsonValue pairings = TjsonValue::array();
+  for (const TpairingResult& pairing : result.Pairings) {
+    TjsonValue sides = TjsonValue::array();
+    for (const TpairingSide& side : pairing.Sides)
+      sides.push_back({{"points", side.Points},
+                       {"wins", side.Wins},
+                       {"losses", side.Losses},
+                       {"ties", side.Ties},
+                       {"counters", side.Counters},
+                       {"detailed_score", side.DetailedScore}});
+    pairings.push_back(
+        {{"index", pairing.Index}, {"warriors", pairing.Warriors}, {"rounds", pairing.Rounds}, {"sides", sides}});
+  }
+  document["pairings"] = pairings;
+  TjsonValue standings = TjsonValue::array();
+  for (const TstandingRow& row : ComputeStandings(result))
+    standings.push_back({{"rank", row.Rank},
+                         {"warrior", row.Warrior},
+                         {"name", result.Warriors[static_cast<size_t>(row.Warrior)].Name},
+                         {"points", row.Points},
+                         {"wins", row.Wins},
+                         {"losses", row.Losses},
+                         {"ties", row.Ties},
+                         {"rounds", row.Rounds},
+                         {"hill_score", row.HillScore},
+                         {"detailed_score", row.DetailedScore}});
+  document["standings"] = standings;
+  TjsonValue maps = TjsonValue::array();
+  for (const TcoreMap& map : result.CoreMaps) {
+    TjsonValue sides = TjsonValue::array();
+    for (const auto& layers : map.Sides) {
+      TjsonValue side = TjsonValue::object();
+      for (int l = 0; l < kCoreMapLayerCount; ++l) side[kCoreMapLayerNames[l]] = Base64(layers[static_cast<size_t>(l)]);
+      sides.push_back(side);
+    }
+    maps.push_back({{"pairing", map.Pairing}, {"core_size", map.CoreSize}, {"sides", sides}});
+  }
+  document["core_maps"] = maps;
+  return document.dump(1) + "\n";
+}
+
+TtournamentResult TtournamentReport::ReadJson(const std::string& text, const std::string& file) {
+  TjsonValue document;
+  try {
+    document = TjsonValue::parse(text);
+  } catch (const TjsonValue::exception& e) {
+    Fail(file, "not JSON (" + std::string(e.what()) + ")");
+  }
+  TtournamentResult result;
+  try {
+    if (!document.is_object() || document.value("tool", "") != "velderan-tournament")
+      Fail(file, "not a velderan-tournament document");
+    if (document.at("format").get<int>() != kFormatVersion)
+      Fail(file, "format " + document.at("format").dump() + " is not " + std::to_string(kFormatVersion));
+    const std::string kind = document.at("kind").get<std::string>();
+    const auto* kindName = std::find_if(std::begin(kTournamentKindNames), std::end(kTournamentKindNames),
+                                        [&](const char* name) { return kind == name; });
+    if (kindName == std::end(kTournamentKindNames)) Fail(file, "unknown kind '" + kind + "'");
+    result.Kind = static_cast<TtournamentKind>(kindName - std::begin(kTournamentKindNames));
+    result.Partial = document.at("partial").get<bool>();
+    const std::string seed = document.at("seed").get<std::string>();
+    size_t used = 0;
+    result.Seed = std::stoull(seed, &used);
+    if (used != seed.size() || seed.empty() || seed[0] == '-') Fail(file, "seed '" + seed + "' is not a number");
+    for (const auto& [key, value] : document.at("settings").items()) {
+      if (value.is_string())
+        result.Settings.push_back({key, true, 0, value.get<std::string>()});
+      else
+        result.Settings.push_back({key, false, value.get<int64_t>(), {}});
+    }
+    for (const TjsonValue& entry : document.at("warriors")) {
+      TtournamentWarrior warrior;
+      warrior.Name = entry.at("name").get<std::string>();
+      warrior.File = entry.at("file").get<std::string>();
+      warrior.Hash = entry.at("hash").get<std::string>();
+      warrior.Length = entry.at("length").get<int32_t>();
+      warrior.Role = entry.at("role").get<std::string>() == "opponent" ? TwarriorRole::Opponent : TwarriorRole::Entrant;
+      result.Warriors.push_back(std::move(warrior));
+    }
+    result.PairingCount = document.at("pairing_count").get<int64_t>();
+    if (document.contains("shard")) {
+      result.ShardIndex = document["shard"].at("index").get<int32_t>();
+      result.ShardCount = document["shard"].at("count").get<int32_t>();
+    }
+    const int64_t warriorCount = static_cast<int64_t>(result.Warriors.size());
+    for (const TjsonValue& entry : document.at("pairings")) {
+      TpairingResult pairing;
+      pairing.Index = entry.at("index").get<int64_t>();
+      pairing.Warriors = entry.at("warriors").get<std::vector<int32_t>>();
+      pairing.Rounds = entry.at("rounds").get<int32_t>();
+      for (const TjsonValue& sideEntry : entry.at("sides")) {
+        TpairingSide side;
+        side.Points = sideEntry.at("points").get<int32_t>();
+        side.Wins = sideEntry.at("wins").get<int32_t>();
+        side.Losses = sideEntry.at("losses").get<int32_t>();
+        side.Ties = sideEntry.at("ties").get<int32_t>();
+        const auto counters = sideEntry.at("counters").get<std::vector<int32_t>>();
+        if (counters.size() != side.Counters.size()) Fail(file, "a side without 17 counters");
+        std::copy(counters.begin(), counters.end(), side.Counters.begin());
+        side.DetailedScore = sideEntry.at("detailed_score").get<int32_t>();
+        pairing.Sides.push_back(side);
+      }
+      if (pairing.Sides.size() != pairing.Warriors.size()) Fail(file, "a pairing whose sides are not its warriors");
+      for (int32_t w : pairing.Warriors)
+        if (w < 0 || w >= warriorCount) Fail(file, "a pairing names warrior " + std::to_string(w));
+      result.Pairings.push_back(std::move(pairing));
+    }
+    if (document.contains("core_maps"))
+      for (const TjsonValue& entry : document["core_maps"]) {
+        TcoreMap map;
+        map.Pairing = entry.at("pairing").get<int64_t>();
+        map.CoreSize = entry.at("core_size").get<int32_t>();
+        for (const TjsonValue& sideEntry : entry.at("sides")) {
+          std::array<std::vector<uint8_t>, kCoreMapLayerCount> layers;
+          for (int l = 0; l < kCoreMapLayerCount; ++l)
+            if (!FromBase64(sideEntry.at(kCoreMapLayerNames[l]).get<std::string>(), layers[static_cast<size_t>(l)]))
+              Fail(file, "a core map that is not base64");
+          map.Sides.push_back(std::move(layers));
+        }
+        result.CoreMaps.push_back(std::move(map));
+      }
+  } catch (const TjsonValue::exception& e) {
+    Fail(file, "not a velderan-tournament document (" + std::string(e.what()) + ")");
+  } catch (const std::logic_error&) {
+    Fail(file, "seed is not a number");
+  }
+  return result;
+}
+
+TtournamentResult TtournamentReport::Merge(const std::vector<std::pair<std::string, TtournamentResult>>& parts) {
+  if (parts.empty()) throw EtournamentPartError("no part files to merge");
+  const auto& [firstFile, first] = parts.front();
+  TtournamentResult merged;
+  merged.Kind = first.Kind;
+  merged.Seed = first.Seed;
+  merged.Settings = first.Settings;
+  merged.Warriors = first.Warriors;
+  merged.PairingCount = first.PairingCount;
+  std::map<int64_t, std::string> seen;  // pairing index -> the part that holds it
+  for (const auto& [file, part] : parts) {
+    auto differs = [&](const std::string& what) {
+      Fail(file, what + " differs from " + firstFile + "'s: not a part of the same tournament");
+    };
+    if (part.Partial) Fail(file, "is partial (its run was interrupted); run that shard again");
+    if (part.Kind != first.Kind) differs("the kind");
+    if (part.Seed != first.Seed) differs("the seed");
+    if (part.PairingCount != first.PairingCount) differs("the pairing count");
+    if (part.Settings.size() != first.Settings.size()) differs("the settings");
+    for (size_t i = 0; i < part.Settings.size(); ++i) {
+      const TsettingValue& a = part.Settings[i];
+      const TsettingValue& b = first.Settings[i];
+      if (a.Key != b.Key || a.IsName != b.IsName || a.Number != b.Number || a.Name != b.Name) differs("the settings");
+    }
+    if (part.Warriors.size() != first.Warriors.size()) differs("the warrior list");
+    for (size_t i = 0; i < part.Warriors.size(); ++i)
+      if (part.Warriors[i].Hash != first.Warriors[i].Hash || part.Warriors[i].Role != first.Warriors[i].Role)
+        differs("warrior " + std::to_string(i) + " (" + part.Warriors[i].Name + ")");
+    for (const TpairingResult& pairing : part.Pairings) {
+      if (pairing.Index < 0 || pairing.Index >= merged.PairingCount)
+        Fail(file, "pairing " + std::to_string(pairing.Index) + " is not one of this tournament's");
+      const auto [entry, isNew] = seen.emplace(pairing.Index, file);
+      if (!isNew)
+        throw EtournamentPartError("pairing " + std::to_string(pairing.Index) + " appears twice (in " + entry->second +
+                                   " and " + file + ")");
+      merged.Pairings.push_back(pairing);
+    }
+    for (const TcoreMap& map : part.CoreMaps) merged.CoreMaps.push_back(map);
+  }
+  if (static_cast<int64_t>(seen.size()) != merged.PairingCount) {
+    int64_t missing = 0;
+    while (seen.count(missing) != 0) ++missing;
+    throw EtournamentPartError("pairing " + std::to_string(missing) + " is missing: the parts hold " +
+                               std::to_string(seen.size()) + " of " + std::to_string(merged.PairingCount) +
+                               " pairings");
+  }
+  std::sort(merged.Pairings.begin(), merged.Pairings.end(),
+            [](const TpairingResult& a, const TpairingResult& b) { return a.Index < b.Index; });
+  std::sort(merged.CoreMaps.begin(), merged.CoreMaps.end(),
+            [](const TcoreMap& a, const TcoreMap& b) { return a.Pairing < b.Pairing; });
+  return merged;
+}
+
+std::string TtournamentReport::Base64(const std::vector<uint8_t>& bytes) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  text.reserve((bytes.size() + 2) / 3 * 4);
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const uint32_t n = static_cast<uint32_t>(bytes[i]) << 16 |
+                       (i + 1 < bytes.size() ? static_cast<uint32_t>(bytes[i + 1]) << 8 : 0) |
+                       (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+    text += kAlphabet[n >> 18 & 63];
+    text += kAlphabet[n >> 12 & 63];
+    text += i + 1 < bytes.size() ? kAlphabet[n >> 6 & 63] : '=';
+    text += i + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
+  }
+  return text;
+}
+
+bool TtournamentReport::FromBase64(const std::string& text, std::vector<uint8_t>& bytes) {
+  auto value = [](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+  };
+  bytes.clear();
+  if (text.size() % 4 != 0) return false;
+  for (size_t i = 0; i < text.size(); i += 4) {
+    const bool last = i + 4 == text.size();
+    const int padding = (text[i + 3] == '=') + (text[i + 2] == '=');
+    if (padding > 0 && !last) return false;
+    if (text[i + 2] == '=' && text[i + 3] != '=') return false;
+    uint32_t n = 0;
+    for (int k = 0; k < 4; ++k) {
+      const int v = k >= 4 - padding ? 0 : value(text[i + static_cast<size_t>(k)]);
+      if (v < 0) return false;
+      n = n << 6 | static_cast<uint32_t>(v);
+    }
+    bytes.push_back(static_cast<uint8_t>(n >> 16));
+    if (padding < 2) bytes.push_back(static_cast<uint8_t>(n >> 8));
+    if (padding < 1) bytes.push_back(static_cast<uint8_t>(n));
+  }
+  return true;
+}

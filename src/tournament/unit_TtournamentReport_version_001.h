@@ -1,0 +1,55 @@
+// The forms of a tournament's result: the standings as text or CSV, one CSV
+// row per pairing, and the JSON document (also the part file of a shard),
+// which this unit reads back for a merge. The JSON layout, version 1 in
+// "format", is described in README.md ("Tournaments"); readers ignore keys
+// they do not know.
+//
+// Every form is a function of the result alone: a merged result prints the
+// same bytes as the run it was split from. Stateless; any thread may use it.
+#ifndef VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTREPORT_VERSION_001_H_
+#define VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTREPORT_VERSION_001_H_
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tournament/unit_TtournamentResult_version_001.h"
+
+// A part file or a set of parts that cannot be read or merged; the message
+// is one line naming the file where there is one.
+class EtournamentPartError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TtournamentReport {
+ public:
+  static constexpr int kFormatVersion = 1;
+
+  // The header lines and the standings table.
+  static std::string Text(const TtournamentResult& result);
+  // The standings: a header row, then one row per warrior.
+  static std::string StandingsCsv(const TtournamentResult& result);
+  // A header row, then one row per played pairing: index, rounds, and for
+  // each side its name, points, wins, losses, ties and detailed score.
+  static std::string PairingsCsv(const TtournamentResult& result);
+  // The whole document, ending with a line break.
+  static std::string Json(const TtournamentResult& result);
+  // Reads a document written by Json; `file` labels errors. Throws
+  // EtournamentPartError.
+  static TtournamentResult ReadJson(const std::string& text, const std::string& file);
+  // The whole tournament from its parts (file name, content): same format,
+  // kind, seed, settings and warriors (by hash and role), every pairing
+  // exactly once, none partial. Throws EtournamentPartError.
+  static TtournamentResult Merge(const std::vector<std::pair<std::string, TtournamentResult>>& parts);
+
+  // The counter labels without their padding, e.g. "UniqueCorePositionsOwned".
+  static std::vector<std::string> CounterNames();
+  static std::string Base64(const std::vector<uint8_t>& bytes);
+  // False when `text` is not standard base64 with padding.
+  static bool FromBase64(const std::string& text, std::vector<uint8_t>& bytes);
+};
+
+#endif  // VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTREPORT_VERSION_001_H_

@@ -1,0 +1,75 @@
+// Plays the pairings of a tournament on the battle system: each pairing is
+// one battle (two warriors in a duel battle, all of them in a multi battle)
+// posted to PendingBattles, run by one of `jobs` simulators, and collected
+// from FinishedBattles as it comes. Each battle carries the placement seed
+// of its pairing, so results do not depend on which simulator plays it or
+// in which order pairings finish.
+//
+// Owned and used by one thread (the one that created it). The settings and
+// the warriors must outlive it; the settings must not change while it lives.
+#ifndef VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTRUNNER_VERSION_001_H_
+#define VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTRUNNER_VERSION_001_H_
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "config/unit_TsimulatorSettings_version_001.h"
+#include "core/unit_TsimulatorBattle_version_001.h"
+#include "system/unit_TSimulatorBattleSystem_version_001.h"
+#include "tournament/unit_TtournamentPlan_version_001.h"
+#include "tournament/unit_TtournamentResult_version_001.h"
+
+struct TrunProgress {
+  int64_t Done = 0;          // pairings collected
+  int64_t Total = 0;         // pairings of this call of Play
+  int64_t Instructions = 0;  // executed by the collected pairings
+  double Seconds = 0;        // since Play started
+};
+
+class TtournamentRunner {
+ public:
+  // Creates the battle system with `jobs` simulators and starts them.
+  // REQUIRES: jobs >= 1.
+  TtournamentRunner(const TsimulatorSettings& settings, const std::vector<TtournamentWarrior>& warriors,
+                    int32_t jobs);
+  // Stops and joins the simulators; a battle one of them is running is
+  // finished first.
+  ~TtournamentRunner();
+  TtournamentRunner(const TtournamentRunner&) = delete;
+  TtournamentRunner& operator=(const TtournamentRunner&) = delete;
+
+  // Plays `pairings` with the tournament seed `seed`. Each pairing's result
+  // is appended to `results` as it finishes; its core map to `maps` when
+  // `capture(index)` is true. `progress` (when given) is called after every
+  // pairing and about ten times a second. Returns false, at once, when
+  // `*stop` becomes true: nothing new is posted, the battles not yet taken
+  // by a simulator are withdrawn and running ones are left to finish
+  // unread; Play must not be called again then. Throws Exception when a
+  // battle fails or the simulators end.
+  bool Play(const std::vector<Tpairing>& pairings, uint64_t seed, const std::function<bool(int64_t)>& capture,
+            std::vector<TpairingResult>& results, std::vector<TcoreMap>& maps, const std::atomic<bool>* stop,
+            const std::function<void(const TrunProgress&)>& progress);
+
+  // The core map of a battle just run: the five sets of every warrior.
+  static TcoreMap CaptureCoreMap(TSimulatorBattle& battle, int64_t pairing, int32_t coreSize);
+
+ private:
+  void Post(const Tpairing& pairing, uint64_t seed);
+  TpairingResult Collect(TSimulatorBattle& battle, const Tpairing& pairing) const;
+  // Throws when no simulator is left to run the battles posted.
+  void CheckSimulators() const;
+  // Takes back every battle still waiting in PendingBattles.
+  void WithdrawPending();
+
+  const TsimulatorSettings& Settings;
+  const std::vector<TtournamentWarrior>& Warriors;
+  int32_t MaxInFlight;
+  std::unique_ptr<TSimulatorBattleSystem> BattleSystem;
+  std::map<TSimulatorBattle*, const Tpairing*> InFlight;  // posted battles and their pairings
+};
+
+#endif  // VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTRUNNER_VERSION_001_H_

@@ -1,0 +1,174 @@
+#include "tournament/unit_TtournamentWarriorLoader_version_001.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <set>
+#include <system_error>
+
+#include "asm/unit_TloadFileWriter_version_001.h"
+#include "core/unit_Exception_version_001.h"
+#include "core/unit_TSimulatorWarrior_version_001.h"
+#include "loader/unit_TsimpleRedcodeParser_version_001.h"
+#include "options/unit_TbattleSettingsOptions_version_001.h"
+#include "system/unit_TFileAccess_version_001.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string LowerExtension(const fs::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+std::string Trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The text after ";name" on the first comment line that has one.
+std::string NameFromHeader(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (line.empty() || line[0] != ';') continue;
+    std::string keyword = line.substr(1, 4);
+    for (char& c : keyword) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (keyword == "name" && (line.size() == 5 || line[5] == ' ' || line[5] == '\t')) return Trim(line.substr(5));
+  }
+  return {};
+}
+
+// Parses `lines` as the program's loader does; every line it refuses goes to
+// `errors` as "FILE:LINE: error: MESSAGE in "TEXT"".
+bool ParseLoadLines(const std::string& file, const std::vector<std::string>& lines, int32_t coreSize,
+                    TtournamentWarrior& warrior, std::vector<std::string>& errors) {
+  bool good = true;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i].empty() && lines[i][0] == ';') continue;
+    Tinstruction cell;
+    try {
+      ParseInstruction(lines[i], cell, coreSize);
+    } catch (const Exception& e) {
+      errors.push_back(file + ":" + std::to_string(i + 1) + ": error: " + e.what() + " in \"" + lines[i] + "\"");
+      good = false;
+    }
+  }
+  if (!good) return false;
+  TSimulatorWarrior loaded;
+  ParseLines(lines, loaded, coreSize);
+  FindStartOffset(lines, loaded);
+  NormaliseInstructions(loaded, coreSize);
+  warrior.Instructions = std::move(loaded.Instructions);
+  warrior.StartOffset = loaded.StartOffset;
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> TtournamentWarriorLoader::ExpandInputs(const std::vector<std::string>& inputs,
+                                                                std::vector<std::string>& errors) {
+  std::vector<std::string> files;
+  for (const std::string& input : inputs) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(input, ec);
+    if (ec || !fs::exists(status)) {
+      errors.push_back(input + ": " + (ec ? ec.message() : std::string("No such file or directory")));
+      continue;
+    }
+    if (!fs::is_directory(status)) {
+      files.push_back(input);
+      continue;
+    }
+    std::vector<fs::path> found;
+    std::set<std::string> sourceStems;
+    for (fs::directory_iterator it(input, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string extension = LowerExtension(it->path());
+      if (extension != ".red" && extension != ".load") continue;
+      if (!it->is_regular_file(ec)) continue;
+      found.push_back(it->path());
+      if (extension == ".red") sourceStems.insert(it->path().stem().string());
+    }
+    if (ec) {
+      errors.push_back(input + ": " + ec.message());
+      continue;
+    }
+    std::sort(found.begin(), found.end());
+    const size_t before = files.size();
+    for (const fs::path& path : found)
+      if (LowerExtension(path) == ".red" || sourceStems.count(path.stem().string()) == 0)
+        files.push_back(path.string());
+    if (files.size() == before) errors.push_back(input + ": no .red or .load files in this directory");
+  }
+  return files;
+}
+
+bool TtournamentWarriorLoader::Load(const std::string& file, const TsimulatorSettings& settings,
+                                    size_t warriorCount, TtournamentWarrior& warrior,
+                                    std::vector<std::string>& errors, std::vector<std::string>& warnings) {
+  std::vector<std::string> lines;
+  try {
+    if (LowerExtension(file) == ".red") {
+      std::ifstream source = OpenFileForReading(file);
+      const std::string text((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+      if (source.bad()) throw EFileError("Cannot read file \"" + file + "\"");
+      lines = SplitLines(AssembleRedcodeToLoadText(
+          text, file, TbattleSettingsOptions::AssemblerOptions(settings, warriorCount), &warnings));
+    } else {
+      lines = ReadTextFileLines(file);
+    }
+  } catch (const Exception& e) {
+    errors.push_back(e.what());
+    return false;
+  }
+  if (!ParseLoadLines(file, lines, settings.CoreSize, warrior, errors)) return false;
+  warrior.File = file;
+  warrior.Name = NameFromHeader(lines);
+  if (warrior.Name.empty()) warrior.Name = fs::path(file).stem().string();
+  warrior.Length = static_cast<int32_t>(warrior.Instructions.size());
+  warrior.Hash = Hash(warrior.Instructions, warrior.StartOffset);
+  return true;
+}
+
+std::string TtournamentWarriorLoader::Hash(const TinstructionArray& instructions, int32_t startOffset) {
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  auto add = [&hash](uint8_t byte) {
+    hash ^= byte;
+    hash *= 0x100000001b3ULL;
+  };
+  for (const Tinstruction& cell : instructions) {
+    const auto a = static_cast<uint16_t>(cell.ValueA);
+    const auto b = static_cast<uint16_t>(cell.ValueB);
+    add(static_cast<uint8_t>(a));
+    add(static_cast<uint8_t>(a >> 8));
+    add(static_cast<uint8_t>(b));
+    add(static_cast<uint8_t>(b >> 8));
+    add(cell.Modes);
+    add(cell.OpcodeByte);
+  }
+  const auto start = static_cast<uint32_t>(startOffset);
+  for (int shift = 0; shift < 32; shift += 8) add(static_cast<uint8_t>(start >> shift));
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+void TtournamentWarriorLoader::MakeNamesUnique(std::vector<TtournamentWarrior>& warriors) {
+  std::set<std::string> taken;
+  for (const TtournamentWarrior& warrior : warriors) taken.insert(warrior.Name);
+  std::set<std::string> seen;
+  for (TtournamentWarrior& warrior : warriors) {
+    if (seen.insert(warrior.Name).second) continue;
+    for (int n = 2;; ++n) {
+      const std::string candidate = warrior.Name + " (" + std::to_string(n) + ")";
+      if (taken.insert(candidate).second) {
+        warrior.Name = candidate;
+        seen.insert(candidate);
+        break;
+      }
+    }
+  }
+}
