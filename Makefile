@@ -37,7 +37,7 @@ test-tsan:
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVELDERAN_WERROR=ON -DVELDERAN_BUILD_BENCHMARKS=OFF \
 	  -DVELDERAN_SANITIZE=thread $(CMAKE_FLAGS)
 	cmake --build build-tsan -j $(JOBS) --target velderan_tests
-	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -R '^(System|Battle|Simulator|Driver|Thread|Event)'
+	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -R '^(System|Battle|Simulator|Driver|Thread|Event|Tournament)'
 
 # Build, then play the fixed duels of real warriors and print the throughput.
 bench: build

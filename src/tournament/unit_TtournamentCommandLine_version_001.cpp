@@ -141,7 +141,7 @@ int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
          "--seed", [&](const std::string& text) { options.Seed = ParseSeed(text); },
          "placement seed of the whole tournament [drawn, and printed with the results]")
       ->type_name("S");
-  app.add_option_function<std::string>(
+  CLI::Option* formatOption = app.add_option_function<std::string>(
          "--format",
          [&](const std::string& text) {
            if (text != "text" && text != "csv" && text != "json")
@@ -151,9 +151,9 @@ int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
          },
          "form of the results [text]")
       ->type_name("text|csv|json");
-  app.add_option("-o,--output", options.OutputFile, "write the results to FILE instead of standard output")
+  CLI::Option* outputOption = app.add_option("-o,--output", options.OutputFile, "write the results to FILE instead of standard output")
       ->type_name("FILE");
-  app.add_option("--pairings", options.PairingsFile, "also write one CSV row per pairing to FILE")
+  CLI::Option* pairingsOption = app.add_option("--pairings", options.PairingsFile, "also write one CSV row per pairing to FILE")
       ->type_name("FILE");
   std::string shardText;
   app.add_option("--shard", shardText, "play only the pairings whose index is I modulo N; write a JSON part file")
@@ -168,7 +168,7 @@ int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
          },
          "pairings whose core maps go into the JSON [all up to 50 pairings, else top]")
       ->type_name("all|top|none");
-  app.add_flag("-q,--quiet", options.Quiet, "no progress line and no assembler warnings");
+  CLI::Option* quietOption = app.add_flag("-q,--quiet", options.Quiet, "no progress line and no assembler warnings");
   app.add_option("warriors", options.Warriors, "the warriors")->type_name("WARRIOR...");
   CLI::App* merge = app.add_subcommand("merge", "merge the part files of a sharded tournament");
   merge->fallthrough();
@@ -193,9 +193,9 @@ int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
   try {
     // Refusals that need more than one option.
     if (options.Merge) {
+      const std::set<const CLI::Option*> allowed = {formatOption, outputOption, pairingsOption, quietOption};
       for (const CLI::Option* option : app.get_options())
-        if (option->count() > 0 && option->get_name() != "--format" && option->get_name() != "-o,--output" &&
-            option->get_name() != "--pairings" && option->get_name() != "-q,--quiet")
+        if (option->count() > 0 && allowed.count(option) == 0)
           throw TUsageError{"merge takes the part files and --format, -o, --pairings, --quiet only, not " +
                             option->get_name()};
     }
@@ -244,9 +244,7 @@ int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
       if (!options.Quiet)
         for (const std::string& warning : warnings) Errors << warning << '\n';
       if (!errors.empty()) {
-        for (const std::string& error : errors) Errors << error << '\n';
-        Errors << kProgram << ": " << errors.size() << (errors.size() == 1 ? " problem" : " problems")
-               << " with the warriors; nothing was played\n";
+        for (const std::string& error : errors) Errors << kProgram << ": " << error << '\n';
         return kFailure;
       }
       const auto entrants = static_cast<int32_t>(entrantFiles.size());

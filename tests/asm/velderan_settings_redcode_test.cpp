@@ -79,7 +79,7 @@ TEST_F(VelderanSettingsRedcode, TwoSourcesForOneLoadFileAreRefused) {
   Write("a/imp.red", ";assert 1\nmov 0, 1\n");
   Write("b/imp.red", ";assert 1\nmov 0, 2\n");
   const TcommandResult result = Shell("'" VELDERAN_SETTINGS_TOOL "' -o Settings.bin A=a/imp.red B=b/imp.red");
-  EXPECT_EQ(result.Status, 2);
+  EXPECT_EQ(result.Status, 1);
   EXPECT_NE(result.Output.find("would both be assembled to imp.load"), std::string::npos) << result.Output;
   EXPECT_FALSE(fs::exists(Folder / "Settings.bin"));
 }

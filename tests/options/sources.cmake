@@ -1,0 +1,4 @@
+# Test sources of tests/options, relative to this folder.
+list(APPEND VELDERAN_DIR_SOURCES
+  unit_TbattleSettingsOptions_version_001_test.cpp
+)

@@ -1,0 +1,8 @@
+# Test sources of tests/tournament, relative to this folder.
+list(APPEND VELDERAN_DIR_SOURCES
+  unit_TtournamentPlan_version_001_test.cpp
+  unit_TtournamentReport_version_001_test.cpp
+  unit_TtournamentRunner_version_001_test.cpp
+  unit_TtournamentWarriorLoader_version_001_test.cpp
+  velderan_tournament_tool_test.cpp
+)

@@ -1,0 +1,149 @@
+// The runner on real simulator threads (these tests also run under
+// ThreadSanitizer): seeded pairings play the same whatever the number of
+// simulators, and the same as a battle posted through the battle system by
+// hand with the pairing's seed.
+#include "tournament/unit_TtournamentRunner_version_001.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/TTempDirectory.h"
+#include "system/unit_TSimulatorBattleSystem_version_001.h"
+#include "tournament/tournament_warriors.h"
+#include "tournament/unit_TtournamentWarriorLoader_version_001.h"
+
+namespace {
+
+namespace tw = tournament_warriors;
+
+class TournamentRunner : public testing::Test {
+ protected:
+  void SetUp() override {
+    Settings.MaxRounds = 8;
+    Settings.MaxCycles = 4000;
+    Settings.InstructionSet->LoadPreset(1);
+    tw::WriteAll(Folder.Path(), tw::AllSix());
+    std::vector<std::string> errors, warnings;
+    for (const std::string& file : TtournamentWarriorLoader::ExpandInputs({Folder.Path().string()}, errors)) {
+      Warriors.emplace_back();
+      ASSERT_TRUE(TtournamentWarriorLoader::Load(file, Settings, 6, Warriors.back(), errors, warnings));
+    }
+    ASSERT_EQ(Warriors.size(), 6u);
+    Pairings = TtournamentPlan::Pairings(TtournamentKind::RoundRobin, 6, 0);
+  }
+
+  struct TPlayed {
+    std::vector<TpairingResult> Results;
+    std::vector<TcoreMap> Maps;
+  };
+  TPlayed Play(int32_t jobs, uint64_t seed) {
+    TPlayed played;
+    TtournamentRunner runner(Settings, Warriors, jobs);
+    EXPECT_TRUE(runner.Play(Pairings, seed, [](int64_t) { return true; }, played.Results, played.Maps, nullptr, {}));
+    std::sort(played.Results.begin(), played.Results.end(),
+              [](const TpairingResult& a, const TpairingResult& b) { return a.Index < b.Index; });
+    std::sort(played.Maps.begin(), played.Maps.end(), [](const TcoreMap& a, const TcoreMap& b) { return a.Pairing < b.Pairing; });
+    return played;
+  }
+
+  static void ExpectSameSide(const TpairingSide& a, const TpairingSide& b) {
+    EXPECT_EQ(a.Points, b.Points);
+    EXPECT_EQ(a.Wins, b.Wins);
+    EXPECT_EQ(a.Losses, b.Losses);
+    EXPECT_EQ(a.Ties, b.Ties);
+    EXPECT_EQ(a.Counters, b.Counters);
+    EXPECT_EQ(a.DetailedScore, b.DetailedScore);
+  }
+
+  TTempDirectory Folder;
+  TsimulatorSettings Settings;
+  std::vector<TtournamentWarrior> Warriors;
+  std::vector<Tpairing> Pairings;
+};
+
+TEST_F(TournamentRunner, SameSeedGivesTheSameResultsWithOneAndTwoSimulators) {
+  const TPlayed one = Play(1, 12345);
+  const TPlayed two = Play(2, 12345);
+  ASSERT_EQ(one.Results.size(), 15u);
+  ASSERT_EQ(two.Results.size(), 15u);
+  for (size_t p = 0; p < one.Results.size(); ++p) {
+    SCOPED_TRACE("pairing " + std::to_string(p));
+    EXPECT_EQ(one.Results[p].Index, static_cast<int64_t>(p));
+    EXPECT_EQ(one.Results[p].Warriors, two.Results[p].Warriors);
+    ASSERT_EQ(one.Results[p].Sides.size(), 2u);
+    for (size_t s = 0; s < 2; ++s) {
+      ExpectSameSide(one.Results[p].Sides[s], two.Results[p].Sides[s]);
+      // Every round has exactly one outcome per side; wins-ties gives 3 and 1.
+      const TpairingSide& side = one.Results[p].Sides[s];
+      EXPECT_EQ(side.Wins + side.Losses + side.Ties, Settings.MaxRounds);
+      EXPECT_EQ(side.Points, 3 * side.Wins + side.Ties);
+    }
+    EXPECT_EQ(one.Results[p].Sides[0].Wins, one.Results[p].Sides[1].Losses);
+    EXPECT_EQ(one.Maps[static_cast<size_t>(p)].Sides, two.Maps[static_cast<size_t>(p)].Sides);
+  }
+}
+
+TEST_F(TournamentRunner, APairingPlaysAsTheSameBattlePostedByHandWithItsSeed) {
+  const uint64_t seed = 987654321;
+  const TPlayed tournament = Play(2, seed);
+  const Tpairing& pairing = Pairings[7];
+
+  TSimulatorBattleSystem battleSystem(Settings);
+  TSimulatorBattle* battle = nullptr;
+  ASSERT_TRUE(battleSystem.FreeBattles->Take(battle, 1000));
+  battle->Clear();
+  for (int32_t w : pairing.Warriors) {
+    TSimulatorWarrior* warrior = battle->AddWarrior(Settings);
+    warrior->Instructions = Warriors[static_cast<size_t>(w)].Instructions;
+    warrior->StartOffset = Warriors[static_cast<size_t>(w)].StartOffset;
+  }
+  battle->HasPlacementSeed = true;
+  battle->PlacementSeed = TtournamentPlan::PairingSeed(seed, pairing.Index);
+  ASSERT_TRUE(battleSystem.PendingBattles->Put(battle, 1000));
+  battleSystem.Start();
+  TSimulatorBattle* finished = nullptr;
+  while (!battleSystem.FinishedBattles->Take(finished, 1000)) {
+  }
+  ASSERT_EQ(finished, battle);
+  ASSERT_FALSE(battle->Failed);
+
+  const TpairingResult& result = tournament.Results[7];
+  for (size_t s = 0; s < 2; ++s) {
+    const TSimulatorWarrior& warrior = *battle->Warriors[s];
+    TpairingSide side;
+    side.Points = warrior.Score;
+    side.Wins = warrior.Wins;
+    side.Losses = warrior.Losses;
+    side.Ties = warrior.Ties;
+    for (int k = 0; k < kStatisticsCounterCount; ++k) side.Counters[static_cast<size_t>(k)] = warrior.Statistics.Counter(k);
+    side.DetailedScore = warrior.Statistics.DetailedScore;
+    ExpectSameSide(result.Sides[s], side);
+  }
+  EXPECT_EQ(TtournamentRunner::CaptureCoreMap(*battle, 7, Settings.CoreSize).Sides, tournament.Maps[7].Sides);
+}
+
+TEST_F(TournamentRunner, AnotherSeedPlacesDifferently) {
+  const TPlayed first = Play(2, 1);
+  const TPlayed second = Play(2, 2);
+  bool anyDifferent = false;
+  for (size_t p = 0; p < first.Results.size(); ++p)
+    anyDifferent = anyDifferent || first.Results[p].Sides[0].Counters != second.Results[p].Sides[0].Counters;
+  EXPECT_TRUE(anyDifferent);
+}
+
+TEST_F(TournamentRunner, AStopEndsPlayWithTheFinishedPairingsOnly) {
+  std::atomic<bool> stop{false};
+  std::vector<TpairingResult> results;
+  std::vector<TcoreMap> maps;
+  TtournamentRunner runner(Settings, Warriors, 1);
+  const bool complete = runner.Play(Pairings, 5, {}, results, maps, &stop, [&](const TrunProgress& progress) {
+    if (progress.Done >= 1) stop = true;
+  });
+  EXPECT_FALSE(complete);
+  EXPECT_GE(results.size(), 1u);
+  EXPECT_LT(results.size(), Pairings.size());
+  EXPECT_TRUE(maps.empty());
+}
+
+}  // namespace
