@@ -11,7 +11,7 @@ FUZZ_CXX ?= clang++
 # Battles of `make soak`.
 SOAK_BATTLES ?= 300
 
-.PHONY: all build run test test-asan test-tsan bench bench-executor fuzz soak clean
+.PHONY: all build run test test-asan test-tsan bench bench-tournament bench-executor fuzz soak clean
 
 all: build
 
@@ -42,6 +42,11 @@ test-tsan:
 # Build, then play the fixed duels of real warriors and print the throughput.
 bench: build
 	./build/bench/velderan-bench
+
+# Build, then time round robins of hill warriors with one and two simulators
+# and for 10, 20 and 40 warriors.
+bench-tournament: build
+	./build/bench/velderan-bench --tournament
 
 # Build, then run the executor micro-benchmarks (Google Benchmark).
 bench-executor: build

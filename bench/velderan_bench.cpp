@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "battle/unit_Tsimulator_version_001.h"
+#include "bench/tournament_bench.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_TSimulatorWarrior_version_001.h"
 #include "core/unit_TsimulatorBattle_version_001.h"
@@ -114,6 +115,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--tournament") return RunTournamentBenchmark(argc - 1, argv + 1);
   int32_t rounds = kDefaultRounds;
   std::vector<fs::path> files;
   for (int i = 1; i < argc; ++i) {
