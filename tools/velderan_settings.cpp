@@ -27,11 +27,12 @@
 #include "core/unit_Exception_version_001.h"
 #include "driver/unit_StreamHelpers_version_001.h"
 #include "system/unit_TFileAccess_version_001.h"
+#include "velderan_version.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: velderan-settings [options] NAME=PATH...\n"
+    "Usage: velderan-settings [options] NAME=PATH...\n"
     "\n"
     "Writes the battle input file for velderan: the settings block, then one\n"
     "entry per warrior (display NAME, load file PATH), in the order given.\n"
@@ -40,7 +41,7 @@ constexpr const char* kUsage =
     "the settings below into NAME.load in the folder of FILE, and that file is\n"
     "stored instead.\n"
     "\n"
-    "options (default in brackets):\n"
+    "Options (default in brackets):\n"
     "  -o FILE                  file to write [Settings.bin]\n"
     "  --pspace-enabled 0|1     p-space flag, printed only [1]\n"
     "  --core-size N            cells in the core, 2 .. 16384 [8000]\n"
@@ -53,7 +54,8 @@ constexpr const char* kUsage =
     "  --min-distance N         printed only [100]\n"
     "  --battle-type duel|multi every pair, or all together [duel]\n"
     "  --scoring wins|wins-ties|survivors  scoring rule [wins-ties]\n"
-    "  -h, --help               show this text\n";
+    "  -h, --help               show this text\n"
+    "  --version                show the version\n";
 
 struct TUsageError {
   std::string Message;
@@ -145,6 +147,9 @@ int Run(int argc, char** argv) {
     };
     if (arg == "-h" || arg == "--help") {
       std::cout << kUsage;
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << "velderan-settings " VELDERAN_VERSION "\n";
       return 0;
     } else if (arg == "-o") {
       output = value();
