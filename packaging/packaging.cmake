@@ -65,7 +65,7 @@ if(VELDERAN_HELP2MAN)
   endforeach()
 else()
   set(VELDERAN_COMPANION_MAN_PAGES OFF)
-  message(STATUS "help2man not found (Debian help2man): the companion programs' manual pages are skipped")
+  message(STATUS "help2man not found (apt-get install help2man): the companion programs' manual pages are skipped")
 endif()
 add_custom_target(velderan-man-pages ALL DEPENDS ${VELDERAN_MAN_PAGES})
 
