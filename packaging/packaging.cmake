@@ -85,8 +85,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velderan)
 set(CPACK_PACKAGE_VENDOR "Velderan team")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console batch simulator for Core War")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "console batch simulator for Core War\n"
+# The long description; cpack puts the summary line above it.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Velderan runs battles of Redcode warriors (ICWS'94-style, with p-space) from\n"
   "a binary battle input file, scores them and records per warrior what its\n"
   "code did to the core. Companion programs write the battle input file and\n"

@@ -4,13 +4,13 @@
 # README and the example battle; each companion program answers --version and
 # --help; the installed velderan plays the installed example battle.
 #
-#   installed_programs_test.sh BUILD_DIR SOURCE_DIR VERSION MAN_PAGES PROGRAM...
+#   installed_programs_test.sh BUILD_DIR CMAKE SOURCE_DIR VERSION MAN_PAGES PROGRAM...
 #
 # MAN_PAGES is ON when help2man made the companion programs' pages.
 set -euo pipefail
 
-build=$1 source=$2 version=$3 man_pages=$4
-shift 4
+build=$1 cmake=$2 source=$3 version=$4 man_pages=$5
+shift 5
 programs=("$@")
 
 fail() {
@@ -23,7 +23,7 @@ trap 'rm -rf "$scratch"' EXIT
 prefix=/usr/local
 root=$scratch/root$prefix
 
-DESTDIR=$scratch/root cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" ||
+DESTDIR=$scratch/root "$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" ||
   { cat "$scratch/install.log"; fail "cmake --install failed"; }
 
 # Exactly these files, nothing else (no Results.bin of an earlier run, no test

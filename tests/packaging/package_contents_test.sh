@@ -36,6 +36,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = velderan ] || fail "package name '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "package version '$(field Version)', not '$version'"
 grep -qE '^.+ <.+@.+>$' <<<"$(field Maintainer)" || fail "maintainer line '$(field Maintainer)' is not 'Name <address>'"
+description=$(field Description)
+[ "$(head -n 1 <<<"$description")" = "console batch simulator for Core War" ] || fail "summary line '$(head -n 1 <<<"$description")'"
+grep -q '^ Velderan runs battles' <<<"$description" || fail "long description missing or malformed: $description"
 depends=$(field Depends | tr ',' '\n' | awk '{print $1}')
 for library in libc6 libstdc++6; do
   grep -qxF "$library" <<<"$depends" || fail "Depends '$(field Depends)' lacks $library"
