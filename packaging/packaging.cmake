@@ -7,8 +7,8 @@
 # README with the example battle to share/doc/velderan/. The companion
 # programs' pages are made at build time from their --help and --version by
 # help2man; velderan takes no options, so its page is written by hand
-# (velderan.1.in). Without help2man the companion pages are left out and the
-# package refuses to build.
+# (velderan.1.in). Without help2man (or with -DVELDERAN_HELP2MAN=OFF) the
+# companion pages are left out and the package refuses to build.
 include(GNUInstallDirs)
 
 # The programs of this build: velderan, and each companion program that
