@@ -10,8 +10,11 @@ FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++
 # Battles of `make soak`.
 SOAK_BATTLES ?= 300
+# Where `make install` puts the programs (bin/), manual pages and docs (share/);
+# DESTDIR, when set, is put in front of it.
+PREFIX ?= /usr/local
 
-.PHONY: all build run test test-asan test-tsan bench bench-tournament bench-executor fuzz soak clean
+.PHONY: all build run test test-asan test-tsan bench bench-tournament bench-executor fuzz soak install package clean
 
 all: build
 
@@ -23,17 +26,21 @@ build:
 run: build
 	cd examples/duel && ../../build/velderan
 
-# Build, then run every test.
-test: build
+# Install the Debian packages the tests need (.ci/setup), build, then run every test.
+test:
+	.ci/setup test
+	$(MAKE) build
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 
 test-asan:
+	.ci/setup test
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELDERAN_WERROR=ON -DVELDERAN_BUILD_BENCHMARKS=OFF \
 	  -DVELDERAN_SANITIZE=address,undefined $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 test-tsan:
+	.ci/setup test
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVELDERAN_WERROR=ON -DVELDERAN_BUILD_BENCHMARKS=OFF \
 	  -DVELDERAN_SANITIZE=thread $(CMAKE_FLAGS)
 	cmake --build build-tsan -j $(JOBS) --target velderan_tests
@@ -49,12 +56,15 @@ bench-tournament: build
 	./build/bench/velderan-bench --tournament
 
 # Build, then run the executor micro-benchmarks (Google Benchmark).
-bench-executor: build
+bench-executor:
+	.ci/setup bench
+	$(MAKE) build
 	./build/bench/velderan_bench
 
 # Build the libFuzzer targets with clang, then run each for FUZZ_SECONDS
 # (fails on the first finding; its input is kept in build-fuzz/findings/).
 fuzz:
+	.ci/setup fuzz
 	cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=$(FUZZ_CXX)
 	cmake --build build-fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run_fuzzers.sh build-fuzz
@@ -66,6 +76,18 @@ soak:
 	  -DVELDERAN_SANITIZE=address,undefined $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS) --target velderan velderan-settings
 	SOAK_BATTLES=$(SOAK_BATTLES) tests/soak/run_soak.sh build-asan
+
+# Build, then install the programs, their manual pages, the README and the
+# example battle under PREFIX.
+install: build
+	cmake --install build --prefix "$(PREFIX)"
+
+# Build the Debian package build/velderan_<version>_<arch>.deb, after
+# installing what it needs (.ci/setup).
+package:
+	.ci/setup package
+	$(MAKE) build
+	cmake --build build --target package
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz

@@ -27,7 +27,9 @@
 #include <vector>
 
 #include "battle/unit_Tsimulator_version_001.h"
+#ifdef VELDERAN_HAVE_TOURNAMENT
 #include "bench/tournament_bench.h"
+#endif
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_TSimulatorWarrior_version_001.h"
 #include "core/unit_TsimulatorBattle_version_001.h"
@@ -115,7 +117,14 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--tournament") return RunTournamentBenchmark(argc - 1, argv + 1);
+  if (argc > 1 && std::string(argv[1]) == "--tournament") {
+#ifdef VELDERAN_HAVE_TOURNAMENT
+    return RunTournamentBenchmark(argc - 1, argv + 1);
+#else
+    std::fprintf(stderr, "velderan-bench: --tournament needs the tournament library (libcli11-dev, nlohmann-json3-dev)\n");
+    return 1;
+#endif
+  }
   int32_t rounds = kDefaultRounds;
   std::vector<fs::path> files;
   for (int i = 1; i < argc; ++i) {

@@ -1,11 +1,43 @@
 # Companion programs.
-add_executable(velderan-settings tools/velderan_settings.cpp)
-target_link_libraries(velderan-settings PRIVATE velderan_options velderan_warnings)
+#
+# Their libraries come from Debian packages: CLI11 (libcli11-dev) for command
+# lines and nlohmann/json (nlohmann-json3-dev) for JSON. velderan itself needs
+# neither, so a machine without them still builds and runs it: a companion
+# program whose library is missing is left out, with one line saying so.
 
-add_executable(velderan-tournament tools/velderan_tournament.cpp)
-target_link_libraries(velderan-tournament PRIVATE velderan_tournament velderan_warnings)
+# velderan_add_program(<name> <source>... [LINK <library>...])
+# Adds the companion program <name>, linked with the LINK libraries and the
+# warning flags, unless one of its imported libraries (CLI11::CLI11,
+# nlohmann_json::nlohmann_json) was not found. A program left out is appended
+# to the global property VELDERAN_SKIPPED_PROGRAMS.
+function(velderan_add_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK")
+  set(missing)
+  foreach(library IN LISTS arg_LINK)
+    if(library MATCHES "::" AND NOT TARGET ${library})
+      if(library STREQUAL "CLI11::CLI11")
+        list(APPEND missing libcli11-dev)
+      elseif(library STREQUAL "nlohmann_json::nlohmann_json")
+        list(APPEND missing nlohmann-json3-dev)
+      else()
+        list(APPEND missing ${library})
+      endif()
+    endif()
+  endforeach()
+  if(missing)
+    list(JOIN missing " " missing)
+    message(STATUS "${name} skipped: it needs ${missing} (apt-get install ${missing})")
+    set_property(GLOBAL APPEND PROPERTY VELDERAN_SKIPPED_PROGRAMS ${name})
+    return()
+  endif()
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${arg_LINK} velderan_warnings)
+endfunction()
+
+velderan_add_program(velderan-settings tools/velderan_settings.cpp LINK velderan_options CLI11::CLI11)
+velderan_add_program(velderan-tournament tools/velderan_tournament.cpp
+                     LINK velderan_tournament CLI11::CLI11 nlohmann_json::nlohmann_json)
 
 if(TARGET velderan_asm AND EXISTS ${PROJECT_SOURCE_DIR}/tools/velderan_asm.cpp)
-  add_executable(velderan-asm tools/velderan_asm.cpp)
-  target_link_libraries(velderan-asm PRIVATE velderan_asm velderan_warnings)
+  velderan_add_program(velderan-asm tools/velderan_asm.cpp LINK velderan_asm)
 endif()

@@ -12,12 +12,15 @@
 #include "asm/unit_TloadFileWriter_version_001.h"
 #include "core/unit_Exception_version_001.h"
 #include "system/unit_TFileAccess_version_001.h"
+#include "velderan_version.h"
 
 namespace {
 
 constexpr const char kUsage[] =
-    "usage: velderan-asm [options] FILE.red...\n"
-    "  writes FILE.load beside each source; \"-\" reads standard input and writes standard output\n"
+    "Usage: velderan-asm [options] FILE.red...\n"
+    "Writes FILE.load beside each source; \"-\" reads standard input and writes standard output.\n"
+    "\n"
+    "Options:\n"
     "  -o DIR               write the load files into DIR\n"
     "  --core-size N        CORESIZE, 2 .. 32768 (8000)\n"
     "  --max-processes N    MAXPROCESSES (8000)\n"
@@ -26,7 +29,9 @@ constexpr const char kUsage[] =
     "  --min-distance N     MINDISTANCE (100)\n"
     "  --pspace-size N      PSPACESIZE (500)\n"
     "  --warriors N         WARRIORS (2)\n"
-    "  --rounds N           ROUNDS (1)\n";
+    "  --rounds N           ROUNDS (1)\n"
+    "  -h, --help           show this text\n"
+    "  --version            show the version\n";
 
 constexpr int32_t kLargestCoreSize = 32768;  // folded numbers must fit signed 16 bits
 
@@ -53,6 +58,10 @@ int TredcodeAssemblerCommandLine::Run(const std::vector<std::string>& arguments)
   }
   if (HelpRequested) {
     Output << kUsage;
+    return kSuccess;
+  }
+  if (VersionRequested) {
+    Output << "velderan-asm " VELDERAN_VERSION "\n";
     return kSuccess;
   }
   bool allGood = true;
@@ -87,6 +96,10 @@ bool TredcodeAssemblerCommandLine::ParseArguments(const std::vector<std::string>
     };
     if (argument == "-h" || argument == "--help") {
       HelpRequested = true;
+      return true;
+    }
+    if (argument == "--version") {
+      VersionRequested = true;
       return true;
     }
     if (argument == "-o") {

@@ -30,7 +30,8 @@ class TredcodeAssemblerCommandLine {
   TredcodeAssemblerCommandLine& operator=(const TredcodeAssemblerCommandLine&) = delete;
 
   // Runs the program on `arguments` (without the program name); returns the
-  // exit status. -h or --help prints the usage on the output stream.
+  // exit status. -h or --help prints the usage on the output stream, --version
+  // the program's name and version.
   int Run(const std::vector<std::string>& arguments);
 
  private:
@@ -43,7 +44,8 @@ class TredcodeAssemblerCommandLine {
   TredcodeAssemblerOptions Options;
   std::string OutputDirectory;  // empty: beside each source
   std::vector<std::string> Sources;
-  bool HelpRequested = false;  // -h or --help: print the usage and stop
+  bool HelpRequested = false;     // -h or --help: print the usage and stop
+  bool VersionRequested = false;  // --version: print the version and stop
 };
 
 #endif  // VELDERAN_ASM_UNIT_TREDCODEASSEMBLERCOMMANDLINE_VERSION_001_H_

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "velderan_version.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -111,11 +113,19 @@ TEST_F(TredcodeAssemblerCommandLineTest, BadArgumentsPrintUsageAndAssembleNothin
   for (const std::vector<std::string>& arguments : cases) {
     SCOPED_TRACE(arguments.empty() ? std::string("(none)") : arguments[0]);
     EXPECT_EQ(Run(arguments), TredcodeAssemblerCommandLine::kUsageError);
-    EXPECT_NE(Errors.str().find("usage: velderan-asm"), std::string::npos);
+    EXPECT_NE(Errors.str().find("Usage: velderan-asm"), std::string::npos);
     EXPECT_FALSE(fs::exists(Folder / "imp.load"));
   }
   EXPECT_EQ(Run({"--help", imp}), TredcodeAssemblerCommandLine::kSuccess);
-  EXPECT_EQ(Output.str().rfind("usage: velderan-asm", 0), 0u);
+  EXPECT_EQ(Output.str().rfind("Usage: velderan-asm", 0), 0u);
+  EXPECT_FALSE(fs::exists(Folder / "imp.load"));
+}
+
+TEST_F(TredcodeAssemblerCommandLineTest, VersionPrintsNameAndVersionAndAssemblesNothing) {
+  const std::string imp = Write("imp.red", kImp);
+  EXPECT_EQ(Run({"--version", imp}), TredcodeAssemblerCommandLine::kSuccess);
+  EXPECT_EQ(Output.str(), "velderan-asm " VELDERAN_VERSION "\n");
+  EXPECT_EQ(Errors.str(), "");
   EXPECT_FALSE(fs::exists(Folder / "imp.load"));
 }
 
