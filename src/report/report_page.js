@@ -1,0 +1,407 @@
+// The report page's behaviour: sortable standings, the profile charts
+// (Chart.js) and the core maps (drawn here on canvases). The page's data
+// comes from two JSON blocks: #tournament-data (the tournament document as
+// velderan-tournament wrote it) and #report-view (what the report computed
+// from it: counter labels, profiles, the field's median, the maps' sides).
+// Text from the document only ever reaches the page through textContent.
+(function () {
+  'use strict';
+
+  var started = performance.now();
+
+  function problem(text) {
+    if (window.VelderanReportProblem) window.VelderanReportProblem(text);
+  }
+
+  // Runs one part of the page; a failure is reported and the other parts
+  // still run.
+  function part(name, work) {
+    try {
+      work();
+    } catch (error) {
+      problem(name + ': ' + (error && error.message ? error.message : error));
+    }
+  }
+
+  function readJson(id) {
+    var element = document.getElementById(id);
+    return element ? JSON.parse(element.textContent) : null;
+  }
+
+  var tournament = readJson('tournament-data') || {};
+  var view = readJson('report-view') || {};
+  var names = view.names || [];
+
+  function nameOf(warrior) {
+    return typeof names[warrior] === 'string' ? names[warrior] : 'warrior ' + warrior;
+  }
+
+  function formatNumber(value) {
+    if (!isFinite(value)) return '\u2013';
+    var magnitude = Math.abs(value);
+    var digits = magnitude >= 100 ? 0 : magnitude >= 10 ? 1 : magnitude >= 1 ? 2 : 3;
+    return value.toLocaleString('en-US', {maximumFractionDigits: digits}).replace(/,/g, '\u202f');
+  }
+
+  // ---- Standings: sort by any column -------------------------------------
+
+  function sortable(table) {
+    var headers = Array.prototype.slice.call(table.tHead.rows[0].cells);
+    var body = table.tBodies[0];
+    headers.forEach(function (header, column) {
+      var button = header.querySelector('button.sort');
+      if (!button) return;
+      button.addEventListener('click', function () {
+        var numeric = header.getAttribute('data-type') === 'number';
+        var current = header.getAttribute('aria-sort');
+        var first = header.getAttribute('data-first') || (numeric ? 'descending' : 'ascending');
+        var order = current === null || current === 'none' ? first :
+            current === 'ascending' ? 'descending' : 'ascending';
+        headers.forEach(function (other) { other.removeAttribute('aria-sort'); });
+        header.setAttribute('aria-sort', order);
+        var sign = order === 'ascending' ? 1 : -1;
+        var rows = Array.prototype.slice.call(body.rows).map(function (row, index) {
+          var key = row.cells[column].getAttribute('data-sort') || '';
+          return {row: row, index: index, key: numeric ? parseFloat(key) : key};
+        });
+        rows.sort(function (a, b) {
+          var difference = numeric ? a.key - b.key : a.key.localeCompare(b.key, undefined, {sensitivity: 'base'});
+          return difference !== 0 && !isNaN(difference) ? sign * difference : a.index - b.index;
+        });
+        rows.forEach(function (entry) { body.appendChild(entry.row); });
+      });
+    });
+  }
+
+  part('standings', function () {
+    document.querySelectorAll('table[data-sortable]').forEach(sortable);
+  });
+
+  // ---- Profiles: one horizontal bar chart per warrior ----------------------
+
+  var ABOVE = '#2f78b7';
+  var BELOW = '#9ec5e6';
+  var MEDIAN = '#c8402f';
+
+  function powerOfTen(value) {
+    var exponent = Math.log10(value);
+    return Math.abs(exponent - Math.round(exponent)) < 1e-9;
+  }
+
+  function profileChart(canvas, profile) {
+    var counters = view.counters || [];
+    var median = view.median || [];
+    var values = profile.per_round || [];
+    var positive = function (v) { return v > 0 ? v : null; };
+    return new Chart(canvas, {
+      data: {
+        labels: counters.map(function (c) { return c.label; }),
+        datasets: [{
+          type: 'bar',
+          label: 'per round',
+          data: values.map(positive),
+          backgroundColor: values.map(function (v, k) { return v >= (median[k] || 0) ? ABOVE : BELOW; }),
+          borderRadius: 3,
+          barPercentage: 0.9,
+          categoryPercentage: 0.8,
+          order: 2
+        }, {
+          type: 'line',
+          label: 'field median',
+          data: median.map(positive),
+          showLine: false,
+          pointStyle: 'line',
+          pointRotation: 90,
+          pointRadius: 8,
+          pointHoverRadius: 9,
+          pointBorderWidth: 3,
+          pointHoverBorderWidth: 3,
+          borderColor: MEDIAN,
+          backgroundColor: MEDIAN,
+          order: 1
+        }]
+      },
+      options: {
+        indexAxis: 'y',
+        animation: false,
+        responsive: true,
+        maintainAspectRatio: false,
+        interaction: {mode: 'index', intersect: false, axis: 'y'},
+        scales: {
+          x: {
+            type: 'logarithmic',
+            grid: {color: 'rgba(29, 35, 48, 0.07)'},
+            ticks: {
+              autoSkip: false,
+              color: '#6b7588',
+              callback: function (value) { return powerOfTen(value) ? formatNumber(value) : ''; }
+            }
+          },
+          y: {grid: {display: false}, ticks: {autoSkip: false, color: '#2c3444', font: {size: 11}}}
+        },
+        plugins: {
+          legend: {position: 'top', align: 'end', labels: {usePointStyle: true, boxWidth: 8, color: '#4a5568'}},
+          tooltip: {
+            callbacks: {
+              title: function (items) {
+                var k = items[0].dataIndex;
+                return counters[k] ? counters[k].name : '';
+              },
+              label: function (item) {
+                var k = item.dataIndex;
+                return item.datasetIndex === 0 ? 'per round: ' + formatNumber(values[k] || 0)
+                                               : 'field median: ' + formatNumber(median[k] || 0);
+              }
+            }
+          }
+        }
+      }
+    });
+  }
+
+  part('profiles', function () {
+    if (typeof Chart === 'undefined') throw new Error('the charting library did not load');
+    Chart.defaults.font.family = getComputedStyle(document.body).fontFamily;
+    (view.profiles || []).forEach(function (profile) {
+      var card = document.getElementById('profile-' + profile.warrior);
+      var canvas = card && card.querySelector('canvas');
+      if (canvas) profileChart(canvas, profile);
+    });
+  });
+
+  // ---- Core maps -----------------------------------------------------------
+
+  var LAYERS = ['executed', 'bombed', 'stunned', 'spawned'];  // ORDER LAYER
+  var PALETTE = ['#4e9bf5', '#f59f3a', '#4fd18b', '#ee5d7d', '#b07cf0', '#f2d94e', '#3fd0d4', '#d08a5c',
+                 '#a3b1c2', '#ff7ad9'];
+  var EMPTY = '#1c222d';
+  var GAP = '#12161d';
+
+  function hex(r, g, b) {
+    return '#' + [r, g, b].map(function (v) {
+      return ('0' + Math.max(0, Math.min(255, Math.round(v))).toString(16)).slice(-2);
+    }).join('');
+  }
+
+  function parseHex(colour) {
+    return [1, 3, 5].map(function (i) { return parseInt(colour.substr(i, 2), 16); });
+  }
+
+  // Fill colour of a map's side; past the palette, hues a golden angle apart.
+  function sideColour(side) {
+    if (side < PALETTE.length) return PALETTE[side];
+    var h = (side * 137.508) % 360 / 60, c = 0.62, x = c * (1 - Math.abs(h % 2 - 1)), m = 0.3;
+    var rgb = h < 1 ? [c, x, 0] : h < 2 ? [x, c, 0] : h < 3 ? [0, c, x] : h < 4 ? [0, x, c] : h < 5 ? [x, 0, c] : [c, 0, x];
+    return hex((rgb[0] + m) * 255, (rgb[1] + m) * 255, (rgb[2] + m) * 255);
+  }
+
+  // Glyph colour of a side's layers: its fill colour brought close to white,
+  // so that it shows on the empty core and on either warrior's cells.
+  function markColour(side) {
+    var rgb = parseHex(sideColour(side));
+    return hex(rgb[0] + (255 - rgb[0]) * 0.7, rgb[1] + (255 - rgb[1]) * 0.7, rgb[2] + (255 - rgb[2]) * 0.7);
+  }
+
+  // A layer's glyph inside the cell at (x, y) of size s, in whole pixels.
+  function glyph(context, layer, x, y, s) {
+    var k;
+    if (layer === 'executed') {
+      var dot = Math.max(1, Math.round(s * 0.34)), offset = Math.floor((s - dot) / 2);
+      context.fillRect(x + offset, y + offset, dot, dot);
+    } else if (layer === 'bombed') {
+      for (k = 0; k < s; ++k) {
+        context.fillRect(x + k, y + k, 1, 1);
+        context.fillRect(x + s - 1 - k, y + k, 1, 1);
+      }
+    } else if (layer === 'stunned') {
+      var bar = Math.max(1, Math.round(s / 4));
+      context.fillRect(x, y + Math.floor((s - bar) / 2), s, bar);
+    } else if (layer === 'spawned') {
+      context.fillRect(x, y, s, 1);
+      context.fillRect(x, y + s - 1, s, 1);
+      context.fillRect(x, y, 1, s);
+      context.fillRect(x + s - 1, y, 1, s);
+    }
+  }
+
+  // The bytes of a base64 bit set of `cells` bits; null when absent.
+  function decodeBits(text, cells, what) {
+    if (text === undefined || text === null) return null;
+    if (typeof text !== 'string') throw new Error(what + ' is not a string');
+    var raw = atob(text);
+    if (raw.length < Math.ceil(cells / 8)) throw new Error(what + ' holds ' + raw.length + ' bytes for ' + cells + ' cells');
+    var bytes = new Uint8Array(raw.length);
+    for (var i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  }
+
+  function bit(bytes, cell) {
+    return (bytes[cell >> 3] >> (cell & 7)) & 1;
+  }
+
+  // Grid of a core: about 5 columns for every 4 rows (100 x 80 for 8000
+  // cells), squares of up to 7 pixels plus a 1-pixel gap, within 720 pixels.
+  function layout(cells) {
+    var perRow = Math.max(1, Math.round(Math.sqrt(cells * 1.25)));
+    var pitch = Math.max(2, Math.min(8, Math.floor(720 / perRow)));
+    return {perRow: perRow, rows: Math.ceil(cells / perRow), pitch: pitch, size: pitch >= 4 ? pitch - 1 : pitch};
+  }
+
+  function swatch(element, colour) {
+    element.style.background = colour;
+  }
+
+  function glyphIcon(element, layer, colour) {
+    var canvas = document.createElement('canvas');
+    var ratio = window.devicePixelRatio || 1;
+    canvas.width = 13 * ratio;
+    canvas.height = 13 * ratio;
+    canvas.style.width = '13px';
+    canvas.style.height = '13px';
+    var context = canvas.getContext('2d');
+    context.scale(ratio, ratio);
+    context.fillStyle = EMPTY;
+    context.fillRect(0, 0, 13, 13);
+    context.fillStyle = colour;
+    glyph(context, layer, 2, 2, 9);
+    element.textContent = '';
+    element.appendChild(canvas);
+  }
+
+  function coreMap(card, info) {
+    var source = (tournament.core_maps || [])[info.source] || {};
+    var cells = info.core_size;
+    var sides = Array.isArray(source.sides) ? source.sides : [];
+    if (sides.length !== info.warriors.length) {
+      throw new Error('pairing ' + card.getAttribute('data-pairing') + ': the map has ' + sides.length +
+                      ' sides for ' + info.warriors.length + ' warriors');
+    }
+    var sets = sides.map(function (side, i) {
+      var set = {owned: decodeBits(side.owned, cells, 'side ' + i + ' owned')};
+      LAYERS.forEach(function (layer) { set[layer] = decodeBits(side[layer], cells, 'side ' + i + ' ' + layer); });
+      return set;
+    });
+
+    // Owner of each cell: the first side whose "owned" set holds it, or -1.
+    var owner = new Int16Array(cells).fill(-1);
+    var held = sides.map(function () { return 0; });
+    sets.forEach(function (set, side) {
+      if (!set.owned) return;
+      for (var c = 0; c < cells; ++c) {
+        if (owner[c] < 0 && bit(set.owned, c)) {
+          owner[c] = side;
+          held[side]++;
+        }
+      }
+    });
+    var emptyCells = cells - held.reduce(function (a, b) { return a + b; }, 0);
+
+    var grid = layout(cells);
+    var canvas = card.querySelector('canvas.core-canvas');
+    var ratio = window.devicePixelRatio || 1;
+    var width = grid.perRow * grid.pitch + 1, height = grid.rows * grid.pitch + 1;
+    canvas.width = Math.round(width * ratio);
+    canvas.height = Math.round(height * ratio);
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    var context = canvas.getContext('2d');
+    var gap = grid.pitch - grid.size;
+
+    var inputs = Array.prototype.slice.call(card.querySelectorAll('input[data-layer]'));
+
+    function draw() {
+      context.setTransform(ratio, 0, 0, ratio, 0, 0);
+      context.fillStyle = GAP;
+      context.fillRect(0, 0, width, height);
+      // One pass per colour, so the fill style changes a few times only.
+      for (var side = -1; side < sides.length; ++side) {
+        context.fillStyle = side < 0 ? EMPTY : sideColour(side);
+        for (var c = 0; c < cells; ++c) {
+          if (owner[c] !== side) continue;
+          context.fillRect(gap + (c % grid.perRow) * grid.pitch, gap + Math.floor(c / grid.perRow) * grid.pitch,
+                           grid.size, grid.size);
+        }
+      }
+      inputs.forEach(function (input) {
+        if (!input.checked) return;
+        var s = +input.getAttribute('data-side'), layer = input.getAttribute('data-layer');
+        var set = sets[s] && sets[s][layer];
+        if (!set) return;
+        context.fillStyle = markColour(s);
+        for (var c = 0; c < cells; ++c) {
+          if (!bit(set, c)) continue;
+          glyph(context, layer, gap + (c % grid.perRow) * grid.pitch, gap + Math.floor(c / grid.perRow) * grid.pitch,
+                grid.size);
+        }
+      });
+    }
+
+    // Legend: swatches, cells held, the size of each layer.
+    card.querySelectorAll('.swatch').forEach(function (element) {
+      var side = element.getAttribute('data-side');
+      swatch(element, side === 'empty' ? EMPTY : sideColour(+side));
+    });
+    card.querySelectorAll('tr[data-side]').forEach(function (row) {
+      row.querySelector('.held').textContent = formatNumber(held[+row.getAttribute('data-side')] || 0);
+    });
+    var emptyRow = card.querySelector('tr.empty-core .held');
+    if (emptyRow) emptyRow.textContent = formatNumber(emptyCells);
+    inputs.forEach(function (input) {
+      var s = +input.getAttribute('data-side'), layer = input.getAttribute('data-layer');
+      var set = sets[s] && sets[s][layer];
+      var count = 0;
+      if (set) for (var c = 0; c < cells; ++c) count += bit(set, c);
+      input.disabled = !set;
+      input.parentNode.querySelector('.count').textContent = set ? formatNumber(count) : '\u2013';
+      input.addEventListener('change', draw);
+    });
+
+    // Hovering a cell tells its address, holder and layers.
+    var infoLine = card.querySelector('.cell-info');
+    canvas.addEventListener('mousemove', function (event) {
+      var box = canvas.getBoundingClientRect();
+      var column = Math.floor((event.clientX - box.left - gap / 2) / grid.pitch);
+      var row = Math.floor((event.clientY - box.top - gap / 2) / grid.pitch);
+      var c = row * grid.perRow + column;
+      if (column < 0 || column >= grid.perRow || row < 0 || c >= cells) return;
+      var parts = ['cell ' + c, owner[c] < 0 ? 'empty' : 'held by ' + nameOf(info.warriors[owner[c]])];
+      sets.forEach(function (set, side) {
+        var did = LAYERS.filter(function (layer) { return set[layer] && bit(set[layer], c); });
+        if (did.length) parts.push(nameOf(info.warriors[side]) + ': ' + did.join(', '));
+      });
+      infoLine.textContent = parts.join(' \u00b7 ');
+    });
+
+    draw();
+    card.redraw = draw;
+    canvas.setAttribute('data-fill-colours',
+        [EMPTY].concat(sides.map(function (_, i) { return sideColour(i); })).join(' '));
+    canvas.setAttribute('data-held', [emptyCells].concat(held).join(' '));
+  }
+
+  part('core maps', function () {
+    document.querySelectorAll('.glyph[data-layer]').forEach(function (element) {
+      glyphIcon(element, element.getAttribute('data-layer'), '#e8edf5');
+    });
+    (view.maps || []).forEach(function (info) {
+      var card = document.getElementById('core-map-' + info.source);
+      if (!card) return;
+      part('core map of pairing ' + card.getAttribute('data-pairing'), function () { coreMap(card, info); });
+    });
+    // The toolbar switches one layer on or off in every map at once.
+    document.querySelectorAll('input[data-all-layer]').forEach(function (toggle) {
+      var layer = toggle.getAttribute('data-all-layer');
+      toggle.addEventListener('change', function () {
+        document.querySelectorAll('.core-map').forEach(function (card) {
+          card.querySelectorAll('input[data-layer="' + layer + '"]').forEach(function (input) {
+            if (!input.disabled) input.checked = toggle.checked;
+          });
+          if (card.redraw) card.redraw();
+        });
+      });
+    });
+  });
+
+  document.documentElement.setAttribute('data-render-ms', String(Math.round(performance.now() - started)));
+  document.documentElement.setAttribute('data-report-state', 'ready');
+})();

@@ -1,0 +1,23 @@
+// The tournament report: one self-contained HTML page (style sheet, scripts,
+// charting library and data inline; nothing fetched when it opens) with the
+// standings, the matrix of pairings, each warrior's counter profile beside
+// the field's median, and the core maps of the pairings that have one.
+//
+// The page is built from a tournament document (the JSON that
+// velderan-tournament writes with --format json), which it also carries
+// whole in a <script type="application/json" id="tournament-data"> block for
+// other scripts. Every text from the document is escaped, so names and file
+// paths from strangers cannot change the page. Any thread.
+#ifndef VELDERAN_REPORT_UNIT_TTOURNAMENTREPORT_VERSION_001_H_
+#define VELDERAN_REPORT_UNIT_TTOURNAMENTREPORT_VERSION_001_H_
+
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+// Writes the page for `tournament` to `out`. Reading is lenient (see
+// TtournamentView): a document missing parts gives a page with those parts
+// empty, and nothing throws. The caller checks `out` for write failures.
+void WriteTournamentReport(const nlohmann::json& tournament, std::ostream& out);
+
+#endif  // VELDERAN_REPORT_UNIT_TTOURNAMENTREPORT_VERSION_001_H_
