@@ -88,7 +88,25 @@
     return Math.abs(exponent - Math.round(exponent)) < 1e-9;
   }
 
-  function profileChart(canvas, profile) {
+  // One logarithmic range for every profile, whole powers of ten around the
+  // smallest and largest positive value, so that bars compare across cards.
+  function profileRange() {
+    var low = Infinity, high = 0;
+    var take = function (v) {
+      if (v > 0) {
+        low = Math.min(low, v);
+        high = Math.max(high, v);
+      }
+    };
+    (view.median || []).forEach(take);
+    (view.profiles || []).forEach(function (p) { (p.per_round || []).forEach(take); });
+    if (!(high > 0)) return {min: 0.1, max: 10};
+    var min = Math.pow(10, Math.floor(Math.log10(low)));
+    var max = Math.pow(10, Math.ceil(Math.log10(high)));
+    return {min: min, max: max > min ? max : min * 10};
+  }
+
+  function profileChart(canvas, profile, range) {
     var counters = view.counters || [];
     var median = view.median || [];
     var values = profile.per_round || [];
@@ -130,9 +148,16 @@
         scales: {
           x: {
             type: 'logarithmic',
-            grid: {color: 'rgba(29, 35, 48, 0.07)'},
+            min: range.min,
+            max: range.max,
+            grid: {
+              color: function (context) {
+                return context.tick && powerOfTen(context.tick.value) ? 'rgba(29, 35, 48, 0.1)' : 'transparent';
+              }
+            },
             ticks: {
               autoSkip: false,
+              maxRotation: 0,
               color: '#6b7588',
               callback: function (value) { return powerOfTen(value) ? formatNumber(value) : ''; }
             }
@@ -140,7 +165,7 @@
           y: {grid: {display: false}, ticks: {autoSkip: false, color: '#2c3444', font: {size: 11}}}
         },
         plugins: {
-          legend: {position: 'top', align: 'end', labels: {usePointStyle: true, boxWidth: 8, color: '#4a5568'}},
+          legend: {display: false},
           tooltip: {
             callbacks: {
               title: function (items) {
@@ -162,10 +187,11 @@
   part('profiles', function () {
     if (typeof Chart === 'undefined') throw new Error('the charting library did not load');
     Chart.defaults.font.family = getComputedStyle(document.body).fontFamily;
+    var range = profileRange();
     (view.profiles || []).forEach(function (profile) {
       var card = document.getElementById('profile-' + profile.warrior);
       var canvas = card && card.querySelector('canvas');
-      if (canvas) profileChart(canvas, profile);
+      if (canvas) profileChart(canvas, profile, range);
     });
   });
 
@@ -240,10 +266,10 @@
   }
 
   // Grid of a core: about 5 columns for every 4 rows (100 x 80 for 8000
-  // cells), squares of up to 7 pixels plus a 1-pixel gap, within 720 pixels.
+  // cells), squares of up to 7 pixels plus a 1-pixel gap, within 620 pixels.
   function layout(cells) {
     var perRow = Math.max(1, Math.round(Math.sqrt(cells * 1.25)));
-    var pitch = Math.max(2, Math.min(8, Math.floor(720 / perRow)));
+    var pitch = Math.max(2, Math.min(8, Math.floor(620 / perRow)));
     return {perRow: perRow, rows: Math.ceil(cells / perRow), pitch: pitch, size: pitch >= 4 ? pitch - 1 : pitch};
   }
 
@@ -341,11 +367,10 @@
       var side = element.getAttribute('data-side');
       swatch(element, side === 'empty' ? EMPTY : sideColour(+side));
     });
-    card.querySelectorAll('tr[data-side]').forEach(function (row) {
-      row.querySelector('.held').textContent = formatNumber(held[+row.getAttribute('data-side')] || 0);
+    card.querySelectorAll('.held[data-side]').forEach(function (element) {
+      var side = element.getAttribute('data-side');
+      element.textContent = formatNumber(side === 'empty' ? emptyCells : held[+side] || 0);
     });
-    var emptyRow = card.querySelector('tr.empty-core .held');
-    if (emptyRow) emptyRow.textContent = formatNumber(emptyCells);
     inputs.forEach(function (input) {
       var s = +input.getAttribute('data-side'), layer = input.getAttribute('data-layer');
       var set = sets[s] && sets[s][layer];
@@ -399,6 +424,16 @@
           if (card.redraw) card.redraw();
         });
       });
+    });
+  });
+
+  // Where each drawn map lies on the page (left, top, width, height), and what
+  // it shows, for tools that check a screenshot of the page.
+  part('map boxes', function () {
+    document.querySelectorAll('canvas.core-canvas[data-fill-colours]').forEach(function (canvas) {
+      var box = canvas.getBoundingClientRect();
+      canvas.setAttribute('data-box', [box.left + window.scrollX, box.top + window.scrollY, box.width, box.height]
+          .map(Math.round).join(' '));
     });
   });
 

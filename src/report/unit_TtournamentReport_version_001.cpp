@@ -13,7 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-// Layers of a core map a reader can switch on, in the legend's column order.
+// Layers of a core map a reader can switch on, in the legend's order.
 // ORDER LAYER: the page script draws a glyph for each of these names.
 constexpr const char* kLayers[] = {"executed", "bombed", "stunned", "spawned"};
 
@@ -325,6 +325,8 @@ class TpageWriter {
     Add("<p class=\"lead\">Each warrior's counters per round (summed over its pairings, divided by the rounds it "
         "played) as bars, with the field's median as a mark. The scale is logarithmic: a bomber, a scanner and a "
         "replicator stand out on different counters. Hover a bar for the numbers.</p>\n");
+    Add("<p class=\"profile-key\"><span><i class=\"above\"></i>at or above the field's median</span>"
+        "<span><i class=\"below\"></i>below it</span><span><i class=\"median\"></i>the field's median</span></p>\n");
     Add("<div class=\"profile-grid\">\n");
     for (const int w : WarriorOrder()) {
       const TreportProfile* profile = View.ProfileOf(w);
@@ -394,38 +396,44 @@ class TpageWriter {
         "role=\"img\" aria-label=\"");
     Text("Core map of pairing " + std::to_string(pairing.Index));
     Add("\"></canvas><p class=\"cell-info\">Hover a cell to see who holds it.</p></div>\n");
-    Add("<table class=\"legend\"><thead><tr><th>Warrior</th><th class=\"num\">Cells held</th>");
+    // The legend: a column per warrior (its colour, the cells it holds, a
+    // switch and a count per layer), then the empty core's colour.
+    Add("<div class=\"legend-box\"><table class=\"legend\"><thead><tr><th></th>");
+    for (size_t i = 0; i < pairing.Sides.size(); ++i) {
+      Add("<th scope=\"col\" data-side=\"");
+      Add(std::to_string(i));
+      Add("\"><span class=\"swatch\" data-side=\"");
+      Add(std::to_string(i));
+      Add("\"></span>");
+      Text(NameOf(pairing.Sides[i].Warrior));
+      Add("</th>");
+    }
+    Add("</tr></thead>\n<tbody>\n<tr><th scope=\"row\">cells held</th>");
+    for (size_t i = 0; i < pairing.Sides.size(); ++i) {
+      Add("<td class=\"num held\" data-side=\"");
+      Add(std::to_string(i));
+      Add("\"></td>");
+    }
+    Add("</tr>\n");
     for (const char* layer : kLayers) {
-      Add("<th class=\"layer\"><span class=\"glyph\" data-layer=\"");
+      Add("<tr><th scope=\"row\"><span class=\"glyph\" data-layer=\"");
       Add(layer);
       Add("\"></span>");
       Add(layer);
       Add("</th>");
-    }
-    Add("</tr></thead>\n<tbody>\n");
-    for (size_t i = 0; i < pairing.Sides.size(); ++i) {
-      const std::string side = std::to_string(i);
-      const std::string& name = NameOf(pairing.Sides[i].Warrior);
-      Add("<tr data-side=\"");
-      Add(side);
-      Add("\"><td><span class=\"swatch\" data-side=\"");
-      Add(side);
-      Add("\"></span>");
-      Text(name);
-      Add("</td><td class=\"num held\"></td>");
-      for (const char* layer : kLayers) {
-        Add("<td class=\"layer\"><label><input type=\"checkbox\" data-side=\"");
-        Add(side);
+      for (size_t i = 0; i < pairing.Sides.size(); ++i) {
+        Add("<td><label><input type=\"checkbox\" data-side=\"");
+        Add(std::to_string(i));
         Add("\" data-layer=\"");
         Add(layer);
         Add("\" aria-label=\"");
-        Text(std::string("cells ") + layer + " by " + name);
+        Text(std::string("cells ") + layer + " by " + NameOf(pairing.Sides[i].Warrior));
         Add("\"><span class=\"count\"></span></label></td>");
       }
       Add("</tr>\n");
     }
-    Add("<tr class=\"empty-core\"><td><span class=\"swatch\" data-side=\"empty\"></span>empty core</td>"
-        "<td class=\"num held\"></td><td colspan=\"4\"></td></tr>\n</tbody></table>\n</div>\n</article>\n");
+    Add("</tbody></table>\n<p class=\"empty-core\"><span class=\"swatch\" data-side=\"empty\"></span>empty core: "
+        "<span class=\"held\" data-side=\"empty\"></span> cells</p></div>\n</div>\n</article>\n");
   }
 
   void CoreMaps() {

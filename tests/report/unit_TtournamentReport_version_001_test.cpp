@@ -143,7 +143,7 @@ TEST(TournamentReport, MultiTournamentSaysItIsOnePairing) {
   EXPECT_EQ(Count(page, "class=\"matrix\""), 0u);
   EXPECT_NE(page.find("<h3>Alpha <span class=\"vs\">vs</span> Beta <span class=\"vs\">vs</span> Gamma</h3>"),
             std::string::npos);
-  EXPECT_EQ(Count(page, "<tr data-side="), 3u);
+  EXPECT_EQ(Count(page, "<th scope=\"col\" data-side="), 3u);
   EXPECT_NE(page.find("count survivals"), std::string::npos);
 }
 
