@@ -191,7 +191,10 @@
     (view.profiles || []).forEach(function (profile) {
       var card = document.getElementById('profile-' + profile.warrior);
       var canvas = card && card.querySelector('canvas');
-      if (canvas) profileChart(canvas, profile, range);
+      if (!canvas) return;
+      // About 22 pixels per counter, plus the axis.
+      canvas.parentNode.style.height = (50 + 22 * (view.counters || []).length) + 'px';
+      profileChart(canvas, profile, range);
     });
   });
 
@@ -228,26 +231,34 @@
     return hex(rgb[0] + (255 - rgb[0]) * 0.7, rgb[1] + (255 - rgb[1]) * 0.7, rgb[2] + (255 - rgb[2]) * 0.7);
   }
 
-  // A layer's glyph inside the cell at (x, y) of size s, in whole pixels.
-  function glyph(context, layer, x, y, s) {
+  // A layer's glyph inside the cell at (x, y) of size s, in whole pixels,
+  // drawn by rect(x, y, width, height).
+  function glyph(rect, layer, x, y, s) {
     var k;
     if (layer === 'executed') {
       var dot = Math.max(1, Math.round(s * 0.34)), offset = Math.floor((s - dot) / 2);
-      context.fillRect(x + offset, y + offset, dot, dot);
+      rect(x + offset, y + offset, dot, dot);
     } else if (layer === 'bombed') {
       for (k = 0; k < s; ++k) {
-        context.fillRect(x + k, y + k, 1, 1);
-        context.fillRect(x + s - 1 - k, y + k, 1, 1);
+        rect(x + k, y + k, 1, 1);
+        rect(x + s - 1 - k, y + k, 1, 1);
       }
     } else if (layer === 'stunned') {
       var bar = Math.max(1, Math.round(s / 4));
-      context.fillRect(x, y + Math.floor((s - bar) / 2), s, bar);
+      rect(x, y + Math.floor((s - bar) / 2), s, bar);
     } else if (layer === 'spawned') {
-      context.fillRect(x, y, s, 1);
-      context.fillRect(x, y + s - 1, s, 1);
-      context.fillRect(x, y, 1, s);
-      context.fillRect(x + s - 1, y, 1, s);
+      rect(x, y, s, 1);
+      rect(x, y + s - 1, s, 1);
+      rect(x, y, 1, s);
+      rect(x + s - 1, y, 1, s);
     }
+  }
+
+  // A colour as one pixel of ImageData seen through a Uint32Array.
+  var LITTLE_ENDIAN = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
+  function pixelOf(colour) {
+    var c = parseHex(colour);
+    return (LITTLE_ENDIAN ? (255 << 24 | c[2] << 16 | c[1] << 8 | c[0]) : (c[0] << 24 | c[1] << 16 | c[2] << 8 | 255)) >>> 0;
   }
 
   // The bytes of a base64 bit set of `cells` bits; null when absent.
@@ -266,10 +277,11 @@
   }
 
   // Grid of a core: about 5 columns for every 4 rows (100 x 80 for 8000
-  // cells), squares of up to 7 pixels plus a 1-pixel gap, within 620 pixels.
+  // cells), each cell a square and a 1-pixel gap, the rows within 620
+  // pixels (6 per cell for 8000 cells, at most 14 for small cores).
   function layout(cells) {
     var perRow = Math.max(1, Math.round(Math.sqrt(cells * 1.25)));
-    var pitch = Math.max(2, Math.min(8, Math.floor(620 / perRow)));
+    var pitch = Math.max(2, Math.min(14, Math.floor(620 / perRow)));
     return {perRow: perRow, rows: Math.ceil(cells / perRow), pitch: pitch, size: pitch >= 4 ? pitch - 1 : pitch};
   }
 
@@ -277,21 +289,24 @@
     element.style.background = colour;
   }
 
-  function glyphIcon(element, layer, colour) {
-    var canvas = document.createElement('canvas');
-    var ratio = window.devicePixelRatio || 1;
-    canvas.width = 13 * ratio;
-    canvas.height = 13 * ratio;
-    canvas.style.width = '13px';
-    canvas.style.height = '13px';
-    var context = canvas.getContext('2d');
-    context.scale(ratio, ratio);
-    context.fillStyle = EMPTY;
-    context.fillRect(0, 0, 13, 13);
-    context.fillStyle = colour;
-    glyph(context, layer, 2, 2, 9);
-    element.textContent = '';
-    element.appendChild(canvas);
+  // A small picture of each layer's glyph on an empty cell, as a data URL;
+  // drawn once per layer and shared by every legend.
+  var glyphPictures = {};
+  function glyphPicture(layer) {
+    if (!glyphPictures[layer]) {
+      var ratio = window.devicePixelRatio || 1;
+      var canvas = document.createElement('canvas');
+      canvas.width = Math.round(13 * ratio);
+      canvas.height = Math.round(13 * ratio);
+      var context = canvas.getContext('2d');
+      context.scale(ratio, ratio);
+      context.fillStyle = EMPTY;
+      context.fillRect(0, 0, 13, 13);
+      context.fillStyle = '#e8edf5';
+      glyph(function (x, y, w, h) { context.fillRect(x, y, w, h); }, layer, 2, 2, 9);
+      glyphPictures[layer] = 'url(' + canvas.toDataURL('image/png') + ')';
+    }
+    return glyphPictures[layer];
   }
 
   function coreMap(card, info) {
@@ -335,31 +350,40 @@
 
     var inputs = Array.prototype.slice.call(card.querySelectorAll('input[data-layer]'));
 
+    // Pixels are written straight into one ImageData: a few array stores per
+    // cell instead of a canvas call each.
+    var image = context.createImageData(canvas.width, canvas.height);
+    var pixels = new Uint32Array(image.data.buffer);
+    var colour = 0;
+    // Fills the rectangle (x, y, w, h), in page pixels, with `colour`.
+    function rect(x, y, w, h) {
+      var x0 = Math.round(x * ratio), x1 = Math.min(canvas.width, Math.round((x + w) * ratio));
+      var y0 = Math.round(y * ratio), y1 = Math.min(canvas.height, Math.round((y + h) * ratio));
+      for (var row = y0; row < y1; ++row) {
+        for (var at = row * canvas.width + x0, end = row * canvas.width + x1; at < end; ++at) pixels[at] = colour;
+      }
+    }
+    var fills = [pixelOf(EMPTY)].concat(sides.map(function (_, i) { return pixelOf(sideColour(i)); }));
+
     function draw() {
-      context.setTransform(ratio, 0, 0, ratio, 0, 0);
-      context.fillStyle = GAP;
-      context.fillRect(0, 0, width, height);
-      // One pass per colour, so the fill style changes a few times only.
-      for (var side = -1; side < sides.length; ++side) {
-        context.fillStyle = side < 0 ? EMPTY : sideColour(side);
-        for (var c = 0; c < cells; ++c) {
-          if (owner[c] !== side) continue;
-          context.fillRect(gap + (c % grid.perRow) * grid.pitch, gap + Math.floor(c / grid.perRow) * grid.pitch,
-                           grid.size, grid.size);
-        }
+      pixels.fill(pixelOf(GAP));
+      for (var c = 0; c < cells; ++c) {
+        colour = fills[owner[c] + 1];
+        rect(gap + (c % grid.perRow) * grid.pitch, gap + Math.floor(c / grid.perRow) * grid.pitch, grid.size, grid.size);
       }
       inputs.forEach(function (input) {
         if (!input.checked) return;
         var s = +input.getAttribute('data-side'), layer = input.getAttribute('data-layer');
         var set = sets[s] && sets[s][layer];
         if (!set) return;
-        context.fillStyle = markColour(s);
+        colour = pixelOf(markColour(s));
         for (var c = 0; c < cells; ++c) {
           if (!bit(set, c)) continue;
-          glyph(context, layer, gap + (c % grid.perRow) * grid.pitch, gap + Math.floor(c / grid.perRow) * grid.pitch,
+          glyph(rect, layer, gap + (c % grid.perRow) * grid.pitch, gap + Math.floor(c / grid.perRow) * grid.pitch,
                 grid.size);
         }
       });
+      context.putImageData(image, 0, 0);
     }
 
     // Legend: swatches, cells held, the size of each layer.
@@ -406,7 +430,7 @@
 
   part('core maps', function () {
     document.querySelectorAll('.glyph[data-layer]').forEach(function (element) {
-      glyphIcon(element, element.getAttribute('data-layer'), '#e8edf5');
+      element.style.backgroundImage = glyphPicture(element.getAttribute('data-layer'));
     });
     (view.maps || []).forEach(function (info) {
       var card = document.getElementById('core-map-' + info.source);
