@@ -243,6 +243,14 @@ class TpageWriter {
     Add("</tbody></table></div>\n</section>\n");
   }
 
+  // The document's core map of `pairing`, or -1.
+  int MapOf(const TreportPairing& pairing) const {
+    for (const TreportCoreMap& map : View.CoreMaps) {
+      if (&View.Pairings[map.Pairing] == &pairing) return map.Source;
+    }
+    return -1;
+  }
+
   void MatrixCell(int row, int column) {
     if (row == column) {
       Add("<td class=\"self\"></td>");
@@ -268,8 +276,14 @@ class TpageWriter {
          " won, " + GroupDigits(mine.Losses) + " lost, " + GroupDigits(mine.Ties) + " tied in " +
          Plural(pairing->Rounds, "round", "rounds") + "; pairing " + std::to_string(pairing->Index));
     Add("\">");
+    const int map = MapOf(*pairing);
+    if (map >= 0) {
+      Add("<a class=\"to-map\" href=\"#core-map-");
+      Add(std::to_string(map));
+      Add("\">");
+    }
     Add(GroupDigits(mine.Points));
-    Add("</td>");
+    Add(map >= 0 ? "</a></td>" : "</td>");
   }
 
   void Pairings() {
@@ -287,7 +301,8 @@ class TpageWriter {
       return;
     }
     Add("<p class=\"lead\">Each cell holds the row warrior's points against the column warrior; its colour is the "
-        "row's share of the pairing's points. Hover a cell for the details.");
+        "row's share of the pairing's points. Hover a cell for the details; an underlined number leads to the "
+        "pairing's core map.");
     if (View.Kind == "benchmark") Add(" Rows are the entrants, columns the opponents.");
     Add("</p>\n<div class=\"share-scale\"><span>row took no point</span><span class=\"gradient\"></span>"
         "<span>row took every point</span></div>\n");
@@ -457,6 +472,21 @@ class TpageWriter {
       Add("</label>");
     }
     Add("</div>\n");
+    if (View.CoreMaps.size() > 1) {
+      Add("<nav class=\"map-index\">");
+      for (const TreportCoreMap& map : View.CoreMaps) {
+        Add("<a href=\"#core-map-");
+        Add(std::to_string(map.Source));
+        Add("\">");
+        const TreportPairing& pairing = View.Pairings[map.Pairing];
+        for (size_t i = 0; i < pairing.Sides.size(); ++i) {
+          if (i > 0) Add(" <span class=\"vs\">vs</span> ");
+          Text(NameOf(pairing.Sides[i].Warrior));
+        }
+        Add("</a>");
+      }
+      Add("</nav>\n");
+    }
     for (const TreportCoreMap& map : View.CoreMaps) CoreMap(map);
     Add("</section>\n");
   }

@@ -60,13 +60,20 @@ TEST(TournamentReport, EverySectionWarriorAndMapPairingAppears) {
   for (const char* layer : {"executed", "bombed", "stunned", "spawned"}) {
     EXPECT_EQ(Count(page, std::string("data-layer=\"") + layer + "\" aria-label="), 4u) << layer;
   }
-  // The matrix: the row's points in the cell, the pairing on hover.
+  // The matrix: the row's points in the cell, the pairing on hover, a link
+  // to the pairing's map where it has one.
   EXPECT_NE(page.find("title=\"Dwarf vs Paper: 25 to 4 points (86.2%), 8 won, 1 lost, 1 tied in 10 rounds; "
-                      "pairing 2\">25</td>"),
+                      "pairing 2\"><a class=\"to-map\" href=\"#core-map-1\">25</a></td>"),
             std::string::npos);
   EXPECT_NE(page.find("title=\"Paper vs Dwarf: 4 to 25 points (13.8%), 1 won, 8 lost, 1 tied in 10 rounds; "
-                      "pairing 2\">4</td>"),
+                      "pairing 2\"><a class=\"to-map\" href=\"#core-map-1\">4</a></td>"),
             std::string::npos);
+  EXPECT_NE(page.find("title=\"Paper vs Imp: 21 to 3 points (87.5%), 7 won, 0 lost, 3 tied in 10 rounds; "
+                      "pairing 1\">21</td>"),
+            std::string::npos);
+  EXPECT_EQ(Count(page, "<nav class=\"map-index\"><a href=\"#core-map-0\">Imp <span class=\"vs\">vs</span> Dwarf</a>"
+                        "<a href=\"#core-map-1\">Dwarf <span class=\"vs\">vs</span> Paper</a></nav>"),
+            1u);
   // The data blocks: the document itself, and what the report made of it.
   EXPECT_EQ(ScriptBlock(page, "tournament-data"), document);
   const json view = ScriptBlock(page, "report-view");
