@@ -309,15 +309,20 @@
     return glyphPictures[layer];
   }
 
+  // Cores past this size are not drawn (the project's cores stay far below).
+  var LARGEST_CORE = 1 << 20;
+
   function coreMap(card, info) {
     var source = (tournament.core_maps || [])[info.source] || {};
     var cells = info.core_size;
+    if (!(cells > 0 && cells <= LARGEST_CORE)) throw new Error('a core of ' + cells + ' cells is not drawn');
     var sides = Array.isArray(source.sides) ? source.sides : [];
     if (sides.length !== info.warriors.length) {
       throw new Error('pairing ' + card.getAttribute('data-pairing') + ': the map has ' + sides.length +
                       ' sides for ' + info.warriors.length + ' warriors');
     }
     var sets = sides.map(function (side, i) {
+      if (side === null || typeof side !== 'object') throw new Error('side ' + i + ' of the map is not an object');
       var set = {owned: decodeBits(side.owned, cells, 'side ' + i + ' owned')};
       LAYERS.forEach(function (layer) { set[layer] = decodeBits(side[layer], cells, 'side ' + i + ' ' + layer); });
       return set;
@@ -352,15 +357,16 @@
 
     // Pixels are written straight into one ImageData: a few array stores per
     // cell instead of a canvas call each.
-    var image = context.createImageData(canvas.width, canvas.height);
+    var stride = canvas.width, rowsOfPixels = canvas.height;
+    var image = context.createImageData(stride, rowsOfPixels);
     var pixels = new Uint32Array(image.data.buffer);
     var colour = 0;
     // Fills the rectangle (x, y, w, h), in page pixels, with `colour`.
     function rect(x, y, w, h) {
-      var x0 = Math.round(x * ratio), x1 = Math.min(canvas.width, Math.round((x + w) * ratio));
-      var y0 = Math.round(y * ratio), y1 = Math.min(canvas.height, Math.round((y + h) * ratio));
+      var x0 = Math.round(x * ratio), x1 = Math.min(stride, Math.round((x + w) * ratio));
+      var y0 = Math.round(y * ratio), y1 = Math.min(rowsOfPixels, Math.round((y + h) * ratio));
       for (var row = y0; row < y1; ++row) {
-        for (var at = row * canvas.width + x0, end = row * canvas.width + x1; at < end; ++at) pixels[at] = colour;
+        for (var at = row * stride + x0, end = row * stride + x1; at < end; ++at) pixels[at] = colour;
       }
     }
     var fills = [pixelOf(EMPTY)].concat(sides.map(function (_, i) { return pixelOf(sideColour(i)); }));
