@@ -13,14 +13,14 @@
 #include <nlohmann/json.hpp>
 
 #include "TsyntheticTournament.h"
-#include "report/unit_TtournamentReport_version_001.h"
+#include "report/unit_TtournamentHtmlReport_version_001.h"
 
 namespace {
 
 bool WriteOutput(const nlohmann::json& document, const std::string& path) {
   std::ofstream out(path, std::ios::binary);
   if (path.size() > 5 && path.compare(path.size() - 5, 5, ".html") == 0) {
-    WriteTournamentReport(document, out);
+    WriteTournamentHtmlReport(document, out);
   } else {
     out << document.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   }

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "report/unit_TtournamentReport_version_001.h"
+#include "report/unit_TtournamentHtmlReport_version_001.h"
 
 inline nlohmann::json LoadReportFixture(const std::string& name) {
   std::ifstream in(std::string(VELDERAN_REPORT_FIXTURES) + "/" + name, std::ios::binary);
@@ -20,7 +20,7 @@ inline nlohmann::json LoadReportFixture(const std::string& name) {
 
 inline std::string RenderReport(const nlohmann::json& document) {
   std::ostringstream out;
-  WriteTournamentReport(document, out);
+  WriteTournamentHtmlReport(document, out);
   return out.str();
 }
 

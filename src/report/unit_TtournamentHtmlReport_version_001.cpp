@@ -1,4 +1,4 @@
-#include "report/unit_TtournamentReport_version_001.h"
+#include "report/unit_TtournamentHtmlReport_version_001.h"
 
 #include <algorithm>
 #include <cmath>
@@ -546,8 +546,15 @@ class TpageWriter {
 
 }  // namespace
 
-void WriteTournamentReport(const json& tournament, std::ostream& out) {
+void WriteTournamentHtmlReport(const json& tournament, std::ostream& out) {
   const TtournamentView view(tournament);
   TpageWriter writer(tournament, view);
   out << writer.Write();
+}
+
+bool WriteTournamentHtmlReportFromText(std::string_view text, std::ostream& out) {
+  const json document = json::parse(text.begin(), text.end(), nullptr, false);
+  if (document.is_discarded()) return false;
+  WriteTournamentHtmlReport(document, out);
+  return true;
 }

@@ -1,8 +1,9 @@
-#include "report/unit_TtournamentReport_version_001.h"
+#include "report/unit_TtournamentHtmlReport_version_001.h"
 
 #include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ json ScriptBlock(const std::string& page, const std::string& id) {
   return json::parse(page.substr(start + open.size(), end - start - open.size()), nullptr, false);
 }
 
-TEST(TournamentReport, EverySectionWarriorAndMapPairingAppears) {
+TEST(TournamentHtmlReport, EverySectionWarriorAndMapPairingAppears) {
   const json document = LoadReportFixture("round_robin_3.json");
   const std::string page = RenderReport(document);
   for (const char* id : {"standings", "pairings", "profiles", "core-maps", "report-problems"}) {
@@ -83,7 +84,7 @@ TEST(TournamentReport, EverySectionWarriorAndMapPairingAppears) {
   EXPECT_EQ(view["counters"][0]["label"], "cells owned");
 }
 
-TEST(TournamentReport, PageCarriesEverythingItNeeds) {
+TEST(TournamentHtmlReport, PageCarriesEverythingItNeeds) {
   const std::string page = RenderReport(LoadReportFixture("round_robin_3.json"));
   const std::string lower = Lower(page);
   EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
@@ -97,7 +98,7 @@ TEST(TournamentReport, PageCarriesEverythingItNeeds) {
   EXPECT_NE(page.find(ReportPageStyle()), std::string::npos);
 }
 
-TEST(TournamentReport, EmbeddedAssetsCannotEndTheirElements) {
+TEST(TournamentHtmlReport, EmbeddedAssetsCannotEndTheirElements) {
   EXPECT_EQ(ReportChartLibrary().rfind("/*!\n * Chart.js v4.6.3\n", 0), 0u) << kReportChartLibraryName;
   for (const std::string_view asset : {ReportChartLibrary(), ReportPageScript(), ReportPageGuard(), ReportPageStyle()}) {
     const std::string lower = Lower(asset);
@@ -109,7 +110,7 @@ TEST(TournamentReport, EmbeddedAssetsCannotEndTheirElements) {
   }
 }
 
-TEST(TournamentReport, HostileNamesStayText) {
+TEST(TournamentHtmlReport, HostileNamesStayText) {
   TsyntheticOptions options;
   options.Warriors = 6;
   options.CoreSize = 400;
@@ -144,7 +145,7 @@ TEST(TournamentReport, HostileNamesStayText) {
   }
 }
 
-TEST(TournamentReport, MultiTournamentSaysItIsOnePairing) {
+TEST(TournamentHtmlReport, MultiTournamentSaysItIsOnePairing) {
   const std::string page = RenderReport(LoadReportFixture("multi_3.json"));
   EXPECT_NE(page.find("This multi tournament is one pairing: all 3 warriors fought together"), std::string::npos);
   EXPECT_EQ(Count(page, "class=\"matrix\""), 0u);
@@ -154,7 +155,7 @@ TEST(TournamentReport, MultiTournamentSaysItIsOnePairing) {
   EXPECT_NE(page.find("count survivals"), std::string::npos);
 }
 
-TEST(TournamentReport, BenchmarkMatrixShowsEntrantsAgainstOpponents) {
+TEST(TournamentHtmlReport, BenchmarkMatrixShowsEntrantsAgainstOpponents) {
   const std::string page = RenderReport(LoadReportFixture("benchmark_2x2.json"));
   EXPECT_NE(page.find("class=\"partial\""), std::string::npos);
   EXPECT_NE(page.find("<th scope=\"col\" title=\"Old Hill A\">"), std::string::npos);
@@ -167,7 +168,17 @@ TEST(TournamentReport, BenchmarkMatrixShowsEntrantsAgainstOpponents) {
   EXPECT_NE(page.find("holds no core map"), std::string::npos);
 }
 
-TEST(TournamentReport, EmptyDocumentGivesAPageThatSaysSo) {
+TEST(TournamentHtmlReport, RendersFromJsonTextOrRefusesText) {
+  const json document = LoadReportFixture("round_robin_3.json");
+  std::ostringstream fromText;
+  ASSERT_TRUE(WriteTournamentHtmlReportFromText(document.dump(1), fromText));
+  EXPECT_EQ(fromText.str(), RenderReport(document));
+  std::ostringstream refused;
+  EXPECT_FALSE(WriteTournamentHtmlReportFromText("{\"kind\": ", refused));
+  EXPECT_TRUE(refused.str().empty());
+}
+
+TEST(TournamentHtmlReport, EmptyDocumentGivesAPageThatSaysSo) {
   const std::string page = RenderReport(json::object());
   EXPECT_NE(page.find("holds no standings"), std::string::npos);
   EXPECT_NE(page.find("holds no pairings"), std::string::npos);
@@ -176,7 +187,7 @@ TEST(TournamentReport, EmptyDocumentGivesAPageThatSaysSo) {
   EXPECT_NE(page.find("</html>"), std::string::npos);
 }
 
-TEST(TournamentReport, TwentyWarriorRoundRobinStaysUnderFiveMegabytes) {
+TEST(TournamentHtmlReport, TwentyWarriorRoundRobinStaysUnderFiveMegabytes) {
   TsyntheticOptions options;
   options.Warriors = 20;
   options.Maps = "top";

@@ -8,16 +8,21 @@
 // whole in a <script type="application/json" id="tournament-data"> block for
 // other scripts. Every text from the document is escaped, so names and file
 // paths from strangers cannot change the page. Any thread.
-#ifndef VELDERAN_REPORT_UNIT_TTOURNAMENTREPORT_VERSION_001_H_
-#define VELDERAN_REPORT_UNIT_TTOURNAMENTREPORT_VERSION_001_H_
+#ifndef VELDERAN_REPORT_UNIT_TTOURNAMENTHTMLREPORT_VERSION_001_H_
+#define VELDERAN_REPORT_UNIT_TTOURNAMENTHTMLREPORT_VERSION_001_H_
 
 #include <ostream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 // Writes the page for `tournament` to `out`. Reading is lenient (see
 // TtournamentView): a document missing parts gives a page with those parts
 // empty, and nothing throws. The caller checks `out` for write failures.
-void WriteTournamentReport(const nlohmann::json& tournament, std::ostream& out);
+void WriteTournamentHtmlReport(const nlohmann::json& tournament, std::ostream& out);
 
-#endif  // VELDERAN_REPORT_UNIT_TTOURNAMENTREPORT_VERSION_001_H_
+// The same from the document's JSON text (as velderan-tournament --format
+// json writes it); false, with nothing written, when `text` is not JSON.
+[[nodiscard]] bool WriteTournamentHtmlReportFromText(std::string_view text, std::ostream& out);
+
+#endif  // VELDERAN_REPORT_UNIT_TTOURNAMENTHTMLREPORT_VERSION_001_H_
