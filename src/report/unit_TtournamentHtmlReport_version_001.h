@@ -1,0 +1,28 @@
+// The tournament report: one self-contained HTML page (style sheet, scripts,
+// charting library and data inline; nothing fetched when it opens) with the
+// standings, the matrix of pairings, each warrior's counter profile beside
+// the field's median, and the core maps of the pairings that have one.
+//
+// The page is built from a tournament document (the JSON that
+// velderan-tournament writes with --format json), which it also carries
+// whole in a <script type="application/json" id="tournament-data"> block for
+// other scripts. Every text from the document is escaped, so names and file
+// paths from strangers cannot change the page. Any thread.
+#ifndef VELDERAN_REPORT_UNIT_TTOURNAMENTHTMLREPORT_VERSION_001_H_
+#define VELDERAN_REPORT_UNIT_TTOURNAMENTHTMLREPORT_VERSION_001_H_
+
+#include <ostream>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+// Writes the page for `tournament` to `out`. Reading is lenient (see
+// TtournamentView): a document missing parts gives a page with those parts
+// empty, and nothing throws. The caller checks `out` for write failures.
+void WriteTournamentHtmlReport(const nlohmann::json& tournament, std::ostream& out);
+
+// The same from the document's JSON text (as velderan-tournament --format
+// json writes it); false, with nothing written, when `text` is not JSON.
+[[nodiscard]] bool WriteTournamentHtmlReportFromText(std::string_view text, std::ostream& out);
+
+#endif  // VELDERAN_REPORT_UNIT_TTOURNAMENTHTMLREPORT_VERSION_001_H_

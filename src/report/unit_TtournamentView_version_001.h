@@ -1,0 +1,114 @@
+// What the tournament report shows, read from a tournament document (the
+// JSON that velderan-tournament writes with --format json) into plain
+// values. Reading is lenient: a missing or mistyped member reads as empty or
+// zero, an index that points nowhere drops the entry that holds it, and
+// unknown members are ignored, so any JSON value gives a view and nothing
+// throws. Built once, read-only after; any thread.
+#ifndef VELDERAN_REPORT_UNIT_TTOURNAMENTVIEW_VERSION_001_H_
+#define VELDERAN_REPORT_UNIT_TTOURNAMENTVIEW_VERSION_001_H_
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+struct TreportWarrior {
+  std::string Name;
+  std::string File;
+  std::string Role;  // "entrant" or "opponent"
+  int64_t Length = 0;
+};
+
+// One warrior's side of a pairing.
+struct TreportSide {
+  int Warrior = 0;  // index into TtournamentView::Warriors
+  int64_t Points = 0;
+  int64_t Wins = 0;
+  int64_t Losses = 0;
+  int64_t Ties = 0;
+  int64_t DetailedScore = 0;
+  std::vector<int64_t> Counters;  // CounterCount entries
+};
+
+struct TreportPairing {
+  int64_t Index = 0;  // the pairing's own "index"
+  int64_t Rounds = 0;
+  std::vector<TreportSide> Sides;  // battle order
+};
+
+struct TreportStanding {
+  int64_t Rank = 0;
+  int Warrior = 0;
+  std::string Name;
+  int64_t Points = 0;
+  int64_t Wins = 0;
+  int64_t Losses = 0;
+  int64_t Ties = 0;
+  int64_t Rounds = 0;
+  double HillScore = 0;
+  int64_t DetailedScore = 0;
+};
+
+// A core map of the document, tied to its pairing.
+struct TreportCoreMap {
+  int Source = 0;   // position in the document's "core_maps"
+  int Pairing = 0;  // position in TtournamentView::Pairings
+  int64_t CoreSize = 0;
+};
+
+// A warrior's counters per round over all its pairings.
+struct TreportProfile {
+  int Warrior = 0;
+  int64_t Rounds = 0;             // rounds played, over all its pairings
+  std::vector<double> PerRound;   // CounterCount entries
+};
+
+class TtournamentView {
+ public:
+  explicit TtournamentView(const nlohmann::json& document);
+
+  std::string Kind;  // "round-robin", "benchmark" or "multi"
+  bool Partial = false;
+  std::string Seed;
+  std::string Tool;
+  std::string Version;
+  std::vector<std::pair<std::string, std::string>> Settings;  // name, value as text
+  int CounterCount = 0;
+  std::vector<std::string> CounterNames;  // CounterCount plain names, without the label's padding
+  std::vector<TreportWarrior> Warriors;
+  std::vector<TreportPairing> Pairings;
+  std::vector<TreportStanding> Standings;
+  std::vector<TreportCoreMap> CoreMaps;
+  std::vector<TreportProfile> Profiles;  // warriors that played at least one round, by index
+  std::vector<double> MedianPerRound;    // CounterCount entries: the median over Profiles
+
+  // The warriors of the matrix's rows and columns, in standings order: every
+  // warrior both ways, except in a benchmark, where entrants are the rows
+  // and opponents the columns.
+  std::vector<int> MatrixRows;
+  std::vector<int> MatrixColumns;
+
+  // The pairing of exactly the two warriors a and b (in either order), or
+  // nullptr; `sideOfA` receives the position of a's side in it.
+  const TreportPairing* PairingOf(int a, int b, int& sideOfA) const;
+
+  // The profile of `warrior`, or nullptr when it played no round.
+  const TreportProfile* ProfileOf(int warrior) const;
+
+ private:
+  std::map<std::pair<int, int>, int> PairingByWarriors;  // (low, high) -> position in Pairings
+};
+
+// `label` without the padding that aligns the console's counter labels
+// ("UniqueCorePositionsOwned----------->: " gives "UniqueCorePositionsOwned").
+std::string PlainCounterName(const std::string& label);
+
+// A short reading of a counter's name for chart axes:
+// "UniqueCorePositionsJumpInjected" gives "cells jump injected",
+// "EnemyProcessesKilled" gives "enemy processes killed".
+std::string ShortCounterName(const std::string& name);
+
+#endif  // VELDERAN_REPORT_UNIT_TTOURNAMENTVIEW_VERSION_001_H_

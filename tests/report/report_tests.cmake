@@ -1,0 +1,31 @@
+# The HTML report's tests: unit tests of the renderer (velderan_report_tests)
+# and a test that opens a rendered page in headless Chromium
+# (browser_test.py, skipped with a message when Chromium is missing).
+find_package(CLI11 CONFIG REQUIRED)
+
+set(VELDERAN_DIR_SOURCES)
+include(${CMAKE_CURRENT_SOURCE_DIR}/report/sources.cmake)
+list(TRANSFORM VELDERAN_DIR_SOURCES PREPEND report/)
+add_executable(velderan_report_tests ${VELDERAN_DIR_SOURCES})
+target_include_directories(velderan_report_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/report)
+target_link_libraries(velderan_report_tests PRIVATE velderan_report velderan_warnings GTest::gtest GTest::gtest_main)
+target_compile_definitions(velderan_report_tests PRIVATE
+  VELDERAN_REPORT_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/report/fixtures")
+gtest_discover_tests(velderan_report_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+
+add_executable(report_fixture_tool report/report_fixture_tool.cpp report/TsyntheticTournament.cpp)
+target_include_directories(report_fixture_tool PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/report)
+target_link_libraries(report_fixture_tool PRIVATE velderan_report velderan_warnings CLI11::CLI11)
+
+find_program(VELDERAN_PYTHON3 python3)
+if(VELDERAN_PYTHON3)
+  add_test(NAME ReportBrowser.PageDrawsWithoutErrors
+    COMMAND ${VELDERAN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/report/browser_test.py
+            --tool $<TARGET_FILE:report_fixture_tool>
+            --fixture ${CMAKE_CURRENT_SOURCE_DIR}/report/fixtures/round_robin_3.json
+            --work ${CMAKE_CURRENT_BINARY_DIR}/report_browser)
+  # 77: Chromium is not installed or cannot start here.
+  set_tests_properties(ReportBrowser.PageDrawsWithoutErrors PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+else()
+  message(STATUS "python3 not found: the report's browser test is not registered")
+endif()

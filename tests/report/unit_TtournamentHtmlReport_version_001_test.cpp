@@ -1,0 +1,206 @@
+#include "report/unit_TtournamentHtmlReport_version_001.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TsyntheticTournament.h"
+#include "report/unit_HtmlHelpers_version_001.h"
+#include "report/unit_ReportAssets_version_001.h"
+#include "report_fixtures.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+size_t Count(std::string_view text, std::string_view needle) {
+  size_t count = 0;
+  for (size_t at = text.find(needle); at != std::string_view::npos; at = text.find(needle, at + 1)) ++count;
+  return count;
+}
+
+// The text of the JSON block with this id, parsed.
+json ScriptBlock(const std::string& page, const std::string& id) {
+  const std::string open = "<script type=\"application/json\" id=\"" + id + "\">";
+  const size_t start = page.find(open);
+  if (start == std::string::npos) return json();
+  const size_t end = page.find("</script>", start);
+  return json::parse(page.substr(start + open.size(), end - start - open.size()), nullptr, false);
+}
+
+TEST(TournamentHtmlReport, EverySectionWarriorAndMapPairingAppears) {
+  const json document = LoadReportFixture("round_robin_3.json");
+  const std::string page = RenderReport(document);
+  for (const char* id : {"standings", "pairings", "profiles", "core-maps", "report-problems"}) {
+    EXPECT_EQ(Count(page, std::string("id=\"") + id + "\""), 1u) << id;
+  }
+  // Standings rows and profile cards, one per warrior.
+  for (const auto& [warrior, name] : {std::pair{0, "Imp"}, std::pair{1, "Dwarf"}, std::pair{2, "Paper"}}) {
+    const std::string w = std::to_string(warrior);
+    EXPECT_EQ(Count(page, "href=\"#profile-" + w + "\">" + name + "</a>"), 1u) << name;
+    EXPECT_EQ(Count(page, "id=\"profile-" + w + "\""), 1u) << name;
+  }
+  EXPECT_NE(page.find("185.00"), std::string::npos);
+  // The maps of pairings 0 and 2, with both warriors and four layers each.
+  EXPECT_EQ(Count(page, "data-pairing=\"0\""), 1u);
+  EXPECT_EQ(Count(page, "data-pairing=\"1\""), 0u);
+  EXPECT_EQ(Count(page, "data-pairing=\"2\""), 1u);
+  EXPECT_NE(page.find("<h3>Imp <span class=\"vs\">vs</span> Dwarf</h3>"), std::string::npos);
+  EXPECT_NE(page.find("<h3>Dwarf <span class=\"vs\">vs</span> Paper</h3>"), std::string::npos);
+  for (const char* layer : {"executed", "bombed", "stunned", "spawned"}) {
+    EXPECT_EQ(Count(page, std::string("data-layer=\"") + layer + "\" aria-label="), 4u) << layer;
+  }
+  // The matrix: the row's points in the cell, the pairing on hover, a link
+  // to the pairing's map where it has one.
+  EXPECT_NE(page.find("title=\"Dwarf vs Paper: 25 to 4 points (86.2%), 8 won, 1 lost, 1 tied in 10 rounds; "
+                      "pairing 2\"><a class=\"to-map\" href=\"#core-map-1\">25</a></td>"),
+            std::string::npos);
+  EXPECT_NE(page.find("title=\"Paper vs Dwarf: 4 to 25 points (13.8%), 1 won, 8 lost, 1 tied in 10 rounds; "
+                      "pairing 2\"><a class=\"to-map\" href=\"#core-map-1\">4</a></td>"),
+            std::string::npos);
+  EXPECT_NE(page.find("title=\"Paper vs Imp: 21 to 3 points (87.5%), 7 won, 0 lost, 3 tied in 10 rounds; "
+                      "pairing 1\">21</td>"),
+            std::string::npos);
+  EXPECT_EQ(Count(page, "<nav class=\"map-index\"><a href=\"#core-map-0\">Imp <span class=\"vs\">vs</span> Dwarf</a>"
+                        "<a href=\"#core-map-1\">Dwarf <span class=\"vs\">vs</span> Paper</a></nav>"),
+            1u);
+  // The data blocks: the document itself, and what the report made of it.
+  EXPECT_EQ(ScriptBlock(page, "tournament-data"), document);
+  const json view = ScriptBlock(page, "report-view");
+  ASSERT_TRUE(view.is_object());
+  EXPECT_EQ(view["maps"].size(), 2u);
+  EXPECT_EQ(view["profiles"].size(), 3u);
+  EXPECT_EQ(view["counters"][0]["label"], "cells owned");
+}
+
+TEST(TournamentHtmlReport, PageCarriesEverythingItNeeds) {
+  const std::string page = RenderReport(LoadReportFixture("round_robin_3.json"));
+  const std::string lower = Lower(page);
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_EQ(Count(lower, "<script src"), 0u);
+  EXPECT_EQ(Count(lower, "<link"), 0u);
+  EXPECT_EQ(Count(lower, "<img"), 0u);
+  EXPECT_NE(page.find("Content-Security-Policy\" content=\"default-src 'none'"), std::string::npos);
+  EXPECT_NE(page.find(ReportChartLibrary()), std::string::npos);
+  EXPECT_NE(page.find(ReportPageScript()), std::string::npos);
+  EXPECT_NE(page.find(ReportPageGuard()), std::string::npos);
+  EXPECT_NE(page.find(ReportPageStyle()), std::string::npos);
+}
+
+TEST(TournamentHtmlReport, EmbeddedAssetsCannotEndTheirElements) {
+  EXPECT_EQ(ReportChartLibrary().rfind("/*!\n * Chart.js v4.6.3\n", 0), 0u) << kReportChartLibraryName;
+  for (const std::string_view asset : {ReportChartLibrary(), ReportPageScript(), ReportPageGuard(), ReportPageStyle()}) {
+    const std::string lower = Lower(asset);
+    EXPECT_GT(asset.size(), 100u);
+    EXPECT_EQ(Count(lower, "</script"), 0u);
+    EXPECT_EQ(Count(lower, "<!--"), 0u);
+    EXPECT_EQ(Count(lower, "</style"), 0u);
+    EXPECT_EQ(SanitizeUtf8(asset), asset);
+  }
+}
+
+TEST(TournamentHtmlReport, HostileNamesStayText) {
+  TsyntheticOptions options;
+  options.Warriors = 6;
+  options.CoreSize = 400;
+  options.Maps = "all";
+  options.Names = HostileNames();
+  const json document = SyntheticTournament(options);
+  const std::string page = RenderReport(document);
+  const std::string lower = Lower(page);
+  // Only the page's own five scripts open and close, and no markup of a name
+  // survives: no image, no comment.
+  EXPECT_EQ(Count(lower, "<script"), 5u);
+  EXPECT_EQ(Count(lower, "</script"), 5u);
+  EXPECT_EQ(Count(lower, "<img"), 0u);
+  EXPECT_EQ(Count(lower, "<!--"), 0u);
+  EXPECT_EQ(Count(lower, "<style"), 1u);
+  EXPECT_EQ(SanitizeUtf8(page), page) << "the page is not clean UTF-8";
+  for (const std::string& name : HostileNames()) {
+    const std::string escaped = EscapeHtml(name);
+    // Standings link, matrix row and column, profile card, map headings and legends.
+    EXPECT_GE(Count(page, escaped), 5u) << escaped;
+  }
+  // Names come back out of the data blocks as they went in, with bad bytes replaced.
+  const json data = ScriptBlock(page, "tournament-data");
+  const json view = ScriptBlock(page, "report-view");
+  ASSERT_TRUE(data.is_object() && view.is_object());
+  std::vector<std::string> expected = HostileNames();
+  expected[3] = "Broken \xEF\xBF\xBD\xEF\xBF\xBD UTF-8 \xEF\xBF\xBD and \x01 control";
+  ASSERT_EQ(HostileNames()[3], "Broken \xff\xfe UTF-8 \xc3 and \x01 control");
+  for (size_t w = 0; w < expected.size(); ++w) {
+    EXPECT_EQ(data["warriors"][w]["name"], expected[w]);
+    EXPECT_EQ(view["names"][w], expected[w]);
+  }
+}
+
+TEST(TournamentHtmlReport, MultiTournamentSaysItIsOnePairing) {
+  const std::string page = RenderReport(LoadReportFixture("multi_3.json"));
+  EXPECT_NE(page.find("This multi tournament is one pairing: all 3 warriors fought together"), std::string::npos);
+  EXPECT_EQ(Count(page, "class=\"matrix\""), 0u);
+  EXPECT_NE(page.find("<h3>Alpha <span class=\"vs\">vs</span> Beta <span class=\"vs\">vs</span> Gamma</h3>"),
+            std::string::npos);
+  EXPECT_EQ(Count(page, "<th scope=\"col\" data-side="), 3u);
+  EXPECT_NE(page.find("count survivals"), std::string::npos);
+}
+
+TEST(TournamentHtmlReport, BenchmarkMatrixShowsEntrantsAgainstOpponents) {
+  const std::string page = RenderReport(LoadReportFixture("benchmark_2x2.json"));
+  EXPECT_NE(page.find("class=\"partial\""), std::string::npos);
+  EXPECT_NE(page.find("<th scope=\"col\" title=\"Old Hill A\">"), std::string::npos);
+  EXPECT_NE(page.find("<th scope=\"col\" title=\"Old Hill B\">"), std::string::npos);
+  EXPECT_EQ(Count(page, "<th scope=\"col\""), 2u);
+  EXPECT_EQ(Count(page, "<th scope=\"row\">"), 2u);
+  EXPECT_EQ(Count(page, "title=\"not played\""), 1u);  // New Two vs Old Hill B
+  // A pairing where nobody scored is an even share.
+  EXPECT_NE(page.find("data-share=\"0.5000\" title=\"New One vs Old Hill B: 0 to 0 points"), std::string::npos);
+  EXPECT_NE(page.find("holds no core map"), std::string::npos);
+}
+
+TEST(TournamentHtmlReport, RendersFromJsonTextOrRefusesText) {
+  const json document = LoadReportFixture("round_robin_3.json");
+  std::ostringstream fromText;
+  ASSERT_TRUE(WriteTournamentHtmlReportFromText(document.dump(1), fromText));
+  EXPECT_EQ(fromText.str(), RenderReport(document));
+  std::ostringstream refused;
+  EXPECT_FALSE(WriteTournamentHtmlReportFromText("{\"kind\": ", refused));
+  EXPECT_TRUE(refused.str().empty());
+}
+
+TEST(TournamentHtmlReport, EmptyDocumentGivesAPageThatSaysSo) {
+  const std::string page = RenderReport(json::object());
+  EXPECT_NE(page.find("holds no standings"), std::string::npos);
+  EXPECT_NE(page.find("holds no pairings"), std::string::npos);
+  EXPECT_NE(page.find("No warrior has played a round"), std::string::npos);
+  EXPECT_NE(page.find("holds no core map"), std::string::npos);
+  EXPECT_NE(page.find("</html>"), std::string::npos);
+}
+
+TEST(TournamentHtmlReport, TwentyWarriorRoundRobinStaysUnderFiveMegabytes) {
+  TsyntheticOptions options;
+  options.Warriors = 20;
+  options.Maps = "top";
+  const std::string top = RenderReport(SyntheticTournament(options));
+  options.Maps = "all";
+  const std::string all = RenderReport(SyntheticTournament(options));
+  EXPECT_EQ(Count(top, "class=\"card core-map\""), 19u);
+  EXPECT_EQ(Count(all, "class=\"card core-map\""), 190u);
+  EXPECT_LT(top.size(), 5u * 1000 * 1000);
+  RecordProperty("bytes_top_maps", std::to_string(top.size()));
+  RecordProperty("bytes_all_maps", std::to_string(all.size()));
+  std::cout << "20-warrior report: " << top.size() << " bytes with 19 maps, " << all.size()
+            << " bytes with all 190 maps\n";
+}
+
+}  // namespace
