@@ -12,13 +12,14 @@
 namespace {
 
 // Bounds that stop runaway sources: nesting of FOR blocks and EQU
-// expansions, the number of lines the expansions may produce, the tokens one
-// operand's EQU names may expand to, and the tokens all EQU substitutions of
-// one source may visit.
+// expansions, the number of lines the expansions may produce and the tokens
+// they may copy, the tokens one operand's EQU names may expand to, and the
+// tokens all EQU substitutions of one source may visit.
 constexpr int kMaxDepth = 64;
 constexpr int64_t kMaxProcessedLines = 1000000;
+constexpr int64_t kMaxExpansionWork = 20000000;
 constexpr size_t kMaxExpandedTokens = 100000;
-constexpr int64_t kMaxEquTokensVisited = 10000000;
+constexpr int64_t kMaxEquTokensVisited = 2000000;
 // Longest source text quoted in a message, and most warnings kept.
 constexpr size_t kMaxQuotedText = 100;
 constexpr size_t kMaxWarnings = 100;
@@ -274,6 +275,7 @@ void TredcodeAssembler::ProcessLines(const std::vector<TsourceLine>& lines, int 
 void TredcodeAssembler::ProcessLine(const TsourceLine& line, int depth) {
   if (++LinesProcessed > kMaxProcessedLines)
     Fail(line.LineNumber, "too many lines after FOR and EQU expansion");
+  CountExpansionWork(1 + static_cast<int64_t>(line.Tokens.size()), line.LineNumber);
   if (line.Directive) {
     ApplyDirective(*line.Directive, line.LineNumber);
     return;
@@ -366,6 +368,8 @@ void TredcodeAssembler::ExpandEquAtLineStart(const TsourceLine& line, size_t at,
     if (valueAt < expanded.Tokens.size()) expanded.Tokens[valueAt].SpaceBefore = true;
     lines.push_back(std::move(expanded));
   }
+  for (const TsourceLine& expanded : lines)
+    CountExpansionWork(1 + static_cast<int64_t>(expanded.Tokens.size()), line.LineNumber);
   ExpandingEqus.push_back(name);
   ProcessLines(lines, depth + 1);
   ExpandingEqus.pop_back();
@@ -394,11 +398,13 @@ void TredcodeAssembler::ExpandFor(const TsourceLine& line, size_t keywordAt,
   const int64_t count = Evaluate(SubstituteEqus(countTokens, line.LineNumber), line.LineNumber,
                                  static_cast<int32_t>(Parsed.size()));
   std::vector<TsourceLine> numbered = body;
-  if (!counter.empty()) {
-    for (TsourceLine& bodyLine : numbered)
-      bodyLine.Tokens = ExpandEqusNamingCounter(bodyLine.Tokens, counter, bodyLine.LineNumber);
+  int64_t roundWork = 1;  // what copying and numbering the body costs
+  for (TsourceLine& bodyLine : numbered) {
+    if (!counter.empty()) bodyLine.Tokens = ExpandEqusNamingCounter(bodyLine.Tokens, counter, bodyLine.LineNumber);
+    roundWork += 1 + static_cast<int64_t>(bodyLine.Tokens.size());
   }
   for (int64_t round = 1; round <= count && !Ended; ++round) {
+    CountExpansionWork(roundWork, line.LineNumber);
     char digits[24];
     std::snprintf(digits, sizeof digits, "%02lld", static_cast<long long>(round));
     std::vector<TsourceLine> expanded = numbered;
@@ -477,6 +483,11 @@ void TredcodeAssembler::AddInstruction(TOpcode opcode, const std::vector<std::st
   PendingLabels.clear();
   for (const std::string& name : labels) DefineLabel(name, instruction.Address, line.LineNumber);
   Parsed.push_back(std::move(instruction));
+}
+
+void TredcodeAssembler::CountExpansionWork(int64_t tokens, int lineNumber) {
+  ExpansionWork += tokens;
+  if (ExpansionWork > kMaxExpansionWork) Fail(lineNumber, "FOR and EQU expansion too large");
 }
 
 void TredcodeAssembler::KeepPending(const std::vector<std::string>& labels, int lineNumber) {
@@ -681,7 +692,7 @@ void TredcodeAssembler::Fail(int lineNumber, const std::string& reason) {
 void TredcodeAssembler::Warn(int lineNumber, const std::string& text) {
   std::string message = FileName + ":";
   if (lineNumber > 0) message += std::to_string(lineNumber) + ":";
-  message += " warning: " + text;
+  message += " warning: " + EAssemblerError::Printable(text);
   if (Result.Warnings.size() > kMaxWarnings || !WarningsGiven.insert(message).second) return;
   if (Result.Warnings.size() == kMaxWarnings) {
     Result.Warnings.push_back(FileName + ": warning: more warnings are not shown");
