@@ -17,9 +17,9 @@ namespace {
 // tokens all EQU substitutions of one source may visit.
 constexpr int kMaxDepth = 64;
 constexpr int64_t kMaxProcessedLines = 1000000;
-constexpr int64_t kMaxExpansionWork = 20000000;
-constexpr size_t kMaxExpandedTokens = 100000;
-constexpr int64_t kMaxEquTokensVisited = 2000000;
+constexpr int64_t kMaxExpansionWork = 2000000;
+constexpr size_t kMaxExpandedTokens = 20000;
+constexpr int64_t kMaxEquTokensVisited = 500000;
 // Longest source text quoted in a message, and most warnings kept.
 constexpr size_t kMaxQuotedText = 100;
 constexpr size_t kMaxWarnings = 100;
