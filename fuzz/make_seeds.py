@@ -39,6 +39,50 @@ LOAD_FILES = {
 }
 
 
+RED = ";redcode-94\n;name seed\n;author fuzz\n;assert CORESIZE == 8000\n"
+
+ASSEMBLER = {
+    "dwarf": RED + "bomb dat #0\nstart add #4, bomb\n mov bomb, @bomb\n jmp start\n end start\n",
+    "every_opcode": RED + "".join(f" {op} 1, 2\n" for op in [
+        "dat", "mov", "add", "sub", "mul", "div", "mod", "jmp", "jmz", "jmn", "djn", "spl", "slt", "cmp",
+        "seq", "sne", "nop", "ldp", "stp"]),
+    "every_modifier": RED + "".join(f" mov.{m} 1, 2\n" for m in ["a", "b", "ab", "ba", "f", "x", "i"]),
+    "every_mode": RED + " mov #1, $2\n mov @3, <4\n mov >5, *6\n mov {7, }8\n",
+    "every_operator": RED + " dat 1+2-3*4/5%6, (7)\n dat 1==2, 3!=4\n dat 1<2, 3>4\n dat 1<=2, 3>=4\n"
+                            " dat 1&&2, 3||4\n dat !5, -6\n dat +7, (a=8)+a\n",
+    "grouping": RED + " dat 10-2*3-1, 3+4*5-6*7+8\n dat 2*-3-1, 1700-(80+15)*4-1\n",
+    "constants": RED + " dat CORESIZE, MAXPROCESSES\n dat MAXCYCLES, MAXLENGTH\n dat MINDISTANCE, PSPACESIZE\n"
+                       " dat WARRIORS, ROUNDS\n dat VERSION, CURLINE\n",
+    "equ": RED + "step equ 3044\nimm equ #step\nop equ mov.i\nboth equ 1, 2\nlater equ there-1\n"
+                 " op imm, later\n add both\nthere dat step*2\n",
+    "equ_lines": RED + "pair equ mov 0, 1\n     equ jmp -1\n pair\n dat 0\n pair\n",
+    "for_rof": RED + "i for 3\nt&i dat i, i*10\n rof\n for 0\n dat 99\n rof\n"
+                     "n for 2\nm for 2\n dat n, m\n rof\n rof\n jmp t01, t03\n",
+    "for_equ": RED + "sz01 equ 10\nsz02 equ 20\nfld equ (sz&w*c+1)\nw for 2\nc for 2\n dat fld, w\n rof\n rof\n",
+    "for_counter_label": RED + "c\n for 3\n dat c, c*10\n rof\n",
+    "for_curline": RED + " dat 0\n for MAXLENGTH-CURLINE-90\n dat 1\n rof\n",
+    "variables": RED + " dat (a=4), a+1\nz equ a\n dat z+1, (a=a+10)\nk for 2\n dat (c=k*10), c+k\n rof\n",
+    "org_end_pin": RED + " org go\n pin 7\n dat 1\ngo: jmp -1\n end\nafter end\n",
+    "org_bare": RED + " org\n dat 1, 2\n",
+    "end_label": RED + " dat 0\ngo mov.i 0, 1\n end go\n",
+    "labels": RED + "one: dat 1, 1\ntwo\nthree dat two, three\nfour: five: mov.i one, five\n",
+    "preamble": "From someone Thu Jun 11 1998\nSubject: warrior\n\n" + RED + " mov.i 0, 1\n",
+    "icws88": ";redcode\n;name old\nBOMB DAT #0\nSTART ADD #4, BOMB\n MOV BOMB, @BOMB\n JMP START\n END START\n",
+    "crlf": ";redcode\r\n;name crlf\r\nimp mov.i 0, 1\r\n",
+    "error_unknown_name": RED + " jmp nowhere\n",
+    "error_self_reference": RED + "a equ b+1\nb equ a\n dat a\n",
+    "error_equ_doubling": RED + "x0 equ 1\n" + "".join(f"x{i} equ x{i-1}+x{i-1}\n" for i in range(1, 40)) + " dat x39\n",
+    "error_nested": RED + " dat " + "(" * 1200 + "1" + ")" * 1200 + "\n",
+    "error_division": RED + " dat 1/0\n",
+    "error_assert": ";assert CORESIZE == 55440\n dat 0\n",
+    "error_for": RED + " for 2\n dat 0\n",
+    "error_rof": RED + " rof\n",
+    "error_too_long": RED + " for 101\n dat 0\n rof\n",
+    "error_start": RED + " dat 0\n end 5\n",
+    "empty": "",
+}
+
+
 def block(core=8000, pspace=500, size=100, warriors=0, processes=8000, cycles=200, rounds=2,
           distance=100, battle=0, scoring=1, enabled=1):
     return struct.pack("<Biiiiiiii", enabled, core, pspace, size, warriors, processes, cycles, rounds,
@@ -101,3 +145,4 @@ def write(target, files):
 write("load_file", LOAD_FILES)
 write("settings_file", SETTINGS)
 write("executor", executor_seeds())
+write("assembler", ASSEMBLER)

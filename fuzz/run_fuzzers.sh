@@ -5,7 +5,8 @@
 #
 # FUZZ_SECONDS sets the time per target (default 60). Each target starts from
 # its committed seeds (fuzz/corpus/<target>/, only read) and from what earlier
-# runs kept in BUILD_DIR/corpus/<target>/. A finding (crash, sanitizer report,
+# runs kept in BUILD_DIR/corpus/<target>/, with fuzz/<target>.dict as its
+# dictionary when there is one. A finding (crash, sanitizer report,
 # broken invariant, an input that runs past 20 s or allocates past the
 # limits) leaves its input in BUILD_DIR/findings/<target>/, prints the end of
 # the log and makes the script fail; replay it with BUILD_DIR/fuzz_<target> FILE.
@@ -15,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: $0 BUILD_DIR [TARGET...]}" && pwd)
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(load_file settings_file executor)
+[ ${#targets[@]} -gt 0 ] || targets=(load_file settings_file executor assembler)
 seconds=${FUZZ_SECONDS:-60}
 
 status=0
@@ -24,9 +25,12 @@ for target in "${targets[@]}"; do
   findings="$build/findings/$target"
   log="$build/fuzz_$target.log"
   mkdir -p "$corpus" "$findings"
+  dictionary=()
+  [ -f "$here/$target.dict" ] && dictionary=(-dict="$here/$target.dict")
   echo "fuzz_$target: ${seconds} s"
   if "$build/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
-      -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "$here/corpus/$target" >"$log" 2>&1; then
+      "${dictionary[@]}" -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "$here/corpus/$target" \
+      >"$log" 2>&1; then
     grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)|^Done ' "$log" | sed 's/^/  /' || true
   else
     echo "fuzz_$target FOUND A FAULT (input in $findings/); end of $log:"

@@ -62,8 +62,9 @@ bool IsRedcodeSource(const std::string& path) {
 // there). Throws EAssemblerError or EFileError; TUsageError when two
 // different sources would write the same load file.
 void AssembleSources(std::vector<TWarriorEntry>& warriors, const TsimulatorSettings& settings,
-                     const std::filesystem::path& folder) {
-  const TredcodeAssemblerOptions options = TbattleSettingsOptions::AssemblerOptions(settings, warriors.size());
+                     const std::filesystem::path& folder, bool cPrecedence) {
+  const TredcodeAssemblerOptions options =
+      TbattleSettingsOptions::AssemblerOptions(settings, warriors.size(), cPrecedence);
   std::map<std::string, std::string> written;  // load file name -> its source
   for (TWarriorEntry& warrior : warriors) {
     if (!IsRedcodeSource(warrior.Path)) continue;
@@ -96,6 +97,8 @@ int Run(int argc, char** argv) {
                        "print the version and exit");
   app.add_option("-o", output, "file to write [Settings.bin]")->type_name("FILE");
   TbattleSettingsOptions::AddTo(app, settings);
+  bool cPrecedence = false;
+  TbattleSettingsOptions::AddAssemblerTo(app, cPrecedence);
   app.add_option("warriors", entries, "warriors in battle order")->type_name("NAME=PATH");
   try {
     app.parse(argc, argv);
@@ -120,7 +123,7 @@ int Run(int argc, char** argv) {
 
   const std::filesystem::path base = std::filesystem::path(output).parent_path();
   try {
-    AssembleSources(warriors, settings, base.empty() ? std::filesystem::path(".") : base);
+    AssembleSources(warriors, settings, base.empty() ? std::filesystem::path(".") : base, cPrecedence);
   } catch (const EAssemblerError& e) {
     std::cerr << e.what() << '\n';
     return 1;

@@ -30,6 +30,9 @@ constexpr const char kUsage[] =
     "  --pspace-size N      PSPACESIZE (500)\n"
     "  --warriors N         WARRIORS (2)\n"
     "  --rounds N           ROUNDS (1)\n"
+    "  --c-precedence       group chains of operators as C does; by default they group as the\n"
+    "                       hills' assemblers group them (10-2*3-1 is 5, in C 3), which is what\n"
+    "                       published warriors' numbers mean\n"
     "  -h, --help           show this text\n"
     "  --version            show the version\n";
 
@@ -101,6 +104,14 @@ bool TredcodeAssemblerCommandLine::ParseArguments(const std::vector<std::string>
     if (argument == "--version") {
       VersionRequested = true;
       return true;
+    }
+    if (argument == "--c-precedence") {
+      if (hasValue) {
+        Errors << "velderan-asm: --c-precedence takes no value\n";
+        return false;
+      }
+      Options.CPrecedence = true;
+      continue;
     }
     if (argument == "-o") {
       if (!takeValue()) return false;

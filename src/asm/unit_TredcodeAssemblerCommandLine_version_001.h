@@ -6,7 +6,8 @@
 //
 // Options set the predefined constants (--core-size N, also --core-size=N):
 // --core-size, --max-processes, --max-cycles, --max-length, --min-distance,
-// --pspace-size, --warriors, --rounds. Errors and warnings go to the error
+// --pspace-size, --warriors, --rounds; --c-precedence groups operators as C
+// does (TredcodeAssemblerOptions::CPrecedence). Errors and warnings go to the error
 // stream as "FILE:LINE: error: ..." and "FILE:LINE: warning: ...". A failing
 // source does not stop the others. Owned by main(); one thread.
 #ifndef VELDERAN_ASM_UNIT_TREDCODEASSEMBLERCOMMANDLINE_VERSION_001_H_

@@ -1,7 +1,9 @@
 #include "asm/unit_TredcodeAssembler_version_001.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <set>
 
 #include "asm/unit_EAssemblerError_version_001.h"
 #include "asm/unit_TredcodeExpression_version_001.h"
@@ -10,9 +12,17 @@
 namespace {
 
 // Bounds that stop runaway sources: nesting of FOR blocks and EQU
-// expansions, and the number of lines the expansions may produce.
+// expansions, the number of lines the expansions may produce and the tokens
+// they may copy, the tokens one operand's EQU names may expand to, and the
+// tokens all EQU substitutions of one source may visit.
 constexpr int kMaxDepth = 64;
 constexpr int64_t kMaxProcessedLines = 1000000;
+constexpr int64_t kMaxExpansionWork = 2000000;
+constexpr size_t kMaxExpandedTokens = 20000;
+constexpr int64_t kMaxEquTokensVisited = 500000;
+// Longest source text quoted in a message, and most warnings kept.
+constexpr size_t kMaxQuotedText = 100;
+constexpr size_t kMaxWarnings = 100;
 // The value of the predefined constant VERSION.
 constexpr int64_t kVersion = 100;
 
@@ -155,6 +165,32 @@ TredcodeTokens SubstituteCounter(const TredcodeTokens& tokens, const std::string
   return TredcodeLexer::Tokenize(TredcodeLexer::Join(out));
 }
 
+// True for the ";redcode" line (";redcode-94", ";REDCODE verbose", ...)
+// that opens a warrior.
+bool IsRedcodeLine(const std::string& text) {
+  const std::string trimmed = Trim(text);
+  return trimmed.size() >= 8 && Lower(trimmed.substr(0, 8)) == ";redcode";
+}
+
+// An expression's tokens as compact text: a blank only where two names or
+// numbers meet, two symbols would read as one, or a sign follows an operator.
+std::string ExpressionText(const TredcodeTokens& tokens) {
+  std::string text;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (i > 0) {
+      const TredcodeToken& before = tokens[i - 1];
+      const bool words = before.Kind != TredcodeTokenKind::Symbol && tokens[i].Kind != TredcodeTokenKind::Symbol;
+      const bool symbols = before.Kind == TredcodeTokenKind::Symbol && tokens[i].Kind == TredcodeTokenKind::Symbol &&
+                           (TredcodeLexer::Tokenize(before.Text + tokens[i].Text).size() == 1 ||
+                            (before.Text != "(" && before.Text != ")" &&
+                             (tokens[i].Text == "-" || tokens[i].Text == "+" || tokens[i].Text == "!")));
+      if (words || symbols) text += ' ';
+    }
+    text += tokens[i].Text;
+  }
+  return text;
+}
+
 }  // namespace
 
 TredcodeAssembler::TredcodeAssembler(const TredcodeAssemblerOptions& options, const std::string& fileName)
@@ -178,8 +214,12 @@ TassembledWarrior TredcodeAssembler::Assemble(const std::string& source) {
 
 std::vector<TredcodeAssembler::TsourceLine> TredcodeAssembler::ReadLines(const std::string& source) {
   SourceText = SplitLines(source);
+  // Mail headers and notes above the ";redcode" line are not Redcode.
+  const auto redcode = std::find_if(SourceText.begin(), SourceText.end(), IsRedcodeLine);
+  const size_t first =
+      redcode == SourceText.end() ? 0 : static_cast<size_t>(redcode - SourceText.begin());
   std::vector<TsourceLine> lines;
-  for (size_t i = 0; i < SourceText.size(); ++i) {
+  for (size_t i = first; i < SourceText.size(); ++i) {
     const std::string& text = SourceText[i];
     const int lineNumber = static_cast<int>(i) + 1;
     const size_t semicolon = text.find(';');
@@ -235,6 +275,7 @@ void TredcodeAssembler::ProcessLines(const std::vector<TsourceLine>& lines, int 
 void TredcodeAssembler::ProcessLine(const TsourceLine& line, int depth) {
   if (++LinesProcessed > kMaxProcessedLines)
     Fail(line.LineNumber, "too many lines after FOR and EQU expansion");
+  CountExpansionWork(1 + static_cast<int64_t>(line.Tokens.size()), line.LineNumber);
   if (line.Directive) {
     ApplyDirective(*line.Directive, line.LineNumber);
     return;
@@ -277,7 +318,11 @@ void TredcodeAssembler::ProcessLine(const TsourceLine& line, int depth) {
   LastEquNames.clear();
   switch (pseudo) {
     case TpseudoOp::Org:
-      if (rest.empty()) Fail(line.LineNumber, "ORG without a start");
+      if (rest.empty()) {
+        Warn(line.LineNumber, "ORG without a start is ignored");
+        KeepPending(labels, line.LineNumber);
+        return;
+      }
       if (OrgStart) Warn(line.LineNumber, "ORG given twice, the last one counts");
       OrgStart = TdeferredExpression{rest, line.LineNumber};
       KeepPending(labels, line.LineNumber);
@@ -302,7 +347,10 @@ void TredcodeAssembler::ProcessLine(const TsourceLine& line, int depth) {
 }
 
 void TredcodeAssembler::ExpandEquAtLineStart(const TsourceLine& line, size_t at, int depth) {
-  const std::vector<TredcodeTokens>& value = Equs.at(line.Tokens[at].Text);
+  const std::string& name = line.Tokens[at].Text;
+  if (std::find(ExpandingEqus.begin(), ExpandingEqus.end(), name) != ExpandingEqus.end())
+    Fail(line.LineNumber, "EQU '" + name + "' refers to itself");
+  const std::vector<TredcodeTokens>& value = Equs.at(name);
   std::vector<TsourceLine> lines;
   for (size_t k = 0; k < value.size(); ++k) {
     TsourceLine expanded{{}, line.LineNumber, std::nullopt};
@@ -320,7 +368,11 @@ void TredcodeAssembler::ExpandEquAtLineStart(const TsourceLine& line, size_t at,
     if (valueAt < expanded.Tokens.size()) expanded.Tokens[valueAt].SpaceBefore = true;
     lines.push_back(std::move(expanded));
   }
+  for (const TsourceLine& expanded : lines)
+    CountExpansionWork(1 + static_cast<int64_t>(expanded.Tokens.size()), line.LineNumber);
+  ExpandingEqus.push_back(name);
   ProcessLines(lines, depth + 1);
+  ExpandingEqus.pop_back();
 }
 
 void TredcodeAssembler::ExpandFor(const TsourceLine& line, size_t keywordAt,
@@ -329,21 +381,33 @@ void TredcodeAssembler::ExpandFor(const TsourceLine& line, size_t keywordAt,
   for (size_t i = 0; i < keywordAt; ++i) {
     if (line.Tokens[i].IsIdentifier()) labels.push_back(line.Tokens[i].Text);
   }
-  // The last label names the counter; any before it label the next instruction.
+  // The last label names the counter; any before it label the next
+  // instruction. Without labels on the line, a label standing alone on the
+  // line before names the counter.
   std::string counter;
   if (!labels.empty()) {
     counter = labels.back();
     labels.pop_back();
+  } else if (!PendingLabels.empty()) {
+    counter = PendingLabels.back().first;
+    PendingLabels.pop_back();
   }
   KeepPending(labels, line.LineNumber);
   const TredcodeTokens countTokens(line.Tokens.begin() + static_cast<std::ptrdiff_t>(keywordAt) + 1,
                                    line.Tokens.end());
-  const int64_t count = Evaluate(SubstituteEqus(countTokens, line.LineNumber, 0), line.LineNumber,
+  const int64_t count = Evaluate(SubstituteEqus(countTokens, line.LineNumber), line.LineNumber,
                                  static_cast<int32_t>(Parsed.size()));
+  std::vector<TsourceLine> numbered = body;
+  int64_t roundWork = 1;  // what copying and numbering the body costs
+  for (TsourceLine& bodyLine : numbered) {
+    if (!counter.empty()) bodyLine.Tokens = ExpandEqusNamingCounter(bodyLine.Tokens, counter, bodyLine.LineNumber);
+    roundWork += 1 + static_cast<int64_t>(bodyLine.Tokens.size());
+  }
   for (int64_t round = 1; round <= count && !Ended; ++round) {
+    CountExpansionWork(roundWork, line.LineNumber);
     char digits[24];
     std::snprintf(digits, sizeof digits, "%02lld", static_cast<long long>(round));
-    std::vector<TsourceLine> expanded = body;
+    std::vector<TsourceLine> expanded = numbered;
     if (!counter.empty()) {
       for (TsourceLine& bodyLine : expanded)
         bodyLine.Tokens = SubstituteCounter(bodyLine.Tokens, counter, digits);
@@ -352,6 +416,40 @@ void TredcodeAssembler::ExpandFor(const TsourceLine& line, size_t keywordAt,
     if (++LinesProcessed > kMaxProcessedLines)
       Fail(line.LineNumber, "too many lines after FOR and EQU expansion");
   }
+}
+
+TredcodeTokens TredcodeAssembler::ExpandEqusNamingCounter(const TredcodeTokens& tokens, const std::string& counter,
+                                                          int lineNumber) {
+  // The names an EQU line defines stay as they are.
+  const size_t keywordAt = FindLeadingKeyword(tokens);
+  const size_t first =
+      keywordAt != std::string::npos && PseudoByName(tokens[keywordAt]) == TpseudoOp::Equ ? keywordAt + 1 : 0;
+  TredcodeTokens out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(first));
+  bool spaceNext = false;
+  for (size_t i = first; i < tokens.size(); ++i) {
+    const TredcodeToken& token = tokens[i];
+    const auto equ = token.IsIdentifier() ? Equs.find(token.Text) : Equs.end();
+    // A name joined to what follows by "&" is part of a longer name.
+    const bool joined = i + 1 < tokens.size() && tokens[i + 1].IsSymbol("&");
+    TredcodeTokens value;
+    if (equ != Equs.end() && equ->second.size() == 1 && !joined) {
+      value = SubstituteEqus({token}, lineNumber);
+    }
+    const bool namesCounter = std::any_of(value.begin(), value.end(), [&counter](const TredcodeToken& part) {
+      return part.IsIdentifier() && part.Text == counter;
+    });
+    if (!namesCounter) {
+      out.push_back(token);
+      if (spaceNext) out.back().SpaceBefore = true;
+      spaceNext = false;
+      continue;
+    }
+    // The value stands apart from its neighbours, as the name did.
+    if (!value.empty()) value.front().SpaceBefore = true;
+    out.insert(out.end(), value.begin(), value.end());
+    spaceNext = true;
+  }
+  return out;
 }
 
 void TredcodeAssembler::DefineEqu(const std::vector<std::string>& names, const TredcodeTokens& value,
@@ -387,6 +485,11 @@ void TredcodeAssembler::AddInstruction(TOpcode opcode, const std::vector<std::st
   Parsed.push_back(std::move(instruction));
 }
 
+void TredcodeAssembler::CountExpansionWork(int64_t tokens, int lineNumber) {
+  ExpansionWork += tokens;
+  if (ExpansionWork > kMaxExpansionWork) Fail(lineNumber, "FOR and EQU expansion too large");
+}
+
 void TredcodeAssembler::KeepPending(const std::vector<std::string>& labels, int lineNumber) {
   for (const std::string& name : labels) PendingLabels.emplace_back(name, lineNumber);
 }
@@ -401,7 +504,7 @@ void TredcodeAssembler::DefineLabel(const std::string& name, int32_t address, in
 
 Tinstruction TredcodeAssembler::Encode(const TparsedInstruction& instruction) {
   const int line = instruction.LineNumber;
-  const TredcodeTokens tokens = SubstituteEqus(instruction.Operands, line, 0);
+  const TredcodeTokens tokens = SubstituteEqus(instruction.Operands, line);
   std::vector<TredcodeTokens> parts(1);
   int nesting = 0;
   for (const TredcodeToken& token : tokens) {
@@ -457,7 +560,7 @@ int32_t TredcodeAssembler::ResolveStart() {
   const std::optional<TdeferredExpression>& start = OrgStart ? OrgStart : EndStart;
   if (!start) return 0;
   if (OrgStart && EndStart) Warn(EndStart->LineNumber, "start given by both ORG and END, ORG counts");
-  const int64_t offset = Evaluate(SubstituteEqus(start->Tokens, start->LineNumber, 0), start->LineNumber, 0);
+  const int64_t offset = Evaluate(SubstituteEqus(start->Tokens, start->LineNumber), start->LineNumber, 0);
   if (offset < 0 || offset >= static_cast<int64_t>(Parsed.size())) {
     Fail(start->LineNumber, "start " + std::to_string(offset) + " lies outside the warrior");
   }
@@ -467,7 +570,7 @@ int32_t TredcodeAssembler::ResolveStart() {
 void TredcodeAssembler::CheckAssertions() {
   for (const TdeferredExpression& assertion : Assertions) {
     if (assertion.Tokens.empty()) Fail(assertion.LineNumber, "empty ;assert");
-    const TredcodeTokens tokens = SubstituteEqus(assertion.Tokens, assertion.LineNumber, 0);
+    const TredcodeTokens tokens = SubstituteEqus(assertion.Tokens, assertion.LineNumber);
     if (Evaluate(tokens, assertion.LineNumber, 0) == 0) Fail(assertion.LineNumber, "assertion failed");
   }
   if (Assertions.empty()) Warn(0, "no ;assert line");
@@ -476,19 +579,42 @@ void TredcodeAssembler::CheckAssertions() {
 // ---------------------------------------------------------------------------
 // Shared helpers
 
-TredcodeTokens TredcodeAssembler::SubstituteEqus(const TredcodeTokens& tokens, int lineNumber, int depth) {
+TredcodeTokens TredcodeAssembler::SubstituteEqus(const TredcodeTokens& tokens, int lineNumber) {
+  // Each frame walks one token list: the tokens given, or the value of an
+  // EQU named in the frame below. A name met again while its own value is
+  // being walked refers to itself.
+  struct Tframe {
+    const TredcodeTokens* Tokens;
+    size_t Next;
+    const std::string* Name;  // the EQU whose value this is; null for `tokens`
+  };
+  std::vector<Tframe> frames{{&tokens, 0, nullptr}};
+  std::set<const std::string*> expanding;
   TredcodeTokens out;
-  for (const TredcodeToken& token : tokens) {
-    const auto equ = token.IsIdentifier() ? Equs.find(token.Text) : Equs.end();
-    if (equ == Equs.end()) {
-      out.push_back(token);
+  size_t expandedTokens = 0;
+  while (!frames.empty()) {
+    Tframe& frame = frames.back();
+    if (frame.Next == frame.Tokens->size()) {
+      expanding.erase(frame.Name);
+      frames.pop_back();
       continue;
     }
-    if (depth >= kMaxDepth) Fail(lineNumber, "EQU '" + token.Text + "' refers to itself");
+    const TredcodeToken& token = (*frame.Tokens)[frame.Next++];
+    const bool inValue = frame.Name != nullptr;
+    const auto equ = token.IsIdentifier() ? Equs.find(token.Text) : Equs.end();
+    // Only what EQU values bring in counts against the bounds.
+    if ((inValue || equ != Equs.end()) && ++EquTokensVisited > kMaxEquTokensVisited)
+      Fail(lineNumber, "EQU expansion too large");
+    if (equ == Equs.end()) {
+      out.push_back(token);
+      if (inValue && ++expandedTokens > kMaxExpandedTokens) Fail(lineNumber, "EQU expansion too large");
+      continue;
+    }
+    if (expanding.count(&equ->first) != 0) Fail(lineNumber, "EQU '" + token.Text + "' refers to itself");
     if (equ->second.size() != 1)
       Fail(lineNumber, "EQU '" + token.Text + "' of several lines used in an operand");
-    const TredcodeTokens value = SubstituteEqus(equ->second[0], lineNumber, depth + 1);
-    out.insert(out.end(), value.begin(), value.end());
+    expanding.insert(&equ->first);
+    frames.push_back(Tframe{&equ->second[0], 0, &equ->first});
   }
   return out;
 }
@@ -519,9 +645,35 @@ int64_t TredcodeAssembler::Evaluate(const TredcodeTokens& tokens, int lineNumber
     }
     return false;
   };
+  const TredcodeGrouping grouping = Options.CPrecedence ? TredcodeGrouping::C : TredcodeGrouping::Hills;
+  const TredcodeGrouping other = Options.CPrecedence ? TredcodeGrouping::Hills : TredcodeGrouping::C;
+  // The other grouping works on a copy of the variables, so that their
+  // assignments are made once.
+  TredcodeVariables otherVariables = Variables;
+  int64_t otherValue = 0;
+  std::string otherError;
+  const bool otherOk = TredcodeExpression(tokens, resolve, other, &otherVariables).Evaluate(otherValue, otherError);
   int64_t value = 0;
   std::string error;
-  if (!TredcodeExpression(tokens, resolve).Evaluate(value, error)) Fail(lineNumber, error);
+  if (!TredcodeExpression(tokens, resolve, grouping, &Variables).Evaluate(value, error)) Fail(lineNumber, error);
+  if (otherOk && otherValue == value && otherVariables == Variables) return value;
+  std::string text = ExpressionText(tokens);
+  if (text.size() > kMaxQuotedText) text = text.substr(0, kMaxQuotedText) + "...";
+  // What differs: the value, or else the first variable assigned differently.
+  std::string what = "is ";
+  int64_t used = value;
+  std::string otherText = otherOk ? std::to_string(otherValue) : otherError;
+  if (otherOk && otherValue == value) {
+    size_t letter = 0;
+    while (otherVariables[letter] == Variables[letter]) ++letter;
+    what = std::string("sets ") + static_cast<char>('a' + letter) + " to ";
+    used = Variables[letter];
+    otherText = std::to_string(otherVariables[letter]);
+  }
+  const std::string hills = Options.CPrecedence ? otherText : std::to_string(used);
+  const std::string c = Options.CPrecedence ? std::to_string(used) : otherText;
+  Warn(lineNumber, "\"" + text + "\" " + what + hills + " as the hills group operators, " + c +
+                       " in C's grouping (--c-precedence); " + std::to_string(used) + " is used");
   return value;
 }
 
@@ -532,12 +684,19 @@ int32_t TredcodeAssembler::Fold(int64_t value) const {
 
 void TredcodeAssembler::Fail(int lineNumber, const std::string& reason) {
   const bool hasText = lineNumber > 0 && static_cast<size_t>(lineNumber) <= SourceText.size();
-  throw EAssemblerError(FileName, lineNumber, reason,
-                        hasText ? Trim(SourceText[lineNumber - 1]) : std::string());
+  std::string text = hasText ? Trim(SourceText[lineNumber - 1]) : std::string();
+  if (text.size() > kMaxQuotedText) text = text.substr(0, kMaxQuotedText) + "...";
+  throw EAssemblerError(FileName, lineNumber, reason, text);
 }
 
 void TredcodeAssembler::Warn(int lineNumber, const std::string& text) {
   std::string message = FileName + ":";
   if (lineNumber > 0) message += std::to_string(lineNumber) + ":";
-  Result.Warnings.push_back(message + " warning: " + text);
+  message += " warning: " + EAssemblerError::Printable(text);
+  if (Result.Warnings.size() > kMaxWarnings || !WarningsGiven.insert(message).second) return;
+  if (Result.Warnings.size() == kMaxWarnings) {
+    Result.Warnings.push_back(FileName + ": warning: more warnings are not shown");
+    return;
+  }
+  Result.Warnings.push_back(std::move(message));
 }

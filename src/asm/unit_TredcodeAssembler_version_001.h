@@ -3,29 +3,37 @@
 // Reads the ICWS'94 draft language as the hills use it, which includes
 // ICWS'88 sources: labels, comments, the ;name ;author ;assert lines, EQU
 // (also over several lines), ORG, END, FOR/ROF with counters and "&"
-// concatenation, PIN (ignored), the predefined constants, C-style integer
-// expressions, every opcode, the eight modes and the default modifiers.
+// concatenation, PIN (ignored), the predefined constants, integer
+// expressions with the variables a .. z (see TredcodeExpression), every
+// opcode, the eight modes and the default modifiers. Text before a
+// ";redcode" line and after END is not read.
 //
 // Work is done in two passes. The first walks the lines, expands FOR blocks
 // and EQU names that stand where an instruction may begin, and gives every
 // instruction its address and every label its value. The second substitutes
 // EQU names in the operands, evaluates them relative to each instruction and
-// encodes the cells. An object assembles one source once; it is owned by its
-// caller and used on one thread.
+// encodes the cells. Expressions group operators as the hills' assemblers do
+// unless CPrecedence asks for C's grouping; an expression whose value depends
+// on the grouping gets a warning giving both values. An object assembles one
+// source once; it is owned by its caller and used on one thread.
 #ifndef VELDERAN_ASM_UNIT_TREDCODEASSEMBLER_VERSION_001_H_
 #define VELDERAN_ASM_UNIT_TREDCODEASSEMBLER_VERSION_001_H_
 
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "asm/unit_TredcodeExpression_version_001.h"
 #include "asm/unit_TredcodeLexer_version_001.h"
 #include "core/unit_Tinstruction_version_001.h"
 
 // The values of the predefined constants; CoreSize also folds every number.
+// CPrecedence groups chains of binary operators as C does instead of as the
+// hills' assemblers do.
 struct TredcodeAssemblerOptions {
   int32_t CoreSize = 8000;
   int32_t MaxProcesses = 8000;
@@ -35,6 +43,7 @@ struct TredcodeAssemblerOptions {
   int32_t PSpaceSize = 500;
   int32_t Warriors = 2;
   int32_t Rounds = 1;
+  bool CPrecedence = false;
 };
 
 // What a source assembles to.
@@ -94,9 +103,15 @@ class TredcodeAssembler {
   void ProcessLine(const TsourceLine& line, int depth);
   void ExpandEquAtLineStart(const TsourceLine& line, size_t at, int depth);
   void ExpandFor(const TsourceLine& line, size_t keywordAt, const std::vector<TsourceLine>& body, int depth);
+  // `tokens` with every EQU name whose value names `counter` replaced by that
+  // value, so that the loop's rounds number it too.
+  TredcodeTokens ExpandEqusNamingCounter(const TredcodeTokens& tokens, const std::string& counter, int lineNumber);
   void DefineEqu(const std::vector<std::string>& names, const TredcodeTokens& value, const TsourceLine& line);
   void AddInstruction(TOpcode opcode, const std::vector<std::string>& labels, TredcodeTokens rest,
                       const TsourceLine& line);
+  // Adds `tokens` to the lines and tokens the first pass has copied or read;
+  // fails past the bound.
+  void CountExpansionWork(int64_t tokens, int lineNumber);
   void KeepPending(const std::vector<std::string>& labels, int lineNumber);
   void DefineLabel(const std::string& name, int32_t address, int lineNumber);
 
@@ -108,13 +123,16 @@ class TredcodeAssembler {
 
   // Shared helpers.
   // `tokens` with every EQU name replaced by its (single-line) value, deeply.
-  TredcodeTokens SubstituteEqus(const TredcodeTokens& tokens, int lineNumber, int depth);
+  TredcodeTokens SubstituteEqus(const TredcodeTokens& tokens, int lineNumber);
   // The value of an expression used at address `base`: a label gives its
-  // address minus base, CURLINE gives base. Fails on any fault.
+  // address minus base, CURLINE gives base. Fails on any fault; warns when
+  // the other grouping of operators gives another value.
   int64_t Evaluate(const TredcodeTokens& tokens, int lineNumber, int32_t base);
   // `value` mod CoreSize, in 0 .. CoreSize-1.
   int32_t Fold(int64_t value) const;
   [[noreturn]] void Fail(int lineNumber, const std::string& reason);
+  // Adds a warning; the same text for the same line is given once, and
+  // past a hundred warnings one line says that more are not shown.
   void Warn(int lineNumber, const std::string& text);
 
   TredcodeAssemblerOptions Options;
@@ -125,12 +143,17 @@ class TredcodeAssembler {
   std::map<std::string, int32_t> Labels;                    // name -> address
   std::vector<std::pair<std::string, int>> PendingLabels;   // (label, line) waiting for an instruction
   std::vector<std::string> LastEquNames;                    // names a following "EQU ..." line extends
+  std::vector<std::string> ExpandingEqus;  // EQUs being expanded where an instruction begins, outermost first
+  int64_t EquTokensVisited = 0;            // work of every operand's EQU substitution so far
+  TredcodeVariables Variables{};           // a .. z
+  std::set<std::string> WarningsGiven;
   std::vector<TparsedInstruction> Parsed;
   std::vector<TdeferredExpression> Assertions;  // checked once labels are known
   std::optional<TdeferredExpression> OrgStart;
   std::optional<TdeferredExpression> EndStart;
   bool Ended = false;  // END was read; the rest of the source is ignored
   int64_t LinesProcessed = 0;
+  int64_t ExpansionWork = 0;  // lines and tokens copied or read by the first pass
   TassembledWarrior Result;
 };
 

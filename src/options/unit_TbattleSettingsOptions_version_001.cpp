@@ -104,9 +104,18 @@ std::string TbattleSettingsOptions::ScoringRuleName(uint8_t scoringType) {
   return scoringType < std::size(kScoringRuleNames) ? kScoringRuleNames[scoringType] : "unknown";
 }
 
+void TbattleSettingsOptions::AddAssemblerTo(CLI::App& app, bool& cPrecedence) {
+  app.add_flag("--c-precedence", cPrecedence,
+               "assemble .red sources grouping chains of operators as C does; by default they group as "
+               "the hills' assemblers group them (10-2*3-1 is 5, in C 3), which is what published "
+               "warriors' numbers mean")
+      ->group("assembler");
+}
+
 TredcodeAssemblerOptions TbattleSettingsOptions::AssemblerOptions(const TsimulatorSettings& settings,
-                                                                  size_t warriorCount) {
+                                                                  size_t warriorCount, bool cPrecedence) {
   TredcodeAssemblerOptions options;
+  options.CPrecedence = cPrecedence;
   options.CoreSize = settings.CoreSize;
   options.MaxProcesses = settings.MaxProcesses;
   options.MaxCycles = settings.MaxCycles;

@@ -52,9 +52,14 @@ class TbattleSettingsOptions {
   // The name of a battle type or scoring rule, "unknown" outside the table.
   static std::string BattleTypeName(uint8_t battleType);
   static std::string ScoringRuleName(uint8_t scoringType);
+  // Adds the assembler's own options (--c-precedence) to `app`, writing
+  // `cPrecedence` when given. `cPrecedence` must outlive the parse.
+  static void AddAssemblerTo(CLI::App& app, bool& cPrecedence);
   // The assembler's predefined constants for a battle with these settings
-  // and `warriorCount` warriors (WARRIORS is 2 in a duel battle).
-  static TredcodeAssemblerOptions AssemblerOptions(const TsimulatorSettings& settings, size_t warriorCount);
+  // and `warriorCount` warriors (WARRIORS is 2 in a duel battle); C's
+  // grouping of operators when `cPrecedence`.
+  static TredcodeAssemblerOptions AssemblerOptions(const TsimulatorSettings& settings, size_t warriorCount,
+                                                   bool cPrecedence = false);
   // Points per round played, times 100: 300 means every round won under
   // wins-ties. 0 when no round was played.
   static double HillScore(int64_t points, int64_t rounds);

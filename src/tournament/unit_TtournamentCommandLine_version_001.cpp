@@ -59,6 +59,7 @@ enum class TcoreMapMode { Default, All, Top, None };
 
 struct TparsedOptions {
   TsimulatorSettings Settings;
+  bool CPrecedence = false;  // assemble .red sources with C's grouping of operators
   std::vector<std::string> Warriors;
   std::vector<std::string> Against;
   int32_t Jobs = 1;
@@ -131,6 +132,7 @@ int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
   CLI::App app(kDescription, kProgram);
   app.set_version_flag("--version", std::string(kProgram) + " " + VELDERAN_VERSION, "print the version and exit");
   TbattleSettingsOptions::AddTo(app, options.Settings);
+  TbattleSettingsOptions::AddAssemblerTo(app, options.CPrecedence);
   app.add_option("--against", options.Against, "play a benchmark: every WARRIOR against every OPPONENT")
       ->type_name("OPPONENT...");
   app.add_option_function<std::string>(
@@ -238,7 +240,7 @@ int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
         TtournamentWarrior warrior;
         warrior.Role = opponent ? TwarriorRole::Opponent : TwarriorRole::Entrant;
         if (TtournamentWarriorLoader::Load(opponent ? opponentFiles[i - entrantFiles.size()] : entrantFiles[i],
-                                           settings, total, warrior, errors, warnings))
+                                           settings, total, warrior, errors, warnings, options.CPrecedence))
           warriors.push_back(std::move(warrior));
       }
       if (!options.Quiet)

@@ -108,7 +108,8 @@ std::vector<std::string> TtournamentWarriorLoader::ExpandInputs(const std::vecto
 
 bool TtournamentWarriorLoader::Load(const std::string& file, const TsimulatorSettings& settings,
                                     size_t warriorCount, TtournamentWarrior& warrior,
-                                    std::vector<std::string>& errors, std::vector<std::string>& warnings) {
+                                    std::vector<std::string>& errors, std::vector<std::string>& warnings,
+                                    bool cPrecedence) {
   std::vector<std::string> lines;
   try {
     if (LowerExtension(file) == ".red") {
@@ -116,7 +117,7 @@ bool TtournamentWarriorLoader::Load(const std::string& file, const TsimulatorSet
       const std::string text((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
       if (source.bad()) throw EFileError("Cannot read file \"" + file + "\"");
       lines = SplitLines(AssembleRedcodeToLoadText(
-          text, file, TbattleSettingsOptions::AssemblerOptions(settings, warriorCount), &warnings));
+          text, file, TbattleSettingsOptions::AssemblerOptions(settings, warriorCount, cPrecedence), &warnings));
     } else {
       lines = ReadTextFileLines(file);
     }

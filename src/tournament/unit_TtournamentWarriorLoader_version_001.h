@@ -26,10 +26,11 @@ class TtournamentWarriorLoader {
                                                std::vector<std::string>& errors);
   // Reads `file` into `warrior` (code, start, name, length, hash) for a
   // tournament of `warriorCount` warriors; false when it cannot. The
-  // assembler's warnings are appended to `warnings`.
+  // assembler's warnings are appended to `warnings`. A source is assembled
+  // with C's grouping of operators when `cPrecedence`.
   static bool Load(const std::string& file, const TsimulatorSettings& settings, size_t warriorCount,
                    TtournamentWarrior& warrior, std::vector<std::string>& errors,
-                   std::vector<std::string>& warnings);
+                   std::vector<std::string>& warnings, bool cPrecedence = false);
   // 16 hex digits of a 64-bit FNV-1a hash over every cell (ValueA, ValueB
   // little-endian, modes byte, opcode byte) and then the start offset.
   static std::string Hash(const TinstructionArray& instructions, int32_t startOffset);

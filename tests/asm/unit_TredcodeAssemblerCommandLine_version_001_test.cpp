@@ -98,6 +98,21 @@ TEST_F(TredcodeAssemblerCommandLineTest, OptionsSetThePredefinedConstants) {
   EXPECT_NE(Errors.str().find("<stdin>:5: error: warrior longer than MAXLENGTH"), std::string::npos);
 }
 
+TEST_F(TredcodeAssemblerCommandLineTest, CPrecedenceChangesTheGroupingAndTheWarningSaysSo) {
+  const std::string source = ";assert 1\ndat 10-2*3-1, 10-2-3\n";
+  EXPECT_EQ(Run({"-"}, source), TredcodeAssemblerCommandLine::kSuccess);
+  EXPECT_EQ(Output.str(), ";redcode\n;name Unknown\n;author Anonymous\nSTART  DAT.F  $5, $5\n");
+  EXPECT_EQ(Errors.str(),
+            "<stdin>:2: warning: \"10-2*3-1\" is 5 as the hills group operators, 3 in C's grouping "
+            "(--c-precedence); 5 is used\n");
+
+  EXPECT_EQ(Run({"--c-precedence", "-"}, source), TredcodeAssemblerCommandLine::kSuccess);
+  EXPECT_EQ(Output.str(), ";redcode\n;name Unknown\n;author Anonymous\nSTART  DAT.F  $3, $5\n");
+  EXPECT_EQ(Errors.str(),
+            "<stdin>:2: warning: \"10-2*3-1\" is 5 as the hills group operators, 3 in C's grouping "
+            "(--c-precedence); 3 is used\n");
+}
+
 TEST_F(TredcodeAssemblerCommandLineTest, BadArgumentsPrintUsageAndAssembleNothing) {
   const std::string imp = Write("imp.red", kImp);
   const std::vector<std::vector<std::string>> cases = {
@@ -108,6 +123,7 @@ TEST_F(TredcodeAssemblerCommandLineTest, BadArgumentsPrintUsageAndAssembleNothin
       {"--core-size=40000", imp},
       {"--rounds=0", imp},
       {"--frobnicate", imp},
+      {"--c-precedence=yes", imp},
       {"-o"},
   };
   for (const std::vector<std::string>& arguments : cases) {

@@ -1,9 +1,10 @@
-// Optional check against published warriors: every NAME.red under
-// ../shared/warriors/hill94 and hill88 is assembled and compared, cell by
-// cell after folding into the core and by start offset, with the NAME.load
-// that the field's reference assembler made from it; both texts are read by
-// the simulator's own load-file parser. Skipped when the
-// warriors are not there, so a fresh clone passes without them.
+// Optional checks against the field's reference assembler: every NAME.red
+// under ../shared/warriors/hill94 and hill88 (published warriors), and under
+// ../shared/dialect (small probes of one language feature each), is
+// assembled and compared, cell by cell after folding into the core and by
+// start offset, with the NAME.load that the reference assembler made from
+// it; both texts are read by the simulator's own load-file parser. Skipped
+// when the folders are not there, so a fresh clone passes without them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,10 +25,23 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kCoreSize = 8000;
 
-fs::path WarriorsFolder() {
-  const fs::path beside = fs::path(VELDERAN_SOURCE_DIR) / ".." / "shared" / "warriors";
+fs::path SharedFolder(const char* name) {
+  const fs::path beside = fs::path(VELDERAN_SOURCE_DIR) / ".." / "shared" / name;
   if (fs::is_directory(beside)) return beside;
-  return "/work/shared/warriors";
+  return fs::path("/work/shared") / name;
+}
+
+// The NAME.red files of `folder` that have a NAME.load beside them, sorted.
+std::vector<fs::path> SourcesWithLoadFiles(const fs::path& folder) {
+  std::vector<fs::path> sources;
+  if (!fs::is_directory(folder)) return sources;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() == ".red" && fs::exists(fs::path(entry.path()).replace_extension(".load"))) {
+      sources.push_back(entry.path());
+    }
+  }
+  std::sort(sources.begin(), sources.end());
+  return sources;
 }
 
 std::string ReadAll(const fs::path& path) {
@@ -54,41 +68,48 @@ std::string Difference(const asm_test::TloadText& ours, const asm_test::TloadTex
   return "";
 }
 
+// "" when `source` assembles to the cells and start of the load file beside
+// it, otherwise why not.
+std::string Mismatch(const fs::path& source, const std::string& name) {
+  const asm_test::TloadText theirs =
+      asm_test::ReadLoadText(ReadAll(fs::path(source).replace_extension(".load")), kCoreSize);
+  try {
+    const std::string text = AssembleRedcodeToLoadText(ReadAll(source), name, TredcodeAssemblerOptions{});
+    return Difference(asm_test::ReadLoadText(text, kCoreSize), theirs);
+  } catch (const EAssemblerError& error) {
+    return error.what();
+  }
+}
+
 TEST(TredcodeAssemblerReference, PublishedWarriorsMatchTheReferenceLoadFiles) {
-  const fs::path folder = WarriorsFolder();
-  if (!fs::is_directory(folder)) GTEST_SKIP() << "no published warriors at " << folder;
+  const fs::path folder = SharedFolder("warriors");
   std::vector<fs::path> sources;
   for (const char* hill : {"hill94", "hill88"}) {
-    if (!fs::is_directory(folder / hill)) continue;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder / hill)) {
-      if (entry.path().extension() == ".red" &&
-          fs::exists(fs::path(entry.path()).replace_extension(".load"))) {
-        sources.push_back(entry.path());
-      }
-    }
+    const std::vector<fs::path> found = SourcesWithLoadFiles(folder / hill);
+    sources.insert(sources.end(), found.begin(), found.end());
   }
   if (sources.empty()) GTEST_SKIP() << "no published warriors at " << folder;
-  std::sort(sources.begin(), sources.end());
 
   std::vector<std::string> mismatches;
   for (const fs::path& source : sources) {
     const std::string name = source.parent_path().filename().string() + "/" + source.filename().string();
-    const asm_test::TloadText theirs =
-        asm_test::ReadLoadText(ReadAll(fs::path(source).replace_extension(".load")), kCoreSize);
-    std::string reason;
-    try {
-      const std::string text = AssembleRedcodeToLoadText(ReadAll(source), name, TredcodeAssemblerOptions{});
-      reason = Difference(asm_test::ReadLoadText(text, kCoreSize), theirs);
-    } catch (const EAssemblerError& error) {
-      reason = error.what();
-    }
+    const std::string reason = Mismatch(source, name);
     if (!reason.empty()) mismatches.push_back(name + ": " + reason);
   }
 
-  const size_t matched = sources.size() - mismatches.size();
-  std::cout << "matched " << matched << " of " << sources.size() << " published warriors\n";
-  for (const std::string& mismatch : mismatches) std::cout << "  " << mismatch << "\n";
-  EXPECT_GE(matched * 100, sources.size() * 99) << "fewer than 99% of the published warriors match";
+  std::cout << "matched " << sources.size() - mismatches.size() << " of " << sources.size()
+            << " published warriors\n";
+  for (const std::string& mismatch : mismatches) ADD_FAILURE() << mismatch;
+}
+
+TEST(TredcodeAssemblerReference, DialectProbesMatchTheReferenceLoadFiles) {
+  const fs::path folder = SharedFolder("dialect");
+  const std::vector<fs::path> sources = SourcesWithLoadFiles(folder);
+  if (sources.empty()) GTEST_SKIP() << "no dialect probes at " << folder;
+  for (const fs::path& source : sources) {
+    EXPECT_EQ(Mismatch(source, source.filename().string()), "") << source.filename().string();
+  }
+  std::cout << "compared " << sources.size() << " dialect probes\n";
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST(TredcodeAssembler, Expressions) {
       {"precedence and parentheses",
        "dat 2+3*4, (2+3)*4\ndat 10-4-3, 100/10/5\ndat -2*-3, +7\n",
        {"DAT.F $14, $20", "DAT.F $3, $2", "DAT.F $6, $7"}},
-      {"a-b*c-d groups as C does", "dat 1700-(80+15)*4-1, 254-889*21+1\n", {"DAT.F $1319, $-2414"}},
+      {"a-b*c-d groups as the hills do", "dat 1700-(80+15)*4-1, 254-889*21+1\n", {"DAT.F $1321, $-2416"}},
       {"division and remainder truncate toward zero",
        "dat -7/2, -7%2\ndat 7%-2, 7/-2\n",
        {"DAT.F $-3, $-1", "DAT.F $1, $-3"}},
@@ -116,6 +116,76 @@ TEST(TredcodeAssembler, Expressions) {
       {"labels are relative to the instruction that uses them",
        "a dat b-a, b\nb dat a, a+b\n",
        {"DAT.F $1, $1", "DAT.F $-1, $-1"}},
+  });
+}
+
+TEST(TredcodeAssembler, CPrecedenceGroupsAsC) {
+  TredcodeAssemblerOptions options;
+  options.CPrecedence = true;
+  RunCellCases({{"a-b*c-d groups as C does", "dat 1700-(80+15)*4-1, 254-889*21+1\n", {"DAT.F $1319, $-2414"}},
+                {"chains of one level are the same", "dat 10-3-2-1, 2*3+4*5\n", {"DAT.F $4, $26"}}},
+               options);
+}
+
+// An expression whose value depends on the grouping is named with its line
+// and both values, whichever grouping is used; one that does not is not.
+TEST(TredcodeAssembler, WarnsWhenTheGroupingsDiffer) {
+  const std::string source =
+      ";assert 1\n"
+      "step equ 2*3\n"
+      "dat 10-step-1, 10-3-2\n"
+      "dat 2*3+4, (a=10-2*3-1)*0\n"
+      "i for 2\n"
+      "dat 10-2*3-1\n"
+      "rof\n"
+      "dat 4/(2-1*1-1)\n";
+  const TassembledWarrior hills = AssembleText(source);
+  EXPECT_EQ(CellTexts(hills.Instructions),
+            (std::vector<std::string>{"DAT.F $5, $5", "DAT.F $10, $0", "DAT.F #0, $5", "DAT.F #0, $5",
+                                      "DAT.F #0, $2"}));
+  EXPECT_EQ(hills.Warnings,
+            (std::vector<std::string>{
+                "test.red:3: warning: \"10-2*3-1\" is 5 as the hills group operators, 3 in C's grouping "
+                "(--c-precedence); 5 is used",
+                "test.red:4: warning: \"(a=10-2*3-1)*0\" sets a to 5 as the hills group operators, 3 in C's "
+                "grouping (--c-precedence); 5 is used",
+                "test.red:6: warning: \"10-2*3-1\" is 5 as the hills group operators, 3 in C's grouping "
+                "(--c-precedence); 5 is used",
+                "test.red:8: warning: \"4/(2-1*1-1)\" is 2 as the hills group operators, division by zero in "
+                "C's grouping (--c-precedence); 2 is used"}));
+
+  TredcodeAssemblerOptions options;
+  options.CPrecedence = true;
+  const TassembledWarrior c = AssembleText(";assert 1\nx dat 10-2*3-1, 7\n", options);
+  EXPECT_EQ(CellTexts(c.Instructions), std::vector<std::string>{"DAT.F $3, $7"});
+  EXPECT_EQ(c.Warnings, std::vector<std::string>{"test.red:2: warning: \"10-2*3-1\" is 5 as the hills group "
+                                                 "operators, 3 in C's grouping (--c-precedence); 3 is used"});
+}
+
+TEST(TredcodeAssembler, WarningsStopAtAHundred) {
+  TredcodeAssemblerOptions options;
+  options.MaxLength = 200;
+  const TassembledWarrior warrior = AssembleText(";assert 1\ni for 150\ndat i-2*3-1\nrof\n", options);
+  ASSERT_EQ(warrior.Warnings.size(), 101u);
+  EXPECT_EQ(warrior.Warnings.back(), "test.red: warning: more warnings are not shown");
+}
+
+TEST(TredcodeAssembler, VariablesKeepTheirValuesAcrossLines) {
+  RunCellCases({
+      {"assigned inside expressions, read in source order",
+       "dat (a=4), a+1\n"
+       "dat (b=a*2)+1, b\n"
+       "z equ a\n"
+       "dat z+1, (a=a+10)\n"
+       "dat a, z\n",
+       {"DAT.F $4, $5", "DAT.F $9, $8", "DAT.F $5, $14", "DAT.F $14, $14"}},
+      {"an assignment as a whole operand, of a label distance",
+       "first dat 0\ncmp a=first-2, b=first\ndat a, b\n",
+       {"DAT.F #0, $0", "SEQ.I $-3, $-1", "DAT.F $-3, $-1"}},
+      {"a variable in a loop",
+       "k for 3\ndat (c=k*10), c+k\nrof\n",
+       {"DAT.F $10, $11", "DAT.F $20, $22", "DAT.F $30, $33"}},
+      {"a label of one letter keeps its meaning", "a dat a, x\n", {"DAT.F $0, $0"}},
   });
 }
 
@@ -201,7 +271,47 @@ TEST(TredcodeAssembler, ForRofBlocks) {
       {"labels before the counter label the next instruction",
        "dat here\nhere n for 2\ndat n\nrof\n",
        {"DAT.F #0, $1", "DAT.F #0, $1", "DAT.F #0, $2"}},
+      {"a label alone on the line before FOR names the counter",
+       "c\n for 3\n dat c, c*10\n rof\nk\n\n for 1\n mov {k, <k*7\n rof\n",
+       {"DAT.F $1, $10", "DAT.F $2, $20", "DAT.F $3, $30", "MOV.I {1, <7"}},
+      {"an EQU naming the counters is numbered where it is used in the loop",
+       "w01 equ 10\nw02 equ 20\nfld equ (w&outer*inner+1)\nplain equ 3\n"
+       "outer for 2\ninner for 2\ndat fld, plain\nrof\nrof\n",
+       {"DAT.F $11, $3", "DAT.F $21, $3", "DAT.F $21, $3", "DAT.F $41, $3"}},
+      {"an EQU of an EQU naming the counter",
+       "deep equ i*2\nouter equ deep+1\ni for 2\ndat outer\nrof\n",
+       {"DAT.F #0, $3", "DAT.F #0, $5"}},
+      {"labels made in a loop are used after it",
+       "i for 3\nt&i dat i\nrof\ndat t01, t03-t02\n",
+       {"DAT.F #0, $1", "DAT.F #0, $2", "DAT.F #0, $3", "DAT.F $-3, $1"}},
   });
+}
+
+TEST(TredcodeAssembler, TextBeforeTheRedcodeLineAndAfterEndIsIgnored) {
+  RunCellCases({{"a mail around the warrior",
+                 "From someone@example.org Thu Jun 11 13:28:27 1998\n"
+                 "Subject: my warrior: 1, 2\n"
+                 "\n"
+                 "  ;REDCODE-94 verbose\n"
+                 ";assert 1\n"
+                 "go mov.i 0, 1\n"
+                 " end go\n"
+                 "-- \n"
+                 "signature, not Redcode\n",
+                 {"MOV.I $0, $1"}}});
+  try {
+    AssembleText("not redcode\n;redcode\njmp nowhere\n");
+    FAIL() << "assembled without error";
+  } catch (const EAssemblerError& error) {
+    EXPECT_EQ(error.LineNumber, 3) << "lines keep their numbers in the file";
+  }
+}
+
+TEST(TredcodeAssembler, OrgWithoutAStartWarnsAndTheFirstInstructionStarts) {
+  const TassembledWarrior warrior = AssembleText(";assert 1\n org\n dat 1, 2\ngo mov.i 0, 1\n");
+  EXPECT_EQ(warrior.StartOffset, 0);
+  EXPECT_EQ(warrior.Warnings, std::vector<std::string>{"test.red:2: warning: ORG without a start is ignored"});
+  EXPECT_EQ(AssembleText(";assert 1\norg\ndat 0\ngo dat 0\nend go\n").StartOffset, 1);
 }
 
 TEST(TredcodeAssembler, Icws88Source) {
@@ -274,11 +384,15 @@ TEST(TredcodeAssembler, ErrorsNameLineAndConstruct) {
       {"dat 0\nrof\n", 2, "ROF without FOR"},
       {"equ 5\n", 1, "EQU without a name"},
       {"a equ a+1\ndat a\n", 2, "EQU 'a' refers to itself"},
+      {"a equ b\nb equ (c)\nc equ a*2\ndat 0, b\n", 4, "EQU 'b' refers to itself"},
+      {"a equ dat 0\n  equ a\na\n", 3, "EQU 'a' refers to itself"},
+      {"dat a=\n", 1, "missing operand at end of expression"},
+      {"dat X=1\n", 1, "unknown name 'X'"},
+      {"lbl dat lbl=1\n", 1, "unexpected '='"},
       {"two equ dat 0\n    equ dat 1\nmov two, 1\n", 3, "EQU 'two' of several lines used in an operand"},
       {";assert CORESIZE == 55440\ndat 0\n", 1, "assertion failed"},
       {";assert\ndat 0\n", 1, "empty ;assert"},
       {"dat 0\nend 1\n", 2, "start 1 lies outside the warrior"},
-      {"org\ndat 0\n", 1, "ORG without a start"},
       {"; nothing here\n", 0, "no instructions"},
       {"for 101\ndat 0\nrof\n", 2, "warrior longer than MAXLENGTH (100 instructions)"},
       {"dat 99999999999999999999\n", 1, "number too large"},

@@ -84,4 +84,15 @@ TEST_F(VelderanSettingsRedcode, TwoSourcesForOneLoadFileAreRefused) {
   EXPECT_FALSE(fs::exists(Folder / "Settings.bin"));
 }
 
+TEST_F(VelderanSettingsRedcode, CPrecedenceGroupsOperatorsAsC) {
+  // 10-2*3-1 is 10-(6-1) = 5 by default, (10-6)-1 = 3 in C.
+  Write("n.red", ";assert 1\ndat #10-2*3-1, #0\n");
+  const std::string tool = "'" VELDERAN_SETTINGS_TOOL "' -o Settings.bin ";
+  ASSERT_EQ(Shell(tool + "N=n.red").Status, 0);
+  EXPECT_NE(Read("n.load").find("DAT.F  #5, #0"), std::string::npos) << Read("n.load");
+  const TcommandResult c = Shell(tool + "--c-precedence N=n.red");
+  ASSERT_EQ(c.Status, 0) << c.Output;
+  EXPECT_NE(Read("n.load").find("DAT.F  #3, #0"), std::string::npos) << Read("n.load");
+}
+
 }  // namespace

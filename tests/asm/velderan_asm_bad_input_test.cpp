@@ -1,0 +1,138 @@
+// Hostile Redcode sources through the built tools: each gets one clear
+// error line naming the file and line, exit status 1 and no load file, and
+// never a crash, however deep or large the source makes the assembler go.
+// These are the assembler's rows of the README's "What bad input gets".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/TShellCommand.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Repeated(const std::string& text, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += text;
+  return out;
+}
+
+class VelderanAsmBadInput : public testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = fs::temp_directory_path() /
+             ("velderan_asm_bad_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+  }
+  void TearDown() override { fs::remove_all(Folder); }
+
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(Folder / name, std::ios::binary) << text;
+  }
+  TShellResult Assemble(const std::string& name, const std::string& options = "") const {
+    return RunShellCommand(Folder, "'" VELDERAN_ASM_TOOL "' " + options + " " + name);
+  }
+
+  fs::path Folder;
+};
+
+// 30,000 nested parentheses or unary operators: once a stack overflow.
+TEST_F(VelderanAsmBadInput, DeepNestingIsRefusedByBothTools) {
+  const std::vector<std::string> lines = {
+      "dat " + Repeated("(", 30000) + "1" + Repeated(")", 30000) + ", 0",
+      "dat " + Repeated("-", 30000) + "1, 0",
+      "dat 0, " + Repeated("!(", 30000) + "1" + Repeated(")", 30000),
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line.substr(0, 12));
+    Write("deep.red", ";assert 1\n" + line + "\n");
+    const TShellResult asmResult = Assemble("deep.red");
+    EXPECT_EQ(asmResult.Status, 1);
+    EXPECT_EQ(asmResult.Output.rfind("deep.red:2: error: expression nested too deeply in \"dat ", 0), 0u)
+        << asmResult.Output.substr(0, 300);
+    EXPECT_NE(asmResult.Output.find("...\"\n"), std::string::npos) << "the quoted line is cut short";
+    EXPECT_LT(asmResult.Output.size(), 300u);
+    EXPECT_FALSE(fs::exists(Folder / "deep.load"));
+
+    const TShellResult settings =
+        RunShellCommand(Folder, "'" VELDERAN_SETTINGS_TOOL "' -o Settings.bin Deep=deep.red");
+    EXPECT_EQ(settings.Status, 1);
+    EXPECT_NE(settings.Output.find("deep.red:2: error: expression nested too deeply"), std::string::npos)
+        << settings.Output.substr(0, 300);
+    EXPECT_FALSE(fs::exists(Folder / "Settings.bin"));
+  }
+}
+
+// One source per row: the message the tool must print.
+TEST_F(VelderanAsmBadInput, EachRefusedSource) {
+  std::string doubling = "x0 equ 1\n";
+  for (int i = 1; i <= 5000; ++i) {
+    const std::string before = std::to_string(i - 1);
+    doubling += 'x';
+    doubling += std::to_string(i);
+    doubling += " equ x" + before;
+    doubling += "+x" + before;
+    doubling += '\n';
+  }
+  std::string manyUses = "big equ " + Repeated("1+", 5000) + "1\n";
+  for (int i = 0; i < 100; ++i) manyUses += "dat big, big\n";
+  std::string nestedFor;
+  for (int i = 0; i < 70; ++i) nestedFor += "for 1\n";
+  nestedFor += "dat 0\n" + Repeated("rof\n", 70);
+  struct Trow {
+    std::string Label;
+    std::string Source;
+    std::string Message;
+  };
+  const Trow rows[] = {
+      {"EQU doubling at each step", doubling + "dat x5000\n", "bad.red:5002: error: EQU expansion too large"},
+      {"EQU used often", manyUses, "error: EQU expansion too large"},
+      {"EQU through others", "a equ b\nb equ (c)\nc equ a*2\ndat 0, b\n",
+       "bad.red:4: error: EQU 'b' refers to itself in \"dat 0, b\""},
+      {"EQU of lines expanding itself", "a equ dat 0\n  equ a\na\n", "bad.red:3: error: EQU 'a' refers to itself"},
+      {"FOR of a hundred million rounds", "for 100000000\nrof\ndat 0\n",
+       "bad.red:1: error: too many lines after FOR and EQU expansion"},
+      {"FOR copying long lines", "for 900000\npin " + Repeated("1 ", 40) + "\nrof\ndat 0\n",
+       "error: FOR and EQU expansion too large"},
+      {"FOR nested 70 deep", nestedFor, "error: FOR or EQU nested too deeply"},
+      {"longer than MAXLENGTH", "for 101\ndat 0\nrof\n",
+       "bad.red:2: error: warrior longer than MAXLENGTH (100 instructions)"},
+      {"binary bytes", std::string("\x7f" "ELF\x02\x01\x01\x00\x00\x1b[2J", 13),
+       "bad.red:1: error: expected an opcode, found '?' in \"?ELF??????[2J\""},
+      {"unknown name", "jmp nowhere\n", "bad.red:1: error: unknown name 'nowhere' in \"jmp nowhere\""},
+      {"empty file", "", "bad.red: error: no instructions"},
+      {"false assertion", ";assert CORESIZE == 55440\ndat 0\n", "bad.red:1: error: assertion failed"},
+  };
+  for (const Trow& row : rows) {
+    SCOPED_TRACE(row.Label);
+    Write("bad.red", row.Source);
+    const TShellResult result = Assemble("bad.red");
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_NE(result.Output.find(row.Message), std::string::npos) << result.Output.substr(0, 300);
+    EXPECT_EQ(result.Output.find('\n'), result.Output.size() - 1) << "one line: " << result.Output.substr(0, 300);
+    EXPECT_FALSE(fs::exists(Folder / "bad.load"));
+  }
+
+  const TShellResult missing = Assemble("missing.red");
+  EXPECT_EQ(missing.Status, 1);
+  EXPECT_EQ(missing.Output.rfind("missing.red: error: Cannot open file", 0), 0u) << missing.Output;
+}
+
+// A source whose numbers depend on how operators group still assembles;
+// the warning gives both values.
+TEST_F(VelderanAsmBadInput, GroupingDifferenceOnlyWarns) {
+  Write("w.red", ";assert 1\ndat 10-2*3-1\n");
+  const TShellResult result = Assemble("w.red");
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(result.Output,
+            "w.red:2: warning: \"10-2*3-1\" is 5 as the hills group operators, 3 in C's grouping "
+            "(--c-precedence); 5 is used\n");
+  EXPECT_TRUE(fs::exists(Folder / "w.load"));
+}
+
+}  // namespace
