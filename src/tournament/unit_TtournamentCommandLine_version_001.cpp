@@ -34,10 +34,6 @@ constexpr const char* kProgram = "velderan-tournament";
 constexpr int32_t kMaxJobs = 1024;
 // Tournaments of at most this many pairings get every core map by default.
 constexpr int64_t kAllMapsPairingLimit = 50;
-// Core maps of every pairing are kept while the tournament runs (so that the
-// top-ranked warrior's can be picked at the end) when they take at most
-// this much memory; otherwise the chosen pairings are played again.
-constexpr int64_t kKeptMapsBudget = int64_t{64} << 20;
 
 constexpr const char* kDescription =
     "Plays a tournament of Core War warriors on every core: a round robin (every pair\n"
@@ -283,7 +279,7 @@ int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
       if (mode == TcoreMapMode::Top && options.ShardCount > 0) mode = TcoreMapMode::None;  // see README
       const int64_t mapBytes = kCoreMapLayerCount * ((int64_t{settings.CoreSize} + 7) / 8) * perBattle;
       const bool keepAll = mode == TcoreMapMode::All ||
-                           (mode == TcoreMapMode::Top && static_cast<int64_t>(pairings.size()) * mapBytes <= kKeptMapsBudget);
+                           (mode == TcoreMapMode::Top && static_cast<int64_t>(pairings.size()) * mapBytes <= KeptCoreMapsBudget);
       const auto capture = [keepAll](int64_t) { return keepAll; };
 
       const bool showProgress = ProgressTerminal && !options.Quiet;

@@ -12,6 +12,7 @@
 #define VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTCOMMANDLINE_VERSION_001_H_
 
 #include <atomic>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ class TtournamentCommandLine {
   // still playing running (and their memory in place) instead of waiting
   // for them; the caller must then end the process at once (std::_Exit).
   bool AbandonRunningBattles = false;
+  // Core maps of every pairing are kept while the tournament runs (so that
+  // the top-ranked warrior's can be picked at the end) when they take at
+  // most this many bytes; otherwise the chosen pairings are played again
+  // with their seeds.
+  int64_t KeptCoreMapsBudget = int64_t{64} << 20;
 
  private:
   std::ostream& Output;

@@ -214,4 +214,40 @@ TEST(TRandomWarriorPositionGenerator, RandomBlocksNeverOverlap) {
   }
 }
 
+// The first `count` positions of rounds drawn after Reset, twenty rounds.
+std::vector<int32_t> Rounds(TRandomWarriorPositionGenerator& g, int count) {
+  std::vector<int32_t> positions;
+  for (int round = 0; round < 20; ++round) {
+    g.Reset();
+    for (int i = 0; i < count; ++i) {
+      int32_t position = -1;
+      if (g.NextPosition(position)) positions.push_back(position);
+    }
+  }
+  return positions;
+}
+
+TEST(TRandomWarriorPositionGenerator, SeededDrawsRepeatAndIgnoreTheProcessWideSource) {
+  TRandomWarriorPositionGenerator first, second;
+  first.SeedDraws(42);
+  RandomSeed(1);
+  const std::vector<int32_t> positions = Rounds(first, 3);
+  second.SeedDraws(42);
+  RandomSeed(2);  // another process-wide sequence changes nothing
+  EXPECT_EQ(Rounds(second, 3), positions);
+  EXPECT_TRUE(second.DrawsSeeded());
+  ASSERT_EQ(positions.size(), 60u);
+
+  second.SeedDraws(43);
+  EXPECT_NE(Rounds(second, 3), positions);
+
+  // Back on the process-wide source: its seed decides.
+  second.DrawFromRandomSource();
+  EXPECT_FALSE(second.DrawsSeeded());
+  RandomSeed(7);
+  const std::vector<int32_t> fromSource = Rounds(second, 3);
+  RandomSeed(7);
+  EXPECT_EQ(Rounds(second, 3), fromSource);
+}
+
 }  // namespace
