@@ -15,12 +15,14 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "config/unit_TsimulatorSettingsLimits_version_001.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_Exception_version_001.h"
 #include "options/unit_TbattleSettingsOptions_version_001.h"
+#include "report/unit_TtournamentHtmlReport_version_001.h"
 #include "tournament/unit_TtournamentOutputFile_version_001.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentReport_version_001.h"
@@ -43,7 +45,7 @@ constexpr const char* kDescription =
     "directory of such files. Standings go to standard output; the same --seed gives\n"
     "the same results whatever --jobs is.\n"
     "\n"
-    "  velderan-tournament merge [--format F] [-o FILE] [--pairings FILE] PART...\n"
+    "  velderan-tournament merge [--format F] [-o FILE] [--pairings FILE] [--report FILE] PART...\n"
     "merges the part files of a tournament split with --shard into its standings, the\n"
     "same as one run with that seed.";
 
@@ -64,6 +66,7 @@ struct TparsedOptions {
   bool FormatGiven = false;
   std::string OutputFile;
   std::string PairingsFile;
+  std::string ReportFile;
   int32_t ShardIndex = 0;
   int32_t ShardCount = 0;
   TcoreMapMode CoreMaps = TcoreMapMode::Default;
@@ -153,6 +156,11 @@ int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
       ->type_name("FILE");
   CLI::Option* pairingsOption = app.add_option("--pairings", options.PairingsFile, "also write one CSV row per pairing to FILE")
       ->type_name("FILE");
+  CLI::Option* reportOption =
+      app.add_option("--report", options.ReportFile,
+                     "also write an HTML page of the results to FILE: standings, pairings, counter "
+                     "profiles and core maps, self-contained")
+          ->type_name("FILE.html");
   std::string shardText;
   app.add_option("--shard", shardText, "play only the pairings whose index is I modulo N; write a JSON part file")
       ->type_name("I/N");
@@ -191,10 +199,11 @@ int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
   try {
     // Refusals that need more than one option.
     if (options.Merge) {
-      const std::set<const CLI::Option*> allowed = {formatOption, outputOption, pairingsOption, quietOption};
+      const std::set<const CLI::Option*> allowed = {formatOption, outputOption, pairingsOption, reportOption,
+                                                    quietOption};
       for (const CLI::Option* option : app.get_options())
         if (option->count() > 0 && allowed.count(option) == 0)
-          throw TUsageError{"merge takes the part files and --format, -o, --pairings, --quiet only, not " +
+          throw TUsageError{"merge takes the part files and --format, -o, --pairings, --report, --quiet only, not " +
                             option->get_name()};
     }
     if (!shardText.empty()) {
@@ -203,6 +212,8 @@ int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
         throw TUsageError{error};
       if (options.FormatGiven && options.Format != "json")
         throw TUsageError{"--shard writes a JSON part file; --format " + options.Format + " does not apply"};
+      if (!options.ReportFile.empty())
+        throw TUsageError{"--shard writes a JSON part file; --report goes with merge"};
       options.Format = "json";
     }
     if (const std::string refusal = TbattleSettingsOptions::Check(options.Settings); !refusal.empty())
@@ -339,6 +350,12 @@ int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
     else
       TtournamentOutputFile::Write(options.OutputFile, document);
     if (!options.PairingsFile.empty()) TtournamentOutputFile::Write(options.PairingsFile, TtournamentReport::PairingsCsv(result));
+    if (!options.ReportFile.empty()) {
+      std::ostringstream page;
+      if (!WriteTournamentHtmlReportFromText(TtournamentReport::Json(result), page))
+        throw EFileError("Cannot render the report \"" + options.ReportFile + "\"");
+      TtournamentOutputFile::Write(options.ReportFile, page.str());
+    }
     // The process ends right after an interrupted run: the battles still
     // running are abandoned instead of waited for.
     if ((result.Partial || interrupted) && AbandonRunningBattles) (void)runner.release();

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Opens rendered tournament reports in headless Chromium, as a reader would.
 
-For each page: render it with report_fixture_tool; load it and read back the
+For each page: render it with report_fixture_tool, or through velderan-tournament --report for a real round robin; load it and read back the
 DOM after its scripts ran (--dump-dom): the page must say it is ready, must
 have recorded no script error, no name may have become markup, and every core
 map must be drawn. Then take a screenshot from the top of the page down to
@@ -209,6 +209,9 @@ def main():
     parser.add_argument('--tool', required=True, help='report_fixture_tool')
     parser.add_argument('--fixture', required=True, help='a tournament JSON to render')
     parser.add_argument('--work', required=True, help='folder for pages and screenshots')
+    parser.add_argument('--tournament', help='velderan-tournament: also open the --report page of a real '
+                        'round robin of the warriors given by --warriors')
+    parser.add_argument('--warriors', nargs='*', default=[], help='warriors for --tournament')
     args = parser.parse_args()
 
     chromium = find_chromium()
@@ -221,10 +224,16 @@ def main():
         ('hand-written fixture', ['render', args.fixture]),
         ('hostile names, core of 8000', ['synthetic', '--warriors', '5', '--maps', 'all', '--hostile']),
     ]
+    if args.tournament:
+        pages.append(('a real round robin', None))
     failures = []
     for index, (label, command) in enumerate(pages):
         page = os.path.join(args.work, 'report-%d.html' % index)
-        subprocess.run([args.tool] + command + [page], check=True)
+        if command is None:
+            subprocess.run([args.tournament, '--seed', '7', '--max-rounds', '20', '--quiet', '--report', page,
+                            '-o', os.path.join(args.work, 'standings.txt')] + args.warriors, check=True)
+        else:
+            subprocess.run([args.tool] + command + [page], check=True)
         cannot = check_page(chromium, args.work, page, failures, label)
         if cannot:
             print('SKIPPED: ' + cannot)
@@ -232,7 +241,7 @@ def main():
     for failure in failures:
         print('FAILED: ' + failure)
     if not failures:
-        print('Both pages drew without errors and show their core maps.')
+        print('Every page drew without errors and shows its core maps.')
     return 1 if failures else 0
 
 

@@ -23,7 +23,10 @@ if(VELDERAN_PYTHON3)
     COMMAND ${VELDERAN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/report/browser_test.py
             --tool $<TARGET_FILE:report_fixture_tool>
             --fixture ${CMAKE_CURRENT_SOURCE_DIR}/report/fixtures/round_robin_3.json
-            --work ${CMAKE_CURRENT_BINARY_DIR}/report_browser)
+            --work ${CMAKE_CURRENT_BINARY_DIR}/report_browser
+            --tournament $<TARGET_FILE:velderan-tournament>
+            --warriors ${PROJECT_SOURCE_DIR}/examples/duel/imp.load ${PROJECT_SOURCE_DIR}/examples/duel/dwarf.load
+                       ${PROJECT_SOURCE_DIR}/examples/duel/replicator.load)
   # 77: Chromium is not installed or cannot start here.
   set_tests_properties(ReportBrowser.PageDrawsWithoutErrors PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 else()

@@ -125,6 +125,24 @@ TEST_F(TournamentTool, ShardsMergeIntoTheSameResultsAsOneRun) {
   EXPECT_NE(foreign.Output.find("other.json: the seed differs"), std::string::npos) << foreign.Output;
 }
 
+TEST_F(TournamentTool, ReportPageOfARunAndOfMergedParts) {
+  ASSERT_EQ(Shell(kTool + kQuick + "w -q -o single.txt --report single.html").Status, 0);
+  const std::string page = Folder.Read("single.html");
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u) << page.substr(0, 80);
+  for (const char* name : {"Imp", "Dwarf"}) EXPECT_NE(page.find(name), std::string::npos) << name;
+  EXPECT_EQ(page.find("http://"), std::string::npos);  // nothing fetched when the page opens
+
+  for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(Shell(kTool + kQuick + "-q --shard " + std::to_string(i) + "/2 w -o part" + std::to_string(i) + ".json").Status, 0);
+  ASSERT_EQ(Shell(kTool + " merge part0.json part1.json -o merged.txt --report merged.html").Status, 0);
+  EXPECT_EQ(Folder.Read("merged.html"), page);
+  // A shard writes a part file, not a page.
+  const TShellResult shard = Shell(kTool + kQuick + "--shard 0/2 w --report part.html");
+  EXPECT_EQ(shard.Status, 1);
+  EXPECT_NE(shard.Output.find("--report goes with merge"), std::string::npos) << shard.Output;
+  EXPECT_TRUE(Temporaries().empty());
+}
+
 TEST_F(TournamentTool, ShardsOverGnuParallelMergeIntoOneRun) {
   if (Shell("command -v parallel").Status != 0) GTEST_SKIP() << "GNU Parallel (Debian package parallel) is not installed";
   ASSERT_EQ(Shell(kTool + kQuick + "w -o single.txt").Status, 0);
