@@ -426,6 +426,21 @@ TEST(TredcodeAssembler, MaxLengthFollowsTheOption) {
   EXPECT_THROW(AssembleText("dat 0\ndat 0\ndat 0\ndat 0\n", options), EAssemblerError);
 }
 
+// Depth alone is no fault: a long chain of EQUs, each naming the one before,
+// is neither a self-reference nor too large.
+TEST(TredcodeAssembler, LongEquChainsAssemble) {
+  std::string source = ";assert 1\nx0 equ 1\n";
+  for (int i = 1; i <= 5000; ++i) {
+    source += 'x';
+    source += std::to_string(i);
+    source += " equ x";
+    source += std::to_string(i - 1);
+    source += "+1\n";
+  }
+  source += "dat x5000, (x4000)\n";
+  EXPECT_EQ(CellTexts(AssembleText(source).Instructions), std::vector<std::string>{"DAT.F $-2999, $-3999"});
+}
+
 TEST(TredcodeAssembler, RunawayExpansionIsStopped) {
   EXPECT_THROW(AssembleText("for 100000000\nrof\ndat 0\n"), EAssemblerError);
   EXPECT_THROW(AssembleText("a equ b\nb equ a\na\n"), EAssemblerError);
