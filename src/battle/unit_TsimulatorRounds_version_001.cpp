@@ -363,6 +363,14 @@ void TSimulator::RunRounds() {
     FillWithDefault(core, coreSize);
     ClearProcessQueues();
     generator.Reset();
+    // Every warrior of the run starts the round owning and having done
+    // nothing, placed or not: a warrior that finds no room must not keep
+    // the cells of an earlier round, which the events of the others would
+    // still count as its own.
+    for (int32_t a = 0; a < warriorCount; ++a) {
+      assert(warriors[a]->Statistics.CoreSize == coreSize);
+      warriors[a]->Statistics.ClearBitSets();
+    }
 
     // Place the warriors in run order; one that finds no room stays out of
     // the round with an empty queue.
@@ -371,8 +379,6 @@ void TSimulator::RunRounds() {
       int32_t position;
       if (!generator.NextPosition(position)) continue;
       TSimulatorWarriorStatistics& statistics = warrior.Statistics;
-      assert(statistics.CoreSize == coreSize);
-      statistics.ClearBitSets();
       int32_t address = position;
       for (const Tinstruction& cell : warrior.Instructions) {
         core[address] = cell;

@@ -292,7 +292,7 @@ const TGoldenBattle kBattles[] = {
      0x4130FFD7057FC1D5ull,
      {
       {48, 25982, {2394, 185, 0, 0, 2345, 0, 0, 0, 0, 0, 0, 0, 0, 0, 113, 0, 0}, 0x261C4B49872994E7ull},  // Vampire
-      {44, 12182, {246, 70, 145, 0, 0, 0, 8, 17, 228, 555, 0, 7, 23, 0, 0, 0, 25}, 0x261C4B49872994E7ull},  // Scanner
+      {44, 12178, {246, 70, 145, 0, 0, 0, 8, 17, 228, 555, 0, 7, 23, 0, 0, 0, 24}, 0x261C4B49872994E7ull},  // Scanner
       {4, 1161, {48, 19, 0, 9, 0, 3, 2, 12, 65, 37, 1, 0, 0, 6, 0, 0, 10}, 0x88201FB960FF6465ull},  // Hunter
      }},
     {"multi of four, crowded core, wins plus ties", 190, 4, 40, 32, 2000, 20, 1, 1, 9,
@@ -301,7 +301,7 @@ const TGoldenBattle kBattles[] = {
      {
       {28, 46413, {639, 67, 564, 0, 0, 0, 10, 0, 0, 12, 0, 114, 83, 0, 0, 0, 0}, 0x89CD31291D2AEFA4ull},  // Dwarf
       {25, 40206, {792, 430, 271, 80, 67, 277, 234, 0, 0, 1055, 611, 30, 34, 632, 10, 54, 0}, 0xA8C7F832281A39C5ull},  // Paper
-      {3, 24982, {397, 128, 223, 0, 1, 5, 11, 36, 295, 29, 0, 65, 60, 0, 2, 1, 65}, 0xA8C7F832281A39C5ull},  // Scanner
+      {3, 24954, {397, 128, 223, 0, 1, 5, 11, 36, 295, 29, 0, 65, 60, 0, 2, 1, 58}, 0xA8C7F832281A39C5ull},  // Scanner
       {3, 1735, {139, 19, 0, 0, 108, 0, 6, 0, 0, 6, 0, 2, 0, 0, 14, 0, 0}, 0xA8C7F832281A39C5ull},  // Vampire
      }},
     {"multi of ten, default core, survivors", 8000, 500, 100, 8000, 20000, 4, 1, 2, 10,
@@ -575,7 +575,7 @@ struct TRealMulti {
 // clang-format off
 const TRealMulti kRealMultis[] = {
     {{"nighttrain", "radarx", "johngotti", "wizard12"}, 160, 40, 1600, 80, 2, 21,
-     {648, 106, 432, 0}, 0x4304E1446E9CA19Aull},
+     {648, 106, 432, 0}, 0x41B6764509F2CDC0ull},
     {{"aggression", "blurstone", "cbd", "falcon05", "hazyshade2", "iweasel", "liquidpaper", "nighttrain",
       "recycledbits", "tinyp"}, 8000, 100, 80000, 3, 2, 22,
      {40, 0, 49, 16, 73, 16, 40, 57, 0, 0}, 0x14991F2F47FD6D23ull},
