@@ -20,6 +20,7 @@
 
 #include "battle/unit_Tsimulator_version_001.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
+#include "core/unit_TBitSet_version_001.h"
 #include "core/unit_TSimulatorWarrior_version_001.h"
 #include "core/unit_Tinstruction_version_001.h"
 #include "core/unit_TsimulatorBattle_version_001.h"
@@ -334,6 +335,29 @@ const TGoldenBattle kBattles[] = {
       {1, 1228, {36, 28, 2, 0, 1, 1, 2, 7, 21, 12, 0, 4, 1, 0, 0, 0, 1}, 0x40D69E0CF0F65C45ull},  // Modes
       {0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0x40D69E0CF0F65C45ull},  // Scanner
      }},
+    // More warriors than the loop with mark cells takes.
+    {"multi of seventeen, survivors", 4000, 50, 100, 500, 3000, 3, 1, 2, 12,
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 8, 6, 5, 4, 3, 2, 1},
+     0xB8C0D8968BD61072ull,
+     {
+      {64, 230139, {6143, 6140, 0, 0, 0, 6140, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1369, 0}, 0x51B0C411495A1DECull},  // Imp
+      {0, 18184, {302, 9, 290, 0, 0, 0, 0, 0, 0, 0, 0, 11, 19, 0, 0, 0, 0}, 0x1FC05EB337858375ull},  // Dwarf
+      {100, 16519, {329, 160, 158, 30, 26, 109, 70, 0, 2, 2709, 0, 13, 37, 2, 2, 14, 4}, 0x51B0C411495A1DECull},  // Paper
+      {64, 100152, {2397, 2213, 185, 0, 0, 2198, 1, 5, 218, 1435, 0, 10, 63, 0, 0, 2198, 64}, 0x51B0C411495A1DECull},  // Scanner
+      {36, 22529, {689, 22, 0, 87, 0, 659, 1, 9, 402, 830, 0, 0, 0, 82, 0, 170, 95}, 0x1FC05EB337858375ull},  // Hunter
+      {32, 16587, {307, 39, 253, 0, 0, 0, 0, 3, 0, 0, 0, 9, 24, 0, 0, 0, 0}, 0xAC648F9AC0A5771Eull},  // Thinker
+      {68, 1035, {54, 42, 0, 0, 0, 0, 6, 7, 33, 1739, 0, 0, 0, 0, 0, 0, 6}, 0x51B0C411495A1DECull},  // Modes
+      {0, 51, {3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0x1FC05EB337858375ull},  // Dead
+      {68, 12793, {1082, 9, 0, 0, 1061, 0, 1, 0, 0, 459, 0, 4, 0, 0, 515, 0, 0}, 0x51B0C411495A1DECull},  // Vampire
+      {68, 40480, {568, 15, 487, 495, 0, 0, 9, 3, 0, 1584, 56, 54, 7, 214, 0, 0, 0}, 0x51B0C411495A1DECull},  // Clear
+      {32, 10800, {1005, 9, 0, 0, 984, 0, 0, 0, 0, 0, 0, 0, 0, 0, 241, 0, 0}, 0x1FC05EB337858375ull},  // Vampire
+      {32, 1390, {54, 42, 1, 1, 1, 11, 4, 7, 52, 889, 0, 0, 0, 0, 0, 0, 1}, 0x1FC05EB337858375ull},  // Modes
+      {32, 12146, {234, 39, 180, 0, 0, 0, 0, 3, 0, 0, 0, 6, 25, 0, 0, 0, 0}, 0xAC648F9AC0A5771Eull},  // Thinker
+      {68, 16936, {218, 22, 0, 188, 0, 65, 1, 9, 499, 1351, 722, 1, 0, 898, 0, 0, 186}, 0x51B0C411495A1DECull},  // Hunter
+      {64, 51696, {838, 335, 507, 0, 0, 325, 1, 6, 547, 900, 0, 7, 288, 0, 0, 111, 294}, 0x51B0C411495A1DECull},  // Scanner
+      {68, 13275, {281, 141, 139, 27, 21, 92, 61, 0, 0, 2731, 4, 3, 19, 5, 0, 6, 0}, 0x51B0C411495A1DECull},  // Paper
+      {68, 292969, {1477, 9, 1466, 0, 0, 0, 0, 0, 0, 0, 0, 2024, 342, 0, 0, 0, 0}, 0x1FC05EB337858375ull},  // Dwarf
+     }},
 };
 // clang-format on
 
@@ -480,6 +504,66 @@ TEST(GoldenBattles, EveryResultMatchesTheRecordedOne) {
       EXPECT_EQ(actual.PSpaceHash, expected.PSpaceHash) << "p-space";
     }
     if (testing::Test::HasFailure()) std::printf("%s", Describe(setup, played).c_str());
+  }
+}
+
+// A multi battle of up to 16 warriors runs in the loop with mark cells when
+// every queue fits the loop's rings, else in the loop for any number of
+// warriors. Both must play it alike while no warrior fills its queue (a
+// split adds one process per turn at most, so 3000 cycles stay far below
+// the rings' slots): multi battles of 1 and 3 to 16 of our warriors, in a
+// core where the last warriors sometimes find no room, in both loops.
+TEST(GoldenBattles, MultiBattlesPlayAlikeInBothCycleLoops) {
+  for (const int count : {1, 3, 4, 5, 7, 8, 9, 10, 12, 16}) {
+    SCOPED_TRACE(testing::Message() << count << " warriors");
+    // Each row's DetailedScore is replaced by a hash of the warrior's bit
+    // sets (the detailed score follows from the counters compared below).
+    TPlayed played[2];
+    for (int loop = 0; loop < 2; ++loop) {
+      TsimulatorSettings settings;
+      settings.CoreSize = 1800;
+      settings.PSpaceSize = 30;
+      settings.MaxWarriorSize = 100;
+      settings.MaxWarriors = count;
+      settings.MaxCycles = 3000;
+      settings.MaxRounds = 3;
+      settings.BattleType = 1;
+      settings.ScoringType = 2;
+      // The rings' slots, then one more: too many for the rings.
+      settings.MaxProcesses = static_cast<int32_t>(TSimulator::kDuelRingSlots) + loop;
+      TSimulatorBattle battle;
+      for (int i = 0; i < count; ++i) {
+        const TGoldenWarrior& source = kWarriors[(3 * i + 1) % std::size(kWarriors)];
+        TSimulatorWarrior* warrior = battle.AddWarrior(settings);
+        warrior->Name = source.Name;
+        LoadText(source.LoadText, *warrior, settings.CoreSize);
+      }
+      played[loop] = Play(settings, battle, 40 + static_cast<uint64_t>(count));
+      // The bit sets as the last round left them, ownership included.
+      for (int i = 0; i < count; ++i) {
+        TSimulatorWarriorStatistics& statistics = battle.Warriors[static_cast<size_t>(i)]->Statistics;
+        uint64_t hash = kFnvBasis;
+        for (TBitSet* set : {&statistics.PositionsOwned, &statistics.PositionsExecuted, &statistics.PositionsBombed,
+                             &statistics.PositionsStunned, &statistics.PositionsJumpInjected,
+                             &statistics.PositionsCopiedTo, &statistics.PositionsSpawned,
+                             &statistics.PositionsInternalDecisions, &statistics.PositionsExternalDecisions,
+                             &statistics.CurrentOwners})
+          for (int32_t w = 0; w < (set->Size() + 63) / 64; ++w) hash = Fnv1a(hash, set->WordData()[w], 8);
+        played[loop].Rows[static_cast<size_t>(i)].DetailedScore = static_cast<int32_t>(hash);
+      }
+    }
+    EXPECT_EQ(played[0].CoreHash, played[1].CoreHash);
+    ASSERT_EQ(played[0].Rows.size(), played[1].Rows.size());
+    for (size_t i = 0; i < played[0].Rows.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "warrior " << i);
+      const TGoldenRow& ringed = played[0].Rows[i];
+      const TGoldenRow& general = played[1].Rows[i];
+      EXPECT_EQ(ringed.Score, general.Score);
+      EXPECT_EQ(ringed.DetailedScore, general.DetailedScore) << "the bit sets";
+      for (int k = 0; k < kStatisticsCounterCount; ++k)
+        EXPECT_EQ(ringed.Counters[k], general.Counters[k]) << StatisticsCounterLabels[k];
+      EXPECT_EQ(ringed.PSpaceHash, general.PSpaceHash);
+    }
   }
 }
 
