@@ -1,6 +1,7 @@
 // velderan-bench: whole-battle throughput on real warriors.
 //
-//   velderan-bench [--rounds R] [FIRST.load SECOND.load ...]
+//   velderan-bench [--rounds R] [--multi-rounds M] [--no-duels] [--no-multi]
+//                  [FIRST.load SECOND.load ...]
 //
 // Plays each pair of warriors as a duel of R rounds (default 200) with the
 // standard settings (core 8000, 8000 processes, 80000 cycles, p-space 500,
@@ -8,13 +9,19 @@
 // calling thread, with every statistic on. Load files given on the command
 // line are paired two by two; without them the benchmark plays a fixed list
 // of 20 pairs from ../shared/warriors/hill94/, so that runs are comparable,
-// and says so and ends when that folder is absent. The random source is
-// seeded per pair, so every run plays the same battles.
+// and says so and ends when that folder is absent.
 //
-// Prints per pair and in total the instructions executed (one per process
-// popped), the seconds spent and million instructions per second. Seconds
-// are the thread's CPU time, so that other work on the machine does not
-// count against the simulator; on an idle machine they equal wall time.
+// Without load files it then plays fixed sets of 4 and of 10 warriors from
+// the same folder as multi battles of M rounds (default 100) with the same
+// settings and the survivors rule. --no-duels and --no-multi leave out
+// either part. The random source is seeded per battle, so every run plays
+// the same battles.
+//
+// Prints per battle, per kind and in total the instructions executed (one
+// per process popped), the seconds spent and million instructions per
+// second. Seconds are the thread's CPU time, so that other work on the
+// machine does not count against the simulator; on an idle machine they
+// equal wall time.
 #include <time.h>
 
 #include <cstdint>
@@ -41,6 +48,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int32_t kDefaultRounds = 200;
+constexpr int32_t kDefaultMultiRounds = 100;
+constexpr uint8_t kScoreSurvivors = 2;
 
 // The default pairs: stones, papers, scanners, imps and p-space switchers
 // of the '94 hill. Fixed, so that figures of different runs compare.
@@ -52,6 +61,20 @@ const std::pair<const char*, const char*> kDefaultPairs[] = {
     {"silccon", "stonekiller522"}, {"sunset", "tinyp"},          {"torn", "twister"},
     {"uvavu2", "weasel3"},         {"wildfire", "yogibear"},     {"impish02", "juste14"},
     {"delirium5", "earthquake02"}, {"hyakutake", "frontwards2"},
+};
+
+// The default multi battles: five sets of four and two of ten, each mixing
+// the kinds of the pairs. Fixed like the pairs.
+const std::vector<std::vector<const char*>> kDefaultSets = {
+    {"aggression", "blurstone", "falcon05", "liquidpaper"},
+    {"archangel", "cbd", "hazyshade2", "iweasel"},
+    {"jack", "mason2", "nighttrain", "origamihar"},
+    {"papersmile", "quiz", "scanitator4", "stonekiller522"},
+    {"torn", "weasel3", "wildfire", "yogibear"},
+    {"ajax", "bluecandle", "dclear2", "fireandice", "heliotornado", "oblivion", "pgp", "recycledbits",
+     "sandstorm05", "silccon"},
+    {"sunset", "tinyp", "twister", "uvavu2", "impish02", "juste14", "delirium5", "earthquake02", "hyakutake",
+     "frontwards2"},
 };
 
 double ThreadSeconds() {
@@ -68,49 +91,61 @@ fs::path Hill94Folder() {
   return fs::path(VELDERAN_SOURCE_DIR) / ".." / "shared" / "warriors" / "hill94";
 }
 
-struct TPairResult {
+struct TBattleResult {
   int64_t Instructions = 0;
   double Seconds = 0;
+
+  void Add(const TBattleResult& other) {
+    Instructions += other.Instructions;
+    Seconds += other.Seconds;
+  }
 };
 
-// One duel of `rounds` rounds, timed around RunRounds alone.
-TPairResult RunPair(const fs::path& first, const fs::path& second, int32_t rounds, uint64_t seed) {
+// One battle of `rounds` rounds of the warriors in `paths`, all in one run
+// (a duel for two, else a multi battle under `scoringType`), timed around
+// RunRounds alone.
+TBattleResult RunBattle(const std::vector<fs::path>& paths, int32_t rounds, uint64_t seed, uint8_t scoringType) {
   TsimulatorSettings settings;  // the standard settings
-  settings.MaxWarriors = 2;
+  settings.MaxWarriors = static_cast<int32_t>(paths.size());
   settings.MaxRounds = rounds;
+  settings.BattleType = paths.size() == 2 ? 0 : 1;
+  settings.ScoringType = scoringType;
 
   TSimulatorBattle battle;
-  for (const fs::path* path : {&first, &second}) {
+  for (const fs::path& path : paths) {
     TSimulatorWarrior* warrior = battle.AddWarrior(settings);
-    warrior->Name = path->stem().string();
-    LoadWarrior(*path, *warrior, settings.CoreSize);
+    warrior->Name = path.stem().string();
+    LoadWarrior(path, *warrior, settings.CoreSize);
   }
 
   RandomSeed(seed);
   TSimulator simulator(settings);
   simulator.PrepareForBattle();
   battle.ResetWarriors();
-  simulator.RoundWarriors[0] = battle.Warriors[0];
-  simulator.RoundWarriors[1] = battle.Warriors[1];
-  simulator.RoundWarriorCount = 2;
+  for (int32_t i = 0; i < battle.Count; ++i)
+    simulator.RoundWarriors[static_cast<size_t>(i)] = battle.Warriors[static_cast<size_t>(i)];
+  simulator.RoundWarriorCount = battle.Count;
 
   const int64_t before = simulator.ExecutedInstructions;
   const double start = ThreadSeconds();
   simulator.RunRounds();
-  TPairResult result;
+  TBattleResult result;
   result.Seconds = ThreadSeconds() - start;
   result.Instructions = simulator.ExecutedInstructions - before;
   return result;
 }
 
-void PrintRow(const std::string& label, int64_t instructions, double seconds) {
-  const double rate = seconds > 0 ? static_cast<double>(instructions) / seconds / 1e6 : 0;
-  std::printf("%-34s %14lld %9.3f %10.1f\n", label.c_str(), static_cast<long long>(instructions), seconds,
-              rate);
+void PrintRow(const std::string& label, const TBattleResult& result) {
+  const double rate = result.Seconds > 0 ? static_cast<double>(result.Instructions) / result.Seconds / 1e6 : 0;
+  std::printf("%-34s %14lld %9.3f %10.1f\n", label.c_str(), static_cast<long long>(result.Instructions),
+              result.Seconds, rate);
 }
 
+constexpr const char* kUsage =
+    "usage: velderan-bench [--rounds R] [--multi-rounds M] [--no-duels] [--no-multi] [FIRST.load SECOND.load ...]\n";
+
 int Usage() {
-  std::fprintf(stderr, "usage: velderan-bench [--rounds R] [FIRST.load SECOND.load ...]\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -126,14 +161,22 @@ int main(int argc, char** argv) {
 #endif
   }
   int32_t rounds = kDefaultRounds;
+  int32_t multiRounds = kDefaultMultiRounds;
+  bool duels = true;
+  bool multi = true;
   std::vector<fs::path> files;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "--rounds" && i + 1 < argc) {
-      rounds = std::atoi(argv[++i]);
-      if (rounds < 1) return Usage();
+    if ((argument == "--rounds" || argument == "--multi-rounds") && i + 1 < argc) {
+      const int32_t value = std::atoi(argv[++i]);
+      if (value < 1) return Usage();
+      (argument == "--rounds" ? rounds : multiRounds) = value;
+    } else if (argument == "--no-duels") {
+      duels = false;
+    } else if (argument == "--no-multi") {
+      multi = false;
     } else if (argument == "--help" || argument == "-h") {
-      std::printf("usage: velderan-bench [--rounds R] [FIRST.load SECOND.load ...]\n");
+      std::fputs(kUsage, stdout);
       return 0;
     } else {
       files.emplace_back(argument);
@@ -141,39 +184,63 @@ int main(int argc, char** argv) {
   }
   if (files.size() % 2 != 0) return Usage();
 
+  const fs::path folder = Hill94Folder();
   std::vector<std::pair<fs::path, fs::path>> pairs;
+  std::vector<std::vector<fs::path>> sets;
   if (files.empty()) {
-    const fs::path folder = Hill94Folder();
     if (!fs::is_directory(folder)) {
       std::printf("velderan-bench: no warriors at %s; skipped (give load files to measure them)\n",
                   folder.string().c_str());
       return 0;
     }
-    for (const auto& [first, second] : kDefaultPairs)
-      pairs.emplace_back(folder / (std::string(first) + ".load"), folder / (std::string(second) + ".load"));
+    const auto load = [&](const char* name) { return folder / (std::string(name) + ".load"); };
+    if (duels)
+      for (const auto& [first, second] : kDefaultPairs) pairs.emplace_back(load(first), load(second));
+    if (multi)
+      for (const std::vector<const char*>& names : kDefaultSets) {
+        sets.emplace_back();
+        for (const char* name : names) sets.back().push_back(load(name));
+      }
   } else {
     for (size_t i = 0; i < files.size(); i += 2) pairs.emplace_back(files[i], files[i + 1]);
   }
 
   const TsimulatorSettings standard;
-  std::printf("velderan-bench: %zu pairs, %d rounds each, core %d, %d processes, %d cycles, p-space %d\n",
-              pairs.size(), rounds, standard.CoreSize, standard.MaxProcesses, standard.MaxCycles,
-              standard.PSpaceSize);
-  std::printf("%-34s %14s %9s %10s\n", "pair", "instructions", "seconds", "M instr/s");
-  int64_t totalInstructions = 0;
-  double totalSeconds = 0;
+  TBattleResult duelTotal;
+  TBattleResult multiTotals[2];  // sets of four, sets of ten (any other size counts with the ten)
   try {
-    for (size_t p = 0; p < pairs.size(); ++p) {
-      const TPairResult result = RunPair(pairs[p].first, pairs[p].second, rounds, p + 1);
-      totalInstructions += result.Instructions;
-      totalSeconds += result.Seconds;
-      PrintRow(pairs[p].first.stem().string() + " v " + pairs[p].second.stem().string(), result.Instructions,
-               result.Seconds);
+    if (!pairs.empty()) {
+      std::printf("velderan-bench: %zu pairs, %d rounds each, core %d, %d processes, %d cycles, p-space %d\n",
+                  pairs.size(), rounds, standard.CoreSize, standard.MaxProcesses, standard.MaxCycles,
+                  standard.PSpaceSize);
+      std::printf("%-34s %14s %9s %10s\n", "pair", "instructions", "seconds", "M instr/s");
+      for (size_t p = 0; p < pairs.size(); ++p) {
+        const TBattleResult result =
+            RunBattle({pairs[p].first, pairs[p].second}, rounds, p + 1, standard.ScoringType);
+        duelTotal.Add(result);
+        PrintRow(pairs[p].first.stem().string() + " v " + pairs[p].second.stem().string(), result);
+      }
+      PrintRow("duels total", duelTotal);
+    }
+    if (!sets.empty()) {
+      std::printf("velderan-bench: %zu multi battles, %d rounds each, survivors scoring, same settings\n",
+                  sets.size(), multiRounds);
+      std::printf("%-34s %14s %9s %10s\n", "set", "instructions", "seconds", "M instr/s");
+      for (size_t s = 0; s < sets.size(); ++s) {
+        const TBattleResult result = RunBattle(sets[s], multiRounds, 1001 + s, kScoreSurvivors);
+        multiTotals[sets[s].size() == 4 ? 0 : 1].Add(result);
+        PrintRow(std::to_string(sets[s].size()) + " from " + sets[s][0].stem().string(), result);
+      }
+      PrintRow("4 warriors total", multiTotals[0]);
+      PrintRow("10 warriors total", multiTotals[1]);
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "velderan-bench: %s\n", error.what());
     return 1;
   }
-  PrintRow("total", totalInstructions, totalSeconds);
+  TBattleResult total = duelTotal;
+  total.Add(multiTotals[0]);
+  total.Add(multiTotals[1]);
+  PrintRow("total", total);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <cassert>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "battle/unit_Tsimulator_version_001.h"
 #include "engine/unit_TsimulatorExecutor_version_001.h"
@@ -110,44 +111,63 @@ void LeaveRing(TLane& lane, const TQueueHome& home) {
   lane.WriteIndex = static_cast<int32_t>((int64_t{read} + queued) % lane.Capacity);
 }
 
-// Builds the duel's owner bytes, 64 per word of the Owners sets: bit a of
-// byte x is bit x of lane a's Owners, bit 2 + a bit x of its Executed,
-// bit 4 + a bit x of its Owned, bit 6 + a bit x of its Stunned.
-// REQUIRES: the bytes are all 0 (as LeaveOwnerBytes leaves them).
-void EnterOwnerBytes(const TLane* lanes, uint8_t* bytes, uint32_t words) {
-  const auto enter = [&](const uint64_t* set, uint8_t bit) {
+// Builds the mark cells of the lanes' sets (see the activity events'
+// TMarks), 64 per word of the sets: bit a of the Owners field of cell x is
+// bit x of lane a's Owners, and so on for Executed, Owned and Stunned.
+// REQUIRES: the cells are all 0 (as LeaveMarks leaves them), count fits
+// the fields.
+template <typename TCell>
+[[gnu::noinline]] void EnterMarks(const TLane* lanes, int32_t count, TCell* marks, uint32_t words) {
+  using M = activity::TMarks<TCell>;
+  using TWide = typename M::TWide;
+  const auto enter = [&](const uint64_t* set, TWide bit) {
     for (uint32_t w = 0; w < words; ++w)
       for (uint64_t bits = set[w]; bits != 0; bits &= bits - 1)
-        bytes[w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits))] |= bit;
+        marks[w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits))] |= static_cast<TCell>(bit);
   };
-  for (uint8_t a = 0; a < 2; ++a) {
-    enter(lanes[a].Owners, static_cast<uint8_t>(1 << a));
-    enter(lanes[a].Executed, static_cast<uint8_t>(4 << a));
-    enter(lanes[a].Owned, static_cast<uint8_t>(16 << a));
-    enter(lanes[a].Stunned, static_cast<uint8_t>(64 << a));
+  for (int32_t a = 0; a < count; ++a) {
+    const TWide self = TWide{1} << a;
+    enter(lanes[a].Owners, self << M::kOwners);
+    enter(lanes[a].Executed, self << M::kExecuted);
+    enter(lanes[a].Owned, self << M::kOwned);
+    enter(lanes[a].Stunned, self << M::kStunned);
   }
 }
 
-// Writes the two lanes' Owners words back from the owner bytes (the loop
-// keeps the other sets that the bytes mirror up to date itself) and clears
-// the bytes for the next round, eight cells at a time: bit a of each of
-// eight bytes, gathered into the top byte of a product (the multiplier
-// moves byte k's bit to bit 56 + k; no two of the partial products share a
-// bit).
-void LeaveOwnerBytes(const TLane* lanes, uint8_t* bytes, uint32_t words) {
-  constexpr uint64_t kLowBits = 0x0101010101010101;
-  constexpr uint64_t kGather = 0x0102040810204080;
-  for (uint32_t w = 0; w < words; ++w) {
-    uint64_t owners[2] = {0, 0};
-    for (uint32_t g = 0; g < 8; ++g) {
-      uint64_t eight;
-      std::memcpy(&eight, bytes + w * 64 + g * 8, sizeof eight);
-      std::memset(bytes + w * 64 + g * 8, 0, sizeof eight);
-      owners[0] |= ((eight & kLowBits) * kGather >> 56) << (8 * g);
-      owners[1] |= (((eight >> 1) & kLowBits) * kGather >> 56) << (8 * g);
+// Writes the lanes' Owners words back from the mark cells (the loop keeps
+// the other sets that the cells mirror up to date itself) and clears the
+// cells for the next round.
+template <typename TCell>
+[[gnu::noinline]] void LeaveMarks(const TLane* lanes, int32_t count, TCell* marks, uint32_t words) {
+  if constexpr (sizeof(TCell) == 1) {
+    // A duel's byte cells, eight at a time: bit a of each of eight bytes,
+    // gathered into the top byte of a product (the multiplier moves byte
+    // k's bit to bit 56 + k; no two of the partial products share a bit).
+    assert(count == 2);
+    constexpr uint64_t kLowBits = 0x0101010101010101;
+    constexpr uint64_t kGather = 0x0102040810204080;
+    for (uint32_t w = 0; w < words; ++w) {
+      uint64_t owners[2] = {0, 0};
+      for (uint32_t g = 0; g < 8; ++g) {
+        uint64_t eight;
+        std::memcpy(&eight, marks + w * 64 + g * 8, sizeof eight);
+        std::memset(marks + w * 64 + g * 8, 0, sizeof eight);
+        owners[0] |= ((eight & kLowBits) * kGather >> 56) << (8 * g);
+        owners[1] |= (((eight >> 1) & kLowBits) * kGather >> 56) << (8 * g);
+      }
+      lanes[0].Owners[w] = owners[0];
+      lanes[1].Owners[w] = owners[1];
     }
-    lanes[0].Owners[w] = owners[0];
-    lanes[1].Owners[w] = owners[1];
+  } else {
+    using M = activity::TMarks<TCell>;
+    for (uint32_t w = 0; w < words; ++w) {
+      for (int32_t a = 0; a < count; ++a) lanes[a].Owners[w] = 0;
+      TCell* const cells = marks + w * 64;
+      for (uint32_t k = 0; k < 64; ++k)
+        for (typename M::TWide owners = cells[k] & M::kField; owners != 0; owners &= owners - 1)
+          lanes[__builtin_ctzll(owners)].Owners[w] |= uint64_t{1} << k;
+      std::memset(cells, 0, 64 * sizeof(TCell));
+    }
   }
 }
 
@@ -159,12 +179,12 @@ void LeaveOwnerBytes(const TLane* lanes, uint8_t* bytes, uint32_t words) {
 // gone and the outcome names it; the caller raises the error.
 // REQUIRES: maxCycles > 0, lanes in `shared` for any number of warriors but
 // two; for two, `rings` holds two rings of kDuelRingSlots slots (at least
-// either queue's Capacity), `ownerBytes` 64 bytes per word of the Owners
-// sets (see TSimulator::DuelOwners), and no cell of the core holds a
-// damaged modes byte (see HoldsSoundModes).
+// either queue's Capacity), `marks` 64 cells per word of the Owners sets
+// (see TSimulator::CellMarks), and no cell of the core holds a damaged
+// modes byte (see HoldsSoundModes).
 template <int kWarriors>
 bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32_t maxCycles,
-               TCycleOutcome& outcome, int16_t* rings = nullptr, uint8_t* ownerBytes = nullptr) {
+               TCycleOutcome& outcome, int16_t* rings = nullptr, uint8_t* marks = nullptr) {
   using executor::TStep;
   TLane duelLanes[2];
   TContext context = shared;
@@ -198,7 +218,7 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
       // the queues are looked at only then: when the first warrior's last
       // process dies, the second takes its turn out of line after the loop
       // and the cycle is the last. The queues are worked on in rings whose
-      // slots wrap by a mask, ownership in owner bytes (the Owners words
+      // slots wrap by a mask, ownership in mark cells (the Owners words
       // are written back from them after the loop, before the out-of-line
       // turn or anybody else reads them).
       constexpr uint32_t kSlots = TSimulator::kDuelRingSlots;
@@ -209,13 +229,13 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
       // a duel's loop never read (both warriors hold processes).
       executor::TRing queues[2] = {RingOf(lanes[0]), RingOf(lanes[1])};
       const uint32_t ownerWords = (static_cast<uint32_t>(context.CoreSize) + 63) / 64;
-      EnterOwnerBytes(lanes, ownerBytes, ownerWords);
-      context.OwnerBytes = ownerBytes;
+      EnterMarks(lanes, 2, marks, ownerWords);
+      context.Marks = marks;
       bool lastTurn = false;  // the second warrior's turn is still to come
       // `left` counts the cycles still allowed, the current one included.
       int32_t left = maxCycles;
       for (;;) {
-        const TStep first = executor::ExecuteStep<2, 0, true, true, true>(context, 0, queues[0]);
+        const TStep first = executor::ExecuteStep<2, 0, true, true, true, uint8_t>(context, 0, queues[0]);
         if (first != TStep::Executed) [[unlikely]] {
           if (first == TStep::InvalidAddressing) {
             failed = 0;
@@ -226,7 +246,7 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
             break;
           }
         }
-        const TStep second = executor::ExecuteStep<2, 1, true, true, true>(context, 1, queues[1]);
+        const TStep second = executor::ExecuteStep<2, 1, true, true, true, uint8_t>(context, 1, queues[1]);
         if (second != TStep::Executed) [[unlikely]] {
           if (second == TStep::InvalidAddressing) {
             failed = 1;
@@ -236,8 +256,8 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
         }
         if (--left == 0) break;
       }
-      LeaveOwnerBytes(lanes, ownerBytes, ownerWords);
-      context.OwnerBytes = nullptr;
+      LeaveMarks(lanes, 2, marks, ownerWords);
+      context.Marks = nullptr;
       PutRing(queues[0], lanes[0]);
       PutRing(queues[1], lanes[1]);
       if (lastTurn && StepOutOfLine<true>(context, 1) == TStep::InvalidAddressing) failed = 1;
@@ -283,6 +303,84 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
   outcome.Survivors = survivors;
   outcome.Executed += executed;
   return failed < 0;
+}
+
+// The cycles of one round of a multi battle of up to kSlots warriors (any
+// number but two), as RunCycles: at most maxCycles cycles until fewer than
+// two warriors are alive. The loop is compiled for kSlots warriors, each
+// with its own copy of the executor (the actor fixed, as in a duel's loop);
+// slots beyond the run's warriors are never alive. Each warrior's queue is
+// worked on in a ring of its own, ownership in mark cells of type TCell. A
+// cycle gives a turn only to the warriors alive at its start, in run order:
+// the others would do nothing, and a warrior's processes die only in its
+// own turn, so every turn executes one instruction. The queue is looked at
+// only after a turn whose process died; a warrior that has lost its last
+// process leaves the alive mask there, which the events read.
+// REQUIRES: maxCycles > 0, 0 < the run's warriors <= kSlots <= the bits of
+// a field of TCell, `rings` one ring of kDuelRingSlots slots per warrior
+// (at least its queue's Capacity), `marks` 64 cells per word of the Owners
+// sets, all 0, and no cell of the core holds a damaged modes byte (see
+// HoldsSoundModes).
+template <typename TCell, int kSlots>
+void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32_t maxCycles,
+                     TCycleOutcome& outcome, int16_t* rings, TCell* marks) {
+  using executor::TStep;
+  constexpr uint32_t kRingSlots = TSimulator::kDuelRingSlots;
+  static_assert(kSlots <= activity::TMarks<TCell>::kLaneBits && kSlots <= TSimulator::kMaxMarkedWarriors);
+  TLane lanes[kSlots]{};
+  TQueueHome homes[kSlots]{};
+  executor::TRing queues[kSlots]{};
+  TContext context = shared;
+  context.Lanes = lanes;
+  const int32_t count = context.WarriorCount;
+  assert(count > 0 && count <= kSlots);
+  uint64_t alive = 0;
+  for (int32_t a = 0; a < count; ++a) {
+    lanes[a] = TSimulator::LoadLane(*warriors[a], warriors[a]->ProcessQueue, warriors[a]->PSpace);
+    if (lanes[a].ProcessCount > 0) alive |= uint64_t{1} << a;
+    homes[a] = EnterRing(lanes[a], rings + static_cast<size_t>(a) * kRingSlots, kRingSlots);
+    queues[a] = RingOf(lanes[a]);
+  }
+  const uint32_t words = (static_cast<uint32_t>(context.CoreSize) + 63) / 64;
+  EnterMarks(lanes, count, marks, words);
+  context.Marks = marks;
+  context.Alive = alive;
+
+  int32_t survivors = __builtin_popcountll(alive);
+  int64_t executed = 0;
+  // The loop works on copies of the context and the queues whose fields are
+  // named by constants only, so that the compiler may keep them in
+  // registers (the arrays above are indexed by the run's warriors).
+  [&]<int... kActors>(std::integer_sequence<int, kActors...>) __attribute__((always_inline)) {
+    TContext loop = context;
+    executor::TRing ring[kSlots] = {queues[kActors]...};
+    // The turn of warrior kActor, alive at the start of its turn.
+    const auto turn = [&]<int kActor>() __attribute__((always_inline)) {
+      const TStep step = executor::ExecuteStep<kSlots, kActor, true, true, true, TCell>(loop, kActor, ring[kActor]);
+      if (step != TStep::Executed && ring[kActor].ProcessCount <= 0) [[unlikely]] {
+        alive &= ~(uint64_t{1} << kActor);
+        loop.Alive = alive;
+        --survivors;
+      }
+    };
+    // `left` counts the cycles still allowed, the current one included.
+    for (int32_t left = maxCycles;;) {
+      executed += survivors;  // one instruction per warrior alive at the start
+      ((alive & (uint64_t{1} << kActors) ? turn.template operator()<kActors>() : void()), ...);
+      if (survivors < 2 || --left == 0) break;
+    }
+    ((queues[kActors] = ring[kActors]), ...);
+  }(std::make_integer_sequence<int, kSlots>{});
+
+  LeaveMarks(lanes, count, marks, words);
+  for (int32_t a = 0; a < count; ++a) {
+    PutRing(queues[a], lanes[a]);
+    LeaveRing(lanes[a], homes[a]);
+    TSimulator::StoreLane(lanes[a], warriors[a]->ProcessQueue);
+  }
+  outcome.Survivors = survivors;
+  outcome.LastActor = count - 1;
+  outcome.Executed += executed;
 }
 
 // Whether no instruction of the warriors has a damaged modes byte (64 or
@@ -342,16 +440,16 @@ void TSimulator::RunRounds() {
   if (Lanes.size() < static_cast<size_t>(warriorCount))
     Lanes.resize(static_cast<size_t>(warriorCount));  // only when a caller skipped the battle setup
   const TExecutionContext context{core, coreSize, settings.PSpaceSize, warriorCount, Lanes.data()};
-  // A duel runs in the duel's own cycle loop, unless a warrior holds a
-  // damaged modes byte (the loop for any number of warriors stops at it) or
-  // a queue is larger than the duel's rings.
-  const bool duel = warriorCount == 2 && HoldsSoundModes(warriors, warriorCount) &&
-                    std::max(warriors[0]->ProcessQueue.Capacity, warriors[1]->ProcessQueue.Capacity) <=
-                        static_cast<int32_t>(kDuelRingSlots);
-  // Only when a caller skipped the battle setup:
-  if (duel && DuelRings.size() < 2 * size_t{kDuelRingSlots}) DuelRings.resize(2 * size_t{kDuelRingSlots});
-  if (duel && DuelOwners.size() < (static_cast<size_t>(coreSize) + 63) / 64 * 64)
-    DuelOwners.resize((static_cast<size_t>(coreSize) + 63) / 64 * 64);
+  // A duel runs in the duel's own cycle loop, any other run of up to
+  // kMaxMarkedWarriors warriors in the loop with mark cells, unless a
+  // warrior holds a damaged modes byte (the loop for any number of warriors
+  // stops at it) or a queue is larger than the loops' rings.
+  int32_t capacity = 0;
+  for (int32_t a = 0; a < warriorCount; ++a) capacity = std::max(capacity, warriors[a]->ProcessQueue.Capacity);
+  const bool ringed = HoldsSoundModes(warriors, warriorCount) && capacity <= static_cast<int32_t>(kDuelRingSlots);
+  const bool duel = warriorCount == 2 && ringed;
+  const bool marked = warriorCount != 2 && warriorCount <= kMaxMarkedWarriors && ringed;
+  if (duel || marked) SizeCellMarks(warriorCount);  // only when a caller skipped the battle setup
   const auto recordCycles = [&](const TCycleOutcome& outcome) {
     SurvivorCount = outcome.Survivors;
     CurrentWarriorIndex = outcome.LastActor;
@@ -363,6 +461,14 @@ void TSimulator::RunRounds() {
     FillWithDefault(core, coreSize);
     ClearProcessQueues();
     generator.Reset();
+    // Every warrior of the run starts the round owning and having done
+    // nothing, placed or not: a warrior that finds no room must not keep
+    // the cells of an earlier round, which the events of the others would
+    // still count as its own.
+    for (int32_t a = 0; a < warriorCount; ++a) {
+      assert(warriors[a]->Statistics.CoreSize == coreSize);
+      warriors[a]->Statistics.ClearBitSets();
+    }
 
     // Place the warriors in run order; one that finds no room stays out of
     // the round with an empty queue.
@@ -371,8 +477,6 @@ void TSimulator::RunRounds() {
       int32_t position;
       if (!generator.NextPosition(position)) continue;
       TSimulatorWarriorStatistics& statistics = warrior.Statistics;
-      assert(statistics.CoreSize == coreSize);
-      statistics.ClearBitSets();
       int32_t address = position;
       for (const Tinstruction& cell : warrior.Instructions) {
         core[address] = cell;
@@ -398,9 +502,22 @@ void TSimulator::RunRounds() {
     if (maxCycles > 0 && warriorCount > 0) {
       TCycleOutcome outcome;
       outcome.Survivors = survivors;
-      const bool completed =
-          duel ? RunCycles<2>(context, warriors, maxCycles, outcome, DuelRings.data(), DuelOwners.data())
-               : RunCycles<0>(context, warriors, maxCycles, outcome);
+      bool completed = true;
+      if (duel) {
+        completed = RunCycles<2>(context, warriors, maxCycles, outcome, DuelRings.data(),
+                                 std::get<std::vector<uint8_t>>(CellMarks).data());
+      } else if (marked && warriorCount <= 4) {
+        RunMarkedCycles<uint16_t, 4>(context, warriors, maxCycles, outcome, DuelRings.data(),
+                                     std::get<std::vector<uint16_t>>(CellMarks).data());
+      } else if (marked && warriorCount <= 8) {
+        RunMarkedCycles<uint32_t, 8>(context, warriors, maxCycles, outcome, DuelRings.data(),
+                                     std::get<std::vector<uint32_t>>(CellMarks).data());
+      } else if (marked) {
+        RunMarkedCycles<uint64_t, 16>(context, warriors, maxCycles, outcome, DuelRings.data(),
+                                      std::get<std::vector<uint64_t>>(CellMarks).data());
+      } else {
+        completed = RunCycles<0>(context, warriors, maxCycles, outcome);
+      }
       if (!completed) {
         recordCycles(outcome);
         executor::ThrowInvalidAddressing();
@@ -442,4 +559,23 @@ void TSimulator::ScoreSurvivors() {
   if (SurvivorCount < 1) return;
   const int32_t n = RoundWarriorCount;
   AwardAlive(RoundWarriors.data(), n, (n * n - 1) / SurvivorCount);
+}
+
+void TSimulator::SizeCellMarks(int32_t warriorCount) {
+  const int32_t coreSize = Settings().CoreSize;
+  const size_t cells = coreSize > 0 ? (static_cast<size_t>(coreSize) + 63) / 64 * 64 : 0;
+  const size_t rings = static_cast<size_t>(std::clamp(warriorCount, 2, kMaxMarkedWarriors)) * kDuelRingSlots;
+  if (DuelRings.size() < rings) DuelRings.resize(rings);
+  const auto size = [cells](auto& marks) {
+    if (marks.size() < cells) marks.resize(cells);
+  };
+  if (warriorCount == 2) {
+    size(std::get<std::vector<uint8_t>>(CellMarks));
+  } else if (warriorCount <= 4) {
+    size(std::get<std::vector<uint16_t>>(CellMarks));
+  } else if (warriorCount <= 8) {
+    size(std::get<std::vector<uint32_t>>(CellMarks));
+  } else if (warriorCount <= kMaxMarkedWarriors) {
+    size(std::get<std::vector<uint64_t>>(CellMarks));
+  }
 }

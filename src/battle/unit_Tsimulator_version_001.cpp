@@ -59,8 +59,8 @@ void TSimulator::PrepareForBattle() {
   const size_t maxWarriors = settings.MaxWarriors > 0 ? static_cast<size_t>(settings.MaxWarriors) : 0;
   if (RoundWarriors.size() != maxWarriors) RoundWarriors.resize(maxWarriors, nullptr);
   if (Lanes.size() < maxWarriors) Lanes.resize(maxWarriors);
-  if (DuelRings.size() < 2 * size_t{kDuelRingSlots}) DuelRings.resize(2 * size_t{kDuelRingSlots});
-  if (DuelOwners.size() < (coreSize + 63) / 64 * 64) DuelOwners.resize((coreSize + 63) / 64 * 64);
+  SizeCellMarks(2);  // duels, of any number of warriors
+  if (settings.BattleType == 1) SizeCellMarks(settings.MaxWarriors);
 }
 
 void TSimulator::RunDuel(TSimulatorBattle& battle) {
@@ -82,6 +82,7 @@ void TSimulator::RunMulti(TSimulatorBattle& battle) {
   if (RoundWarriors.size() < static_cast<size_t>(battle.Count))
     RoundWarriors.resize(static_cast<size_t>(battle.Count), nullptr);
   if (Lanes.size() < static_cast<size_t>(battle.Count)) Lanes.resize(static_cast<size_t>(battle.Count));
+  SizeCellMarks(battle.Count);
   RoundWarriorCount = 0;
   for (int32_t i = 0; i < battle.Count; ++i)
     RoundWarriors[static_cast<size_t>(RoundWarriorCount++)] = battle.Warriors[static_cast<size_t>(i)];

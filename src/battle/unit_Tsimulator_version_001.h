@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "battle/unit_TRandomWarriorPositionGenerator_version_002.h"
@@ -48,7 +49,9 @@ class TSimulator : public TThread {
   // Sets the terminate flag, opens the gate and sets DoneEvent.
   void Stop();
 
-  // Sizes Core, the position generator and RoundWarriors from the settings.
+  // Sizes Core, the position generator and RoundWarriors from the settings,
+  // and the cycle loops' rings and mark cells for duels and, in a multi
+  // battle, for MaxWarriors warriors.
   void PrepareForBattle();
   // RunRounds for every pair (i, j), i < j, in increasing order.
   void RunDuel(TSimulatorBattle& battle);
@@ -122,11 +125,14 @@ class TSimulator : public TThread {
     int32_t PSpaceSize;
     int32_t WarriorCount;  // RoundWarriorCount
     TLane* Lanes;
-    // A duel's cycle loop only: one byte per cell (bit a set when warrior
-    // a owns it, and marks of three more sets; see the activity events'
-    // kOwnerBytes), which the loop's events read and write in place of the
-    // lanes' Owners words; null elsewhere. See DuelOwners.
-    uint8_t* OwnerBytes = nullptr;
+    // The cycle loops of a duel and of a multi battle of up to 16 warriors
+    // only: one mark cell per core cell, of the type that the loop gives
+    // the events (ownership and mirrors of three more sets; see the
+    // activity events' TMarks), which the loop's events read and write in
+    // place of the lanes' Owners words; null elsewhere. See CellMarks.
+    void* Marks = nullptr;
+    // With marks, outside a duel: bit a set while warrior a holds a process.
+    uint64_t Alive = 0;
   };
   // The context of the current run for one call of a member operation of
   // the executor or the events, built in Lanes: the lane of warrior `actor`
@@ -156,19 +162,29 @@ class TSimulator : public TThread {
   // Lanes of the warriors of a run of any size (a duel keeps its two in
   // locals); sized with RoundWarriors.
   std::vector<TLane> Lanes;
-  // A duel's two queue rings of kDuelRingSlots slots each; sized with the
-  // battle, or by the round runner when a caller skipped the battle setup.
-  // The slots of a ring are a power of two, fixed so that the duel's cycle
-  // loop wraps its indices by a constant mask; a duel whose queues hold more
-  // runs in the loop for any number of warriors.
+  // The queue rings of the cycle loops of duels and multi battles, one of
+  // kDuelRingSlots slots per warrior of the run; sized with the battle, or
+  // by the round runner when a caller skipped the battle setup. The slots of
+  // a ring are a power of two, fixed so that the loops wrap their indices by
+  // a constant mask; a run whose queues hold more runs in the loop for any
+  // number of warriors.
   static constexpr uint32_t kDuelRingSlots = uint32_t{1} << 14;
   std::vector<int16_t> DuelRings;
-  // A duel's owner bytes (TExecutionContext::OwnerBytes): one per cell of
-  // the Owners words, a multiple of 64, all 0 between rounds; sized with
-  // the battle, or by the round runner. The cycle loop builds them from the
-  // Owners words when it starts, and writes the words back from them (and
-  // clears them) before anything else reads the words.
-  std::vector<uint8_t> DuelOwners;
+  // The mark cells of a run's cycle loop (TExecutionContext::Marks), of the
+  // narrowest type whose four fields hold a bit per warrior of the run:
+  // uint8_t for a duel, uint16_t up to 4 warriors, uint32_t up to 8,
+  // uint64_t up to 16. One per cell of the Owners words, a multiple of 64,
+  // all 0 between rounds; the one a battle needs is sized with the battle,
+  // or by the round runner. The cycle loop builds them from the sets when
+  // it starts, and writes the Owners words back from them (and clears them)
+  // before anything else reads the words.
+  std::tuple<std::vector<uint8_t>, std::vector<uint16_t>, std::vector<uint32_t>, std::vector<uint64_t>> CellMarks;
+  // The most warriors a run's cycle loop keeps marks for.
+  static constexpr int32_t kMaxMarkedWarriors = 16;
+  // Sizes DuelRings and the mark cells that a run of `warriorCount`
+  // warriors uses, where they are smaller than it needs; nothing beyond
+  // kMaxMarkedWarriors warriors.
+  void SizeCellMarks(int32_t warriorCount);
 
  protected:
   // The thread body: wait at the gate, then take, run and post battles until

@@ -6,26 +6,30 @@
 // the statistics of the warriors RoundWarriors[0 .. RoundWarriorCount-1]:
 // the actor's bit sets and counters, and those of the other warriors where a
 // rule credits or strips them. "X owns c" means bit c of X's CurrentOwners
-// (in a duel's cycle loop, bit X of c's owner byte, which stands for it);
-// "alive" means X's process queue is not empty at the moment of the event.
-// A unique-position counter is raised only through a record (the bit goes
-// from clear to set, then the counter rises).
+// (in the cycle loops of a duel and of a multi battle of up to 16 warriors,
+// bit X of c's mark cell, which stands for it); "alive" means X's process
+// queue is not empty at the moment of the event. A unique-position counter
+// is raised only through a record (the bit goes from clear to set, then the
+// counter rises).
 //
 // The rules live once, in the functions of namespace `activity`, which work
 // on a TSimulator::TExecutionContext: one lane per warrior, held in locals
 // by the round runner. Their template arguments are the number of warriors
 // and the actor when the caller knows them (a duel's cycle loop knows both,
-// so that the passes over the other warriors unroll into one test), or 0
-// and -1 to take them from the context and the `actor` argument. The member
-// operations take the context and call them.
+// so that the tests of the other warrior fold into constants), or 0 and -1
+// to take them from the context and the `actor` argument; and the type of
+// the mark cells, or void for none. The member operations take the context
+// and call them without marks.
 //
 // Threads: the simulator's own thread, inside ExecuteInstruction; no locks.
-// Cost: constant work per warrior of the round, no allocation; the common
-// cases (nobody else owns the cell) take one bit test per other warrior.
+// Cost: no allocation. With marks, one or two loads of mark cells and a few
+// mask operations per event, whatever the number of warriors; without, one
+// bit test per other warrior in the common cases (nobody else owns the cell).
 #ifndef VELDERAN_ENGINE_UNIT_TSIMULATORACTIVITY_VERSION_001_H_
 #define VELDERAN_ENGINE_UNIT_TSIMULATORACTIVITY_VERSION_001_H_
 
 #include <cstdint>
+#include <type_traits>
 
 #include "battle/unit_Tsimulator_version_001.h"
 #include "core/unit_TBitSet_version_001.h"
@@ -65,19 +69,82 @@ template <int kWarriors, int kActor>
   }
 }
 
-// Whether the events read and write ownership in the context's OwnerBytes
-// rather than the lanes' Owners words: in a duel's cycle loop. Bit a of a
-// cell's byte: warrior a owns it; bit 2 + a: the cell is in warrior a's
-// PositionsExecuted, bit 4 + a: in its PositionsOwned, bit 6 + a: in its
-// PositionsStunned (these three kept in the sets too).
-template <int kWarriors, int kActor>
-inline constexpr bool kOwnerBytes = kWarriors == 2 && kActor >= 0;
+// ---- Marks ----------------------------------------------------------------
+//
+// The cycle loops of a duel and of a multi battle of up to 16 warriors keep
+// ownership, and mirrors of three more sets, in one mark cell of type TCell
+// per core cell (the context's Marks), which their events read and write in
+// place of the lanes' Owners words: four fields of TMarks<TCell>::kLaneBits
+// bits, bit a of a field standing for warrior a. The fields: Owners (a owns
+// the cell: bit c of its CurrentOwners), Executed, Owned and Stunned (c is
+// in a's PositionsExecuted, PositionsOwned, PositionsStunned; these three
+// are kept in the sets too). So one load answers the common questions of an
+// event: who owns the cell, whether the actor marked it executed already,
+// whether someone planted an SPL there. TCell void: no marks, the events
+// work on the lanes' words.
+template <typename TCell>
+inline constexpr bool kMarks = !std::is_void_v<TCell>;
+
+template <typename TCell>
+struct TMarks {
+  // A mark cell widened for arithmetic.
+  using TWide = std::conditional_t<sizeof(TCell) == 8, uint64_t, uint32_t>;
+  static constexpr int kLaneBits = static_cast<int>(sizeof(TCell)) * 2;  // the warriors a cell serves
+  static constexpr int kOwners = 0;  // ORDER MARKS: the fields' first bits
+  static constexpr int kExecuted = kLaneBits;
+  static constexpr int kOwned = 2 * kLaneBits;
+  static constexpr int kStunned = 3 * kLaneBits;
+  static constexpr TWide kField = (TWide{1} << kLaneBits) - 1;  // the Owners field
+
+  static TCell* Of(const TContext& c) { return static_cast<TCell*>(c.Marks); }
+
+  // The number of warriors in `owners`, bits of the Owners field. Most
+  // cells have no owner, or one: no count is taken for them.
+  static int32_t Count(TWide owners) {
+    if constexpr (kLaneBits == 2) {
+      return static_cast<int32_t>((owners & 1) + (owners >> 1));
+    } else {
+      if ((owners & (owners - 1)) == 0) return owners != 0;
+      return __builtin_popcountll(owners);
+    }
+  }
+};
+
+// The warriors other than the actor that hold a process, as a mask of
+// Owners bits: all in a duel's cycle loop (see OtherAlive), else the
+// context's Alive.
+template <int kWarriors, int kActor, typename TCell>
+[[gnu::always_inline]] inline typename TMarks<TCell>::TWide AliveMask(const TContext& c) {
+  if constexpr (kWarriors == 2 && kActor >= 0) {
+    return TMarks<TCell>::kField;
+  } else {
+    return static_cast<typename TMarks<TCell>::TWide>(c.Alive);
+  }
+}
+
+// Calls visit(i) for every warrior i whose bit is set in `others`, a mask
+// of Owners bits without the actor's, in index order. In a duel's cycle
+// loop the only candidate is the other warrior.
+template <int kWarriors, int kActor, typename TWide, typename TVisit>
+[[gnu::always_inline]] inline void ForEachOther(TWide others, TVisit visit) {
+  if constexpr (kWarriors == 2 && kActor >= 0) {
+    if (others != 0) visit(1 - kActor);
+  } else {
+    for (; others != 0; others &= others - 1) visit(__builtin_ctzll(others));
+  }
+}
+
+// The actor's bit in a field of a mark cell.
+template <int kActor, typename TCell>
+[[gnu::always_inline]] inline typename TMarks<TCell>::TWide SelfBit(int32_t actor) {
+  return typename TMarks<TCell>::TWide{1} << Actor<kActor>(actor);
+}
 
 // Whether warrior i owns cell x.
-template <int kWarriors, int kActor>
+template <typename TCell>
 [[gnu::always_inline]] inline bool Owns(const TContext& c, int32_t i, TAddress x) {
-  if constexpr (kOwnerBytes<kWarriors, kActor>) {
-    return (c.OwnerBytes[x] >> i) & 1;
+  if constexpr (kMarks<TCell>) {
+    return (TMarks<TCell>::Of(c)[x] >> i) & 1;
   } else {
     return TBitSet::Test(c.Lanes[i].Owners, x);
   }
@@ -110,19 +177,20 @@ template <typename T>
 // Executing an owned cell marks it executed. Cells of other warriors or of
 // nobody are not counted. One test covers the common cases: the cell is not
 // owned, or it is marked already.
-template <int kWarriors, int kActor>
+template <int kWarriors, int kActor, typename TCell = void>
 [[gnu::always_inline]] inline void Executed(const TContext& c, int32_t actor, TAddress pc) {
   const TLane& self = c.Lanes[Actor<kActor>(actor)];
-  if constexpr (kOwnerBytes<kWarriors, kActor>) {
-    // The byte holds both the ownership and the executed mark.
-    constexpr uint32_t kOwned = 1u << kActor;
-    constexpr uint32_t kMarked = 4u << kActor;
-    // The byte's address is not shared with the events' later reads of
-    // the same byte, which would keep it in a stack slot across the
+  if constexpr (kMarks<TCell>) {
+    // The cell holds both the ownership and the executed mark.
+    using M = TMarks<TCell>;
+    const typename M::TWide owned = SelfBit<kActor, TCell>(actor);
+    const typename M::TWide marked = owned << M::kExecuted;
+    // The cell's address is not shared with the events' later reads of
+    // the same cell, which would keep it in a stack slot across the
     // executor's switches.
-    uint8_t& bits = Unshared(c.OwnerBytes)[pc];
-    if ((bits & (kOwned | kMarked)) == kOwned) [[unlikely]] {
-      bits = static_cast<uint8_t>(bits | kMarked);
+    TCell& bits = Unshared(M::Of(c))[pc];
+    if ((bits & (owned | marked)) == owned) [[unlikely]] {
+      bits = static_cast<TCell>(bits | marked);
       MarkExecuted(self.Executed, self.Statistics, pc);
     }
   } else {
@@ -136,14 +204,23 @@ template <int kWarriors, int kActor>
 
 // A process of the actor died on pc: every other warrior that is alive and
 // owns pc is credited with a kill. The actor itself never is.
-template <int kWarriors, int kActor>
+template <int kWarriors, int kActor, typename TCell = void>
 [[gnu::always_inline]] inline void Killed(const TContext& c, int32_t actor, TAddress pc) {
   const int32_t self = Actor<kActor>(actor);
-  const int32_t count = WarriorCount<kWarriors>(c);
-  for (int32_t i = 0; i < count; ++i) {
-    const TLane& other = c.Lanes[i];
-    if (i == self || !Owns<kWarriors, kActor>(c, i, pc)) continue;
-    if (OtherAlive<kWarriors, kActor>(other)) ++other.Statistics->EnemyProcessesKilled;
+  if constexpr (kWarriors == 2 && kActor >= 0 && kMarks<TCell>) {
+    if ((TMarks<TCell>::Of(c)[pc] >> (1 - kActor)) & 1) ++c.Lanes[1 - kActor].Statistics->EnemyProcessesKilled;
+  } else if constexpr (kMarks<TCell>) {
+    using M = TMarks<TCell>;
+    typename M::TWide owners = M::Of(c)[pc] & M::kField & AliveMask<kWarriors, kActor, TCell>(c);
+    owners &= ~SelfBit<kActor, TCell>(actor);
+    ForEachOther<kWarriors, kActor>(owners, [&](int32_t i) { ++c.Lanes[i].Statistics->EnemyProcessesKilled; });
+  } else {
+    const int32_t count = WarriorCount<kWarriors>(c);
+    for (int32_t i = 0; i < count; ++i) {
+      const TLane& other = c.Lanes[i];
+      if (i == self || !Owns<TCell>(c, i, pc)) continue;
+      if (OtherAlive<kWarriors, kActor>(other)) ++other.Statistics->EnemyProcessesKilled;
+    }
   }
 }
 
@@ -153,27 +230,36 @@ template <int kWarriors, int kActor>
 // records target in the category of the copied opcode and in
 // PositionsOwned, and becomes target's only owner. The categories: DAT
 // bombs, SPL stuns, JMP injects a jump, anything else is a plain copy.
-template <int kWarriors, int kActor>
+template <int kWarriors, int kActor, typename TCell = void>
 [[gnu::always_inline]] inline void Copied(const TContext& c, int32_t actor, TAddress source, TAddress target,
                                           uint32_t copiedOpcode) {
   const int32_t self = Actor<kActor>(actor);
   const TLane& lane = c.Lanes[self];
-  if (!Owns<kWarriors, kActor>(c, self, source)) return;
+  if (!Owns<TCell>(c, self, source)) return;
   TStatistics& stats = *lane.Statistics;
 
-  // One pass over the others: credit per alive owner, then strip ownership
+  // Credit per alive owner among the others, then strip their ownership
   // (alive or not); each warrior's bit is read before it is cleared. No
   // branch on the bits: whose cell a copy lands on is anybody's guess.
-  // With owner bytes (a duel, both alive) the other's bit is read and the
-  // actor made the only owner by one store.
+  // With marks, the others' bits are read and the actor made the only
+  // owner by one store.
   const TAddress word = target >> 6;
   const uint64_t mask = uint64_t{1} << (target & 63);
   int32_t enemyOwners = 0;
-  [[maybe_unused]] uint32_t bits = 0;
-  if constexpr (kOwnerBytes<kWarriors, kActor>) {
-    bits = c.OwnerBytes[target];
-    enemyOwners = static_cast<int32_t>(bits >> (1 - kActor)) & 1;
-    c.OwnerBytes[target] = static_cast<uint8_t>((bits & 252u) | (17u << kActor));
+  [[maybe_unused]] std::conditional_t<sizeof(std::conditional_t<kMarks<TCell>, TCell, uint64_t>) == 8, uint64_t,
+                                     uint32_t> bits = 0;
+  if constexpr (kMarks<TCell>) {
+    using M = TMarks<TCell>;
+    TCell* const marks = M::Of(c);
+    const typename M::TWide selfBit = SelfBit<kActor, TCell>(actor);
+    const typename M::TWide cell = marks[target];
+    bits = cell;
+    if constexpr (kWarriors == 2 && kActor >= 0) {
+      enemyOwners = static_cast<int32_t>(cell >> (1 - kActor)) & 1;
+    } else {
+      enemyOwners = M::Count(cell & M::kField & ~selfBit & AliveMask<kWarriors, kActor, TCell>(c));
+    }
+    marks[target] = static_cast<TCell>((cell & ~M::kField) | selfBit | (selfBit << M::kOwned));
   } else {
     const int32_t count = WarriorCount<kWarriors>(c);
     for (int32_t i = 0; i < count; ++i) {
@@ -195,7 +281,10 @@ template <int kWarriors, int kActor>
     case static_cast<uint32_t>(TOpcode::SPL):
       stats.EnemyPositionsStunned += enemyOwners;
       Record(lane.Copies[1], stats.UniqueCorePositionsStunned, target);
-      if constexpr (kOwnerBytes<kWarriors, kActor>) c.OwnerBytes[target] |= static_cast<uint8_t>(64u << kActor);
+      if constexpr (kMarks<TCell>) {
+        using M = TMarks<TCell>;
+        M::Of(c)[target] |= static_cast<TCell>(SelfBit<kActor, TCell>(actor) << M::kStunned);
+      }
       break;
     case static_cast<uint32_t>(TOpcode::JMP):
       stats.EnemyPositionsJumpInjected += enemyOwners;
@@ -206,8 +295,9 @@ template <int kWarriors, int kActor>
       Record(lane.Copies[3], stats.UniqueCorePositionsCopiedTo, target);
       break;
   }
-  if constexpr (kOwnerBytes<kWarriors, kActor>) {
-    if (!(bits & (16u << kActor))) {
+  if constexpr (kMarks<TCell>) {
+    // The Owned field tells whether target is in PositionsOwned already.
+    if (!(bits & (SelfBit<kActor, TCell>(actor) << TMarks<TCell>::kOwned))) {
       lane.Owned[word] |= mask;
       ++stats.UniqueCorePositionsOwned;
     }
@@ -220,24 +310,38 @@ template <int kWarriors, int kActor>
 // SPL at pc starts a process at `spawned`. An SPL that another warrior
 // planted (owns pc and stunned it) credits that warrior if it is alive, and
 // is never the actor's; every other SPL is the actor's own spawn.
-template <int kWarriors, int kActor>
+template <int kWarriors, int kActor, typename TCell = void>
 [[gnu::always_inline]] inline void Spawned(const TContext& c, int32_t actor, TAddress pc, TAddress spawned) {
   const int32_t self = Actor<kActor>(actor);
-  const int32_t count = WarriorCount<kWarriors>(c);
   bool planted = false;
-  for (int32_t i = 0; i < count; ++i) {
-    const TLane& other = c.Lanes[i];
-    bool stunned;
-    if constexpr (kOwnerBytes<kWarriors, kActor>) {
-      stunned = (c.OwnerBytes[pc] & (65u << i)) == (65u << i);
+  if constexpr (kMarks<TCell>) {
+    // The others that own pc and have it in their Stunned field.
+    using M = TMarks<TCell>;
+    const typename M::TWide cell = M::Of(c)[pc];
+    typename M::TWide planters;
+    if constexpr (kWarriors == 2 && kActor >= 0) {
+      constexpr typename M::TWide kOther = (typename M::TWide{1} << M::kStunned | 1) << (1 - kActor);
+      planters = (cell & kOther) == kOther;
     } else {
-      stunned = Owns<kWarriors, kActor>(c, i, pc) && TBitSet::Test(other.Stunned, pc);
+      planters = cell & (cell >> M::kStunned) & M::kField & ~SelfBit<kActor, TCell>(actor);
     }
-    if (i == self || !stunned) continue;
-    planted = true;
-    if (OtherAlive<kWarriors, kActor>(other)) {
-      ++other.Statistics->EnemyPositionsStunned;
-      ++other.Statistics->EnemyProcessesSpawned;
+    planted = planters != 0;
+    ForEachOther<kWarriors, kActor>(planters & AliveMask<kWarriors, kActor, TCell>(c), [&](int32_t i) {
+      TStatistics& other = *c.Lanes[i].Statistics;
+      ++other.EnemyPositionsStunned;
+      ++other.EnemyProcessesSpawned;
+    });
+  } else {
+    const int32_t count = WarriorCount<kWarriors>(c);
+    for (int32_t i = 0; i < count; ++i) {
+      const TLane& other = c.Lanes[i];
+      const bool stunned = Owns<TCell>(c, i, pc) && TBitSet::Test(other.Stunned, pc);
+      if (i == self || !stunned) continue;
+      planted = true;
+      if (OtherAlive<kWarriors, kActor>(other)) {
+        ++other.Statistics->EnemyPositionsStunned;
+        ++other.Statistics->EnemyProcessesSpawned;
+      }
     }
   }
   if (planted) return;
@@ -249,29 +353,36 @@ template <int kWarriors, int kActor>
 // A decision at pc tested `tested`. Counted only when the actor owns pc:
 // an owned tested cell is an internal decision, any other an external one,
 // which also counts one enemy decision per other owner (alive or not).
-template <int kWarriors, int kActor>
+template <int kWarriors, int kActor, typename TCell = void>
 [[gnu::always_inline]] inline void Decision(const TContext& c, int32_t actor, TAddress pc, TAddress tested) {
   const int32_t self = Actor<kActor>(actor);
   const TLane& lane = c.Lanes[self];
-  if (!Owns<kWarriors, kActor>(c, self, pc)) return;
+  if (!Owns<TCell>(c, self, pc)) return;
   TSimulatorWarriorStatistics& stats = *lane.Statistics;
-  if (Owns<kWarriors, kActor>(c, self, tested)) {
+  if (Owns<TCell>(c, self, tested)) {
     Record(lane.InternalDecisions, stats.UniqueCorePositionsInternalDecisions, tested);
     return;
   }
   Record(lane.ExternalDecisions, stats.UniqueCorePositionsExternalDecisions, tested);
   // The actor does not own `tested`, so every owner found here is another warrior.
-  const int32_t count = WarriorCount<kWarriors>(c);
-  for (int32_t i = 0; i < count; ++i)
-    if (Owns<kWarriors, kActor>(c, i, tested)) ++stats.EnemyPositionsDecisions;
+  if constexpr (kWarriors == 2 && kActor >= 0 && kMarks<TCell>) {
+    stats.EnemyPositionsDecisions += (TMarks<TCell>::Of(c)[tested] >> (1 - kActor)) & 1;
+  } else if constexpr (kMarks<TCell>) {
+    using M = TMarks<TCell>;
+    stats.EnemyPositionsDecisions += M::Count(M::Of(c)[tested] & M::kField);
+  } else {
+    const int32_t count = WarriorCount<kWarriors>(c);
+    for (int32_t i = 0; i < count; ++i)
+      if (Owns<TCell>(c, i, tested)) ++stats.EnemyPositionsDecisions;
+  }
 }
 
 // Two decisions in order: the A side's cell, then the B side's.
-template <int kWarriors, int kActor>
+template <int kWarriors, int kActor, typename TCell = void>
 [[gnu::always_inline]] inline void DecisionPair(const TContext& c, int32_t actor, TAddress pc, TAddress first,
                                                 TAddress second) {
-  Decision<kWarriors, kActor>(c, actor, pc, first);
-  Decision<kWarriors, kActor>(c, actor, pc, second);
+  Decision<kWarriors, kActor, TCell>(c, actor, pc, first);
+  Decision<kWarriors, kActor, TCell>(c, actor, pc, second);
 }
 
 }  // namespace activity

@@ -13,9 +13,9 @@
 //
 // Context: everything is read through a TSimulator::TExecutionContext taken
 // into locals, with one lane per warrior of the run (TSimulator::TLane): the
-// actor's process queue is worked on in its lane's copy (or, in a duel's
-// cycle loop, in the loop's own TRing), and the statistics through the
-// lanes' pointers to their bit-set words.
+// actor's process queue is worked on in its lane's copy (or, in the cycle
+// loop of a duel or a multi battle, in the loop's own TRing), and the
+// statistics through the lanes' pointers to their bit-set words.
 //
 // Registers: a latched cell is held as three machine words (its two
 // numbers, and its modes and opcode bytes as one word), so that MOV.I's copy
@@ -387,13 +387,14 @@ template <TModifier M>
 // stays; a process that dies lowers it, and a split raises it when its second
 // address finds room. Nothing reads the actor's count in between.
 //
-// The copy is the lane's own, or a duel's TRing: the operations below take
-// either (TQueue), through the fields both name alike.
+// The copy is the lane's own, or a cycle loop's TRing: the operations below
+// take either (TQueue), through the fields both name alike.
 
-// A duel's queue while its cycle loop runs: the queue fields of a lane, held
-// by the loop in a local of its own whose address never leaves it, so that
-// the compiler may keep them in registers (no store through a pointer can
-// reach them). The loop copies them from the lane and back.
+// A queue while the cycle loop of a duel or a multi battle runs: the queue
+// fields of a lane, held by the loop in a local of its own whose address
+// never leaves it, so that the compiler may keep them in registers, or at
+// least knows that no store through a pointer can reach them. The loop
+// copies them from the lane and back.
 struct TRing {
   // The ring's slots less one: a constant (see TSimulator::DuelRings).
   static constexpr uint32_t RingMask = TSimulator::kDuelRingSlots - 1;
@@ -456,15 +457,17 @@ template <bool kRing, typename TQueue>
 // ---- One instruction --------------------------------------------------------
 
 // Executes one instruction of warrior `actor` on its lane, with the queue
-// `queue` (the lane's own, or the duel loop's TRing for it). kWarriors and
+// `queue` (the lane's own, or a cycle loop's TRing for it). kWarriors and
 // kActor are the number of warriors and the actor when the caller knows
 // them, else 0 and -1 (see the activity events for a duel's); kAlive that
 // the actor holds a process; kRing that the queues are rings (see
 // TakeProcess); kSoundModes that no cell of the core holds a damaged modes
 // byte (only MOV.I writes modes bytes, copying them from the core, so a
 // round whose warriors hold none never meets one), which spares the modes
-// switch its test for one.
-template <int kWarriors, int kActor, bool kAlive, bool kRing, bool kSoundModes, typename TQueue>
+// switch its test for one; TCell the type of the context's mark cells (see
+// the activity events' TMarks), void for none.
+template <int kWarriors, int kActor, bool kAlive, bool kRing, bool kSoundModes, typename TCell = void,
+          typename TQueue>
 [[gnu::always_inline]] inline TStep ExecuteStep(const TContext& c, int32_t actor, TQueue& queue) {
   using enum TOpcode;
   using enum TModifier;
@@ -482,7 +485,7 @@ template <int kWarriors, int kActor, bool kAlive, bool kRing, bool kSoundModes, 
   const TLatch ir = Latch(fetched);
   const uint32_t modes = fetched.Modes;
   const uint32_t opcodeByte = fetched.OpcodeByte;
-  activity::Executed<kWarriors, kActor>(c, actor, pc);
+  activity::Executed<kWarriors, kActor, TCell>(c, actor, pc);
 
   // Steps 4 to 6. The A mode is three bits and always valid. The B mode is
   // the rest of the modes byte: a byte of 64 or more stops the step after
@@ -561,16 +564,16 @@ template <int kWarriors, int kActor, bool kAlive, bool kRing, bool kSoundModes, 
     if (survives) {
       Requeue<kRing>(queue, next);
     } else {
-      activity::Killed<kWarriors, kActor>(c, actor, pc);
+      activity::Killed<kWarriors, kActor, TCell>(c, actor, pc);
       Retire(queue);
     }
     return survives ? TStep::Executed : TStep::Retired;
   };
   const auto decision = [&]() __attribute__((always_inline)) {
-    activity::Decision<kWarriors, kActor>(c, actor, pc, bPointer);
+    activity::Decision<kWarriors, kActor, TCell>(c, actor, pc, bPointer);
   };
   const auto decisionPair = [&]() __attribute__((always_inline)) {
-    activity::DecisionPair<kWarriors, kActor>(c, actor, pc, aPointer, bPointer);
+    activity::DecisionPair<kWarriors, kActor, TCell>(c, actor, pc, aPointer, bPointer);
   };
 
   // Step 7. ORDER OP: cases follow TOpcode, modifiers in TModifier order.
@@ -578,7 +581,7 @@ template <int kWarriors, int kActor, bool kAlive, bool kRing, bool kSoundModes, 
     // DAT: die.
     case OpByte(DAT, A): case OpByte(DAT, B): case OpByte(DAT, AB): case OpByte(DAT, BA):
     case OpByte(DAT, F): case OpByte(DAT, X): case OpByte(DAT, I):
-      activity::Killed<kWarriors, kActor>(c, actor, pc);
+      activity::Killed<kWarriors, kActor, TCell>(c, actor, pc);
       Retire(queue);
       return TStep::Retired;
 
@@ -591,7 +594,7 @@ template <int kWarriors, int kActor, bool kAlive, bool kRing, bool kSoundModes, 
     case OpByte(MOV, X): t.ValueA = Narrow(a.B()); t.ValueB = Narrow(a.A()); break;
     case OpByte(MOV, I): {
       const TLatch source = WithCodes(a, core[aPointer]);
-      activity::Copied<kWarriors, kActor>(c, actor, aPointer, bPointer, source.OpcodeBits());
+      activity::Copied<kWarriors, kActor, TCell>(c, actor, aPointer, bPointer, source.OpcodeBits());
       Store(t, source);
       break;
     }
@@ -686,7 +689,7 @@ template <int kWarriors, int kActor, bool kAlive, bool kRing, bool kSoundModes, 
     // SPL: queue PC+1, then the A-pointer (dropped when the queue is full).
     case OpByte(SPL, A): case OpByte(SPL, B): case OpByte(SPL, AB): case OpByte(SPL, BA):
     case OpByte(SPL, F): case OpByte(SPL, X): case OpByte(SPL, I):
-      activity::Spawned<kWarriors, kActor>(c, actor, pc, aPointer);
+      activity::Spawned<kWarriors, kActor, TCell>(c, actor, pc, aPointer);
       Split<kRing>(queue, next, aPointer);
       return TStep::Executed;
 

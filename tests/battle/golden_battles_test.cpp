@@ -20,6 +20,7 @@
 
 #include "battle/unit_Tsimulator_version_001.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
+#include "core/unit_TBitSet_version_001.h"
 #include "core/unit_TSimulatorWarrior_version_001.h"
 #include "core/unit_Tinstruction_version_001.h"
 #include "core/unit_TsimulatorBattle_version_001.h"
@@ -141,6 +142,31 @@ const TGoldenWarrior kWarriors[] = {
     {"Dead",
      ";redcode\n;name Dead\n;author Velderan team\n"
      "START   DAT.F   #0, #0\n"},
+    // Throws copies of its JMP fang 23 cells apart; each copy points back
+    // at the SPL/JMP pit behind it, which holds whoever steps on a fang.
+    {"Vampire",
+     ";redcode\n;name Vampire\n;author Velderan team\n"
+     "START   ADD.F   $4, $3\n"
+     "        MOV.I   $2, @2\n"
+     "        JMP.B   $-2, $0\n"
+     "        JMP.B   $-5, $7\n"
+     "        DAT.F   #-23, #23\n"
+     "        SPL.B   $0, $0\n"
+     "        JMP.B   $-1, $0\n"},
+    // Four processes wipe the core ahead of it with SPL bombs through a >
+    // pointer and DAT bombs through a } pointer that trails them, while a
+    // DJN counts the passes down.
+    {"Clear",
+     ";redcode\n;name Clear\n;author Velderan team\n"
+     "START   SPL.B   $1, $0\n"
+     "        SPL.B   $1, $0\n"
+     "        MOV.I   $4, >6\n"
+     "        MOV.I   $4, }5\n"
+     "        DJN.B   $-2, #400\n"
+     "        JMP.B   $-3, $0\n"
+     "        SPL.B   #0, #0\n"
+     "        DAT.F   #0, #0\n"
+     "        DAT.F   #9, #30\n"},
 };
 
 // ---- Recorded results --------------------------------------------------------
@@ -258,6 +284,79 @@ const TGoldenBattle kBattles[] = {
       {0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0xA8C7F832281A39C5ull},  // Thinker
       {0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0xA8C7F832281A39C5ull},  // Modes
       {0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0xA8C7F832281A39C5ull},  // Dead
+     }},
+    // Multi battles of three, four and ten warriors. In the crowded cores
+    // the blocks of the last warriors often find no room, so that a
+    // warrior placed in one round stays out of another.
+    {"multi of three, no room for the third in some rounds", 300, 8, 90, 64, 3000, 12, 1, 2, 8,
+     {8, 3, 4},
+     0x4130FFD7057FC1D5ull,
+     {
+      {48, 25982, {2394, 185, 0, 0, 2345, 0, 0, 0, 0, 0, 0, 0, 0, 0, 113, 0, 0}, 0x261C4B49872994E7ull},  // Vampire
+      {44, 12178, {246, 70, 145, 0, 0, 0, 8, 17, 228, 555, 0, 7, 23, 0, 0, 0, 24}, 0x261C4B49872994E7ull},  // Scanner
+      {4, 1161, {48, 19, 0, 9, 0, 3, 2, 12, 65, 37, 1, 0, 0, 6, 0, 0, 10}, 0x88201FB960FF6465ull},  // Hunter
+     }},
+    {"multi of four, crowded core, wins plus ties", 190, 4, 40, 32, 2000, 20, 1, 1, 9,
+     {1, 2, 3, 8},
+     0x71103D8768BAB975ull,
+     {
+      {28, 46413, {639, 67, 564, 0, 0, 0, 10, 0, 0, 12, 0, 114, 83, 0, 0, 0, 0}, 0x89CD31291D2AEFA4ull},  // Dwarf
+      {25, 40206, {792, 430, 271, 80, 67, 277, 234, 0, 0, 1055, 611, 30, 34, 632, 10, 54, 0}, 0xA8C7F832281A39C5ull},  // Paper
+      {3, 24954, {397, 128, 223, 0, 1, 5, 11, 36, 295, 29, 0, 65, 60, 0, 2, 1, 58}, 0xA8C7F832281A39C5ull},  // Scanner
+      {3, 1735, {139, 19, 0, 0, 108, 0, 6, 0, 0, 6, 0, 2, 0, 0, 14, 0, 0}, 0xA8C7F832281A39C5ull},  // Vampire
+     }},
+    {"multi of ten, default core, survivors", 8000, 500, 100, 8000, 20000, 4, 1, 2, 10,
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+     0xFA30BFFECDAF8125ull,
+     {
+      {50, 981773, {24315, 24314, 0, 0, 0, 24314, 0, 0, 0, 0, 0, 16, 0, 0, 0, 40274, 0}, 0x9BF9314153A9F44Dull},  // Imp
+      {42, 392856, {8634, 8009, 1095, 0, 0, 8000, 0, 0, 0, 0, 0, 278, 201, 0, 0, 2879, 0}, 0x9BF9314153A9F44Dull},  // Dwarf
+      {66, 50774, {1108, 618, 467, 81, 49, 517, 198, 0, 0, 7091, 0, 1, 77, 12, 6, 154, 0}, 0x56AF4DE5B860577Bull},  // Paper
+      {26, 154597, {2504, 928, 1575, 0, 0, 906, 0, 8, 1853, 0, 0, 32, 700, 0, 0, 253, 975}, 0x9BF9314153A9F44Dull},  // Scanner
+      {42, 20643, {331, 30, 0, 58, 0, 290, 3, 12, 796, 5303, 1, 0, 0, 54, 0, 233, 1674}, 0x9BF9314153A9F44Dull},  // Hunter
+      {66, 742385, {17027, 16195, 821, 0, 0, 16170, 0, 4, 0, 0, 0, 338, 203, 0, 0, 29456, 0}, 0x43FE8E29185311FEull},  // Thinker
+      {0, 1788, {72, 64, 0, 0, 0, 0, 4, 20, 104, 36, 0, 0, 0, 0, 0, 0, 0}, 0x12633B178B17A745ull},  // Modes
+      {0, 68, {4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0x12633B178B17A745ull},  // Dead
+      {28, 50997, {4450, 12, 0, 0, 4424, 0, 0, 0, 0, 0, 0, 8, 0, 0, 1885, 0, 0}, 0x9BF9314153A9F44Dull},  // Vampire
+      {66, 193612, {4207, 930, 1275, 3442, 0, 912, 11, 4, 0, 5193, 3458, 35, 2, 3804, 0, 313, 0}, 0x9BF9314153A9F44Dull},  // Clear
+     }},
+    {"multi of ten, tight core, wins plus ties", 1100, 20, 100, 200, 4000, 8, 1, 1, 11,
+     {9, 8, 5, 4, 3, 2, 1, 0, 6, 3},
+     0x68B44C4F951F6545ull,
+     {
+      {3, 62210, {1057, 40, 811, 817, 0, 1, 18, 8, 0, 1758, 29, 34, 16, 297, 0, 0, 0}, 0x40D69E0CF0F65C45ull},  // Clear
+      {4, 98592, {2935, 2220, 0, 0, 840, 2200, 1, 0, 0, 1394, 0, 4, 0, 0, 256, 4079, 0}, 0x039E8C780B512703ull},  // Vampire
+      {5, 257527, {3548, 2948, 575, 0, 0, 2873, 1, 8, 0, 4, 0, 988, 210, 0, 0, 6976, 0}, 0xA56778BCA204405Bull},  // Thinker
+      {3, 8449, {187, 57, 0, 108, 0, 103, 4, 24, 384, 2067, 4, 0, 0, 106, 0, 0, 128}, 0x40D69E0CF0F65C45ull},  // Hunter
+      {3, 61306, {1294, 1142, 150, 0, 0, 1100, 1, 15, 241, 71, 0, 12, 42, 0, 0, 3894, 51}, 0x039E8C780B512703ull},  // Scanner
+      {8, 41012, {932, 534, 340, 80, 49, 437, 155, 0, 0, 3927, 1, 7, 52, 24, 7, 204, 0}, 0x039E8C780B512703ull},  // Paper
+      {4, 60551, {628, 25, 587, 0, 5, 5, 0, 0, 0, 0, 0, 232, 161, 0, 4, 4, 0}, 0x039E8C780B512703ull},  // Dwarf
+      {6, 257621, {6239, 6238, 0, 0, 0, 6237, 0, 0, 0, 0, 0, 30, 0, 0, 0, 11914, 0}, 0x039E8C780B512703ull},  // Imp
+      {1, 1228, {36, 28, 2, 0, 1, 1, 2, 7, 21, 12, 0, 4, 1, 0, 0, 0, 1}, 0x40D69E0CF0F65C45ull},  // Modes
+      {0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0x40D69E0CF0F65C45ull},  // Scanner
+     }},
+    // More warriors than the loop with mark cells takes.
+    {"multi of seventeen, survivors", 4000, 50, 100, 500, 3000, 3, 1, 2, 12,
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 8, 6, 5, 4, 3, 2, 1},
+     0xB8C0D8968BD61072ull,
+     {
+      {64, 230139, {6143, 6140, 0, 0, 0, 6140, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1369, 0}, 0x51B0C411495A1DECull},  // Imp
+      {0, 18184, {302, 9, 290, 0, 0, 0, 0, 0, 0, 0, 0, 11, 19, 0, 0, 0, 0}, 0x1FC05EB337858375ull},  // Dwarf
+      {100, 16519, {329, 160, 158, 30, 26, 109, 70, 0, 2, 2709, 0, 13, 37, 2, 2, 14, 4}, 0x51B0C411495A1DECull},  // Paper
+      {64, 100152, {2397, 2213, 185, 0, 0, 2198, 1, 5, 218, 1435, 0, 10, 63, 0, 0, 2198, 64}, 0x51B0C411495A1DECull},  // Scanner
+      {36, 22529, {689, 22, 0, 87, 0, 659, 1, 9, 402, 830, 0, 0, 0, 82, 0, 170, 95}, 0x1FC05EB337858375ull},  // Hunter
+      {32, 16587, {307, 39, 253, 0, 0, 0, 0, 3, 0, 0, 0, 9, 24, 0, 0, 0, 0}, 0xAC648F9AC0A5771Eull},  // Thinker
+      {68, 1035, {54, 42, 0, 0, 0, 0, 6, 7, 33, 1739, 0, 0, 0, 0, 0, 0, 6}, 0x51B0C411495A1DECull},  // Modes
+      {0, 51, {3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0x1FC05EB337858375ull},  // Dead
+      {68, 12793, {1082, 9, 0, 0, 1061, 0, 1, 0, 0, 459, 0, 4, 0, 0, 515, 0, 0}, 0x51B0C411495A1DECull},  // Vampire
+      {68, 40480, {568, 15, 487, 495, 0, 0, 9, 3, 0, 1584, 56, 54, 7, 214, 0, 0, 0}, 0x51B0C411495A1DECull},  // Clear
+      {32, 10800, {1005, 9, 0, 0, 984, 0, 0, 0, 0, 0, 0, 0, 0, 0, 241, 0, 0}, 0x1FC05EB337858375ull},  // Vampire
+      {32, 1390, {54, 42, 1, 1, 1, 11, 4, 7, 52, 889, 0, 0, 0, 0, 0, 0, 1}, 0x1FC05EB337858375ull},  // Modes
+      {32, 12146, {234, 39, 180, 0, 0, 0, 0, 3, 0, 0, 0, 6, 25, 0, 0, 0, 0}, 0xAC648F9AC0A5771Eull},  // Thinker
+      {68, 16936, {218, 22, 0, 188, 0, 65, 1, 9, 499, 1351, 722, 1, 0, 898, 0, 0, 186}, 0x51B0C411495A1DECull},  // Hunter
+      {64, 51696, {838, 335, 507, 0, 0, 325, 1, 6, 547, 900, 0, 7, 288, 0, 0, 111, 294}, 0x51B0C411495A1DECull},  // Scanner
+      {68, 13275, {281, 141, 139, 27, 21, 92, 61, 0, 0, 2731, 4, 3, 19, 5, 0, 6, 0}, 0x51B0C411495A1DECull},  // Paper
+      {68, 292969, {1477, 9, 1466, 0, 0, 0, 0, 0, 0, 0, 0, 2024, 342, 0, 0, 0, 0}, 0x1FC05EB337858375ull},  // Dwarf
      }},
 };
 // clang-format on
@@ -408,6 +507,66 @@ TEST(GoldenBattles, EveryResultMatchesTheRecordedOne) {
   }
 }
 
+// A multi battle of up to 16 warriors runs in the loop with mark cells when
+// every queue fits the loop's rings, else in the loop for any number of
+// warriors. Both must play it alike while no warrior fills its queue (a
+// split adds one process per turn at most, so 3000 cycles stay far below
+// the rings' slots): multi battles of 1 and 3 to 16 of our warriors, in a
+// core where the last warriors sometimes find no room, in both loops.
+TEST(GoldenBattles, MultiBattlesPlayAlikeInBothCycleLoops) {
+  for (const int count : {1, 3, 4, 5, 7, 8, 9, 10, 12, 16}) {
+    SCOPED_TRACE(testing::Message() << count << " warriors");
+    // Each row's DetailedScore is replaced by a hash of the warrior's bit
+    // sets (the detailed score follows from the counters compared below).
+    TPlayed played[2];
+    for (int loop = 0; loop < 2; ++loop) {
+      TsimulatorSettings settings;
+      settings.CoreSize = 1800;
+      settings.PSpaceSize = 30;
+      settings.MaxWarriorSize = 100;
+      settings.MaxWarriors = count;
+      settings.MaxCycles = 3000;
+      settings.MaxRounds = 3;
+      settings.BattleType = 1;
+      settings.ScoringType = 2;
+      // The rings' slots, then one more: too many for the rings.
+      settings.MaxProcesses = static_cast<int32_t>(TSimulator::kDuelRingSlots) + loop;
+      TSimulatorBattle battle;
+      for (int i = 0; i < count; ++i) {
+        const TGoldenWarrior& source = kWarriors[(3 * i + 1) % std::size(kWarriors)];
+        TSimulatorWarrior* warrior = battle.AddWarrior(settings);
+        warrior->Name = source.Name;
+        LoadText(source.LoadText, *warrior, settings.CoreSize);
+      }
+      played[loop] = Play(settings, battle, 40 + static_cast<uint64_t>(count));
+      // The bit sets as the last round left them, ownership included.
+      for (int i = 0; i < count; ++i) {
+        TSimulatorWarriorStatistics& statistics = battle.Warriors[static_cast<size_t>(i)]->Statistics;
+        uint64_t hash = kFnvBasis;
+        for (TBitSet* set : {&statistics.PositionsOwned, &statistics.PositionsExecuted, &statistics.PositionsBombed,
+                             &statistics.PositionsStunned, &statistics.PositionsJumpInjected,
+                             &statistics.PositionsCopiedTo, &statistics.PositionsSpawned,
+                             &statistics.PositionsInternalDecisions, &statistics.PositionsExternalDecisions,
+                             &statistics.CurrentOwners})
+          for (int32_t w = 0; w < (set->Size() + 63) / 64; ++w) hash = Fnv1a(hash, set->WordData()[w], 8);
+        played[loop].Rows[static_cast<size_t>(i)].DetailedScore = static_cast<int32_t>(hash);
+      }
+    }
+    EXPECT_EQ(played[0].CoreHash, played[1].CoreHash);
+    ASSERT_EQ(played[0].Rows.size(), played[1].Rows.size());
+    for (size_t i = 0; i < played[0].Rows.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "warrior " << i);
+      const TGoldenRow& ringed = played[0].Rows[i];
+      const TGoldenRow& general = played[1].Rows[i];
+      EXPECT_EQ(ringed.Score, general.Score);
+      EXPECT_EQ(ringed.DetailedScore, general.DetailedScore) << "the bit sets";
+      for (int k = 0; k < kStatisticsCounterCount; ++k)
+        EXPECT_EQ(ringed.Counters[k], general.Counters[k]) << StatisticsCounterLabels[k];
+      EXPECT_EQ(ringed.PSpaceHash, general.PSpaceHash);
+    }
+  }
+}
+
 // ---- Published warriors -----------------------------------------------------
 //
 // Duels of published warriors with the standard settings, three rounds
@@ -479,6 +638,63 @@ TEST(GoldenBattles, PublishedWarriorsMatchTheRecordedDuels) {
                   static_cast<unsigned long long>(duel.Seed), played.Rows[0].Score, played.Rows[1].Score,
                   played.Rows[0].DetailedScore, played.Rows[1].DetailedScore,
                   static_cast<unsigned long long>(HashPlayed(played)));
+  }
+}
+
+// Multi battles of published warriors: four short ones in a core of 160,
+// where the third finds no room in some rounds and the fourth in all, and
+// ten with the standard settings.
+struct TRealMulti {
+  std::vector<const char*> Names;  // load files in hill94/, without ".load"
+  int32_t CoreSize;
+  int32_t MaxWarriorSize;
+  int32_t MaxCycles;
+  int32_t MaxRounds;
+  uint8_t ScoringType;
+  uint64_t Seed;
+  std::vector<int32_t> Scores;
+  uint64_t Hash;  // every counter, p-space cell and the final core
+};
+
+// clang-format off
+const TRealMulti kRealMultis[] = {
+    {{"nighttrain", "radarx", "johngotti", "wizard12"}, 160, 40, 1600, 80, 2, 21,
+     {648, 106, 432, 0}, 0x41B6764509F2CDC0ull},
+    {{"aggression", "blurstone", "cbd", "falcon05", "hazyshade2", "iweasel", "liquidpaper", "nighttrain",
+      "recycledbits", "tinyp"}, 8000, 100, 80000, 3, 2, 22,
+     {40, 0, 49, 16, 73, 16, 40, 57, 0, 0}, 0x14991F2F47FD6D23ull},
+};
+// clang-format on
+
+TEST(GoldenBattles, PublishedWarriorsMatchTheRecordedMultiBattles) {
+  const std::filesystem::path folder = Hill94Folder();
+  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no published warriors at " << folder;
+  for (const TRealMulti& multi : kRealMultis) {
+    SCOPED_TRACE(testing::Message() << multi.Names.size() << " warriors from " << multi.Names[0]);
+    TsimulatorSettings settings;  // the standard settings but for the fields of `multi`
+    settings.CoreSize = multi.CoreSize;
+    settings.MaxWarriorSize = multi.MaxWarriorSize;
+    settings.MaxCycles = multi.MaxCycles;
+    settings.MaxRounds = multi.MaxRounds;
+    settings.MaxWarriors = static_cast<int32_t>(multi.Names.size());
+    settings.BattleType = 1;
+    settings.ScoringType = multi.ScoringType;
+    TSimulatorBattle battle;
+    for (const char* name : multi.Names) {
+      TSimulatorWarrior* warrior = battle.AddWarrior(settings);
+      warrior->Name = name;
+      LoadWarrior(folder / (std::string(name) + ".load"), *warrior, settings.CoreSize);
+    }
+    const TPlayed played = Play(settings, battle, multi.Seed);
+    std::vector<int32_t> scores;
+    for (const TGoldenRow& row : played.Rows) scores.push_back(row.Score);
+    EXPECT_EQ(scores, multi.Scores);
+    EXPECT_EQ(HashPlayed(played), multi.Hash);
+    if (testing::Test::HasFailure()) {
+      std::printf("    scores {");
+      for (size_t i = 0; i < scores.size(); ++i) std::printf("%s%d", i ? ", " : "", scores[i]);
+      std::printf("}, 0x%016llXull\n", static_cast<unsigned long long>(HashPlayed(played)));
+    }
   }
 }
 

@@ -474,6 +474,33 @@ TEST_F(RunRoundsExecutionTest, DuelQueueEndsAsPushAndPopLeaveIt) {
   }
 }
 
+// A warrior that finds no room in a round owns nothing in it, whatever it
+// owned in the round before. Three one-cell warriors in a core of 100 with
+// blocks of 30: the first tests cell 60 in every cycle, where the third
+// sits in the first round; in the second round the first two leave no room
+// for the third, and cell 60 belongs to nobody.
+TEST_F(RunRoundsExecutionTest, UnplacedWarriorOwnsNothingOfAnEarlierRound) {
+  Settings.CoreSize = 100;
+  Settings.MaxWarriorSize = 30;
+  Settings.MaxCycles = 5;
+  Settings.MaxRounds = 2;
+  Settings.BattleType = 1;
+  Draws.Values = {0, 30, 60, 0, 50};
+  Build({{Cell(JMZ, B, 0, 60)}, {kJmpHere}, {kJmpHere}});
+  Simulator->RunRounds();
+  EXPECT_EQ(Draws.Used(), 5u);
+  EXPECT_FALSE(W(2).IsAlive()) << "the third warrior is not placed in the second round";
+
+  const TSimulatorWarriorStatistics& tester = W(0).Statistics;
+  EXPECT_EQ(tester.UniqueCorePositionsExternalDecisions, 2) << "cell 60 once per round";
+  EXPECT_EQ(tester.EnemyPositionsDecisions, 5) << "the third warrior's cell in the first round only";
+  const TSimulatorWarriorStatistics& unplaced = W(2).Statistics;
+  EXPECT_EQ(unplaced.UniqueCorePositionsOwned, 1);
+  EXPECT_EQ(unplaced.CurrentOwners.Count(), 0);
+  EXPECT_EQ(unplaced.PositionsOwned.Count(), 0);
+  EXPECT_EQ(unplaced.PositionsExecuted.Count(), 0);
+}
+
 TEST_F(RunRoundsExecutionTest, MultiBattleWithOneWarriorEndsAfterOneCycle) {
   Settings.ScoringType = 0;
   Settings.MaxCycles = 1000;
