@@ -3,11 +3,13 @@
 // for a threadless simulator); allocates nothing.
 //
 // The cycle loop is the hot path. It takes the execution context into
-// locals once per run, keeps each warrior's queue in a lane of its own for
-// the round, and compiles the executor's body into itself: for a duel once
-// per warrior (the actor and the number of warriors fixed, so that the
-// activity events' passes over the other warriors fold into one test), and
-// once for any number of warriors.
+// locals once per round, keeps each warrior's queue in a lane of its own,
+// and compiles the executor's body into itself: once per warrior for a
+// duel and for multi battles of up to 16 warriors (the actor fixed, the
+// queues in rings held in locals, ownership in mark cells that the events
+// read in one load whatever the number of warriors), and once for any
+// number of warriors (more than 16, or queues too large for the rings, or
+// a damaged modes byte).
 #include <algorithm>
 #include <cassert>
 #include <cstring>
@@ -76,16 +78,16 @@ void PutRing(const executor::TRing& queue, TLane& lane) {
 }
 
 // Moves the lane's processes, oldest first, to the start of `ring`
-// (ringSize slots, a power of two at least the queue's Capacity) and points
-// the lane at it, with indices that count from 0. Returns the queue's home.
-TQueueHome EnterRing(TLane& lane, int16_t* ring, uint32_t ringSize) {
+// (kRingSlots slots, at least the queue's Capacity) and points the lane at
+// it, with indices that count from 0 (see the executor's TakeProcess).
+// Returns the queue's home.
+TQueueHome EnterRing(TLane& lane, int16_t* ring) {
   const TQueueHome home{lane.Items, lane.ReadIndex};
   for (int32_t k = 0, slot = lane.ReadIndex; k < lane.ProcessCount; ++k) {
     ring[k] = lane.Items[slot];
     if (++slot == lane.Capacity) slot = 0;
   }
   lane.Items = ring;
-  lane.RingMask = ringSize - 1;
   lane.ReadIndex = 0;
   lane.WriteIndex = lane.ProcessCount;
   return home;
@@ -102,11 +104,10 @@ void LeaveRing(TLane& lane, const TQueueHome& home) {
   const int32_t queued = static_cast<int32_t>(static_cast<uint32_t>(lane.WriteIndex) - taken);
   const int32_t read = static_cast<int32_t>((int64_t{home.ReadIndex} + taken) % lane.Capacity);
   for (int32_t k = 0, slot = read; k < queued; ++k) {
-    home.Items[slot] = ring[(taken + static_cast<uint32_t>(k)) & lane.RingMask];
+    home.Items[slot] = ring[(taken + static_cast<uint32_t>(k)) & executor::kRingMask];
     if (++slot == lane.Capacity) slot = 0;
   }
   lane.Items = home.Items;
-  lane.RingMask = 0;
   lane.ReadIndex = read;
   lane.WriteIndex = static_cast<int32_t>((int64_t{read} + queued) % lane.Capacity);
 }
@@ -178,7 +179,7 @@ template <typename TCell>
 // damaged modes byte: the cycles stop there, that warrior's process is
 // gone and the outcome names it; the caller raises the error.
 // REQUIRES: maxCycles > 0, lanes in `shared` for any number of warriors but
-// two; for two, `rings` holds two rings of kDuelRingSlots slots (at least
+// two; for two, `rings` holds two rings of kRingSlots slots (at least
 // either queue's Capacity), `marks` 64 cells per word of the Owners sets
 // (see TSimulator::CellMarks), and no cell of the core holds a damaged
 // modes byte (see HoldsSoundModes).
@@ -221,8 +222,8 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
       // slots wrap by a mask, ownership in mark cells (the Owners words
       // are written back from them after the loop, before the out-of-line
       // turn or anybody else reads them).
-      constexpr uint32_t kSlots = TSimulator::kDuelRingSlots;
-      const TQueueHome homes[2] = {EnterRing(lanes[0], rings, kSlots), EnterRing(lanes[1], rings + kSlots, kSlots)};
+      constexpr uint32_t kSlots = TSimulator::kRingSlots;
+      const TQueueHome homes[2] = {EnterRing(lanes[0], rings), EnterRing(lanes[1], rings + kSlots)};
       // The loop keeps the queues in locals of its own (see TRing), and
       // puts them back into the lanes before the out-of-line turn and after
       // the loop; meanwhile the lanes' counts are stale, which the events of
@@ -305,41 +306,42 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
   return failed < 0;
 }
 
-// The cycles of one round of a multi battle of up to kSlots warriors (any
+// The cycles of one round of a multi battle of up to 16 warriors (any
 // number but two), as RunCycles: at most maxCycles cycles until fewer than
-// two warriors are alive. The loop is compiled for kSlots warriors, each
-// with its own copy of the executor (the actor fixed, as in a duel's loop);
-// slots beyond the run's warriors are never alive. Each warrior's queue is
-// worked on in a ring of its own, ownership in mark cells of type TCell. A
-// cycle gives a turn only to the warriors alive at its start, in run order:
-// the others would do nothing, and a warrior's processes die only in its
-// own turn, so every turn executes one instruction. The queue is looked at
-// only after a turn whose process died; a warrior that has lost its last
-// process leaves the alive mask there, which the events read.
-// REQUIRES: maxCycles > 0, 0 < the run's warriors <= kSlots <= the bits of
-// a field of TCell, `rings` one ring of kDuelRingSlots slots per warrior
-// (at least its queue's Capacity), `marks` 64 cells per word of the Owners
-// sets, all 0, and no cell of the core holds a damaged modes byte (see
-// HoldsSoundModes).
+// two warriors are alive. Each warrior's queue is worked on in a ring of its
+// own, ownership in mark cells of type TCell. A cycle gives a turn only to
+// the warriors alive at its start, in run order: the others would do
+// nothing, and a warrior's processes die only in its own turn, so every
+// turn executes one instruction. The queue is looked at only after a turn
+// whose process died; a warrior that has lost its last process leaves the
+// alive mask there, which the events read.
+// kSlots > 0: the loop is compiled for kSlots warriors, each with its own
+// copy of the executor (the actor fixed, as in a duel's loop), the queues
+// held in locals; slots beyond the run's warriors are never alive.
+// kSlots 0: one copy of the executor for every warrior, the actor taken
+// from the alive mask, each queue worked on in its lane.
+// REQUIRES: maxCycles > 0, 0 < the run's warriors <= the bits of a field of
+// TCell (and <= kSlots when that is not 0), `rings` one ring of kRingSlots
+// slots per warrior (at least its queue's Capacity), `marks` 64 cells per
+// word of the Owners sets, all 0, and no cell of the core holds a damaged
+// modes byte (see HoldsSoundModes).
 template <typename TCell, int kSlots>
 void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32_t maxCycles,
                      TCycleOutcome& outcome, int16_t* rings, TCell* marks) {
   using executor::TStep;
-  constexpr uint32_t kRingSlots = TSimulator::kDuelRingSlots;
-  static_assert(kSlots <= activity::TMarks<TCell>::kLaneBits && kSlots <= TSimulator::kMaxMarkedWarriors);
-  TLane lanes[kSlots]{};
-  TQueueHome homes[kSlots]{};
-  executor::TRing queues[kSlots]{};
+  constexpr int32_t kMost = activity::TMarks<TCell>::kLaneBits;
+  static_assert(kSlots <= kMost && kMost <= TSimulator::kMaxMarkedWarriors);
+  TLane lanes[kMost]{};
+  TQueueHome homes[kMost]{};
   TContext context = shared;
   context.Lanes = lanes;
   const int32_t count = context.WarriorCount;
-  assert(count > 0 && count <= kSlots);
+  assert(count > 0 && count <= kMost && (kSlots == 0 || count <= kSlots));
   uint64_t alive = 0;
   for (int32_t a = 0; a < count; ++a) {
     lanes[a] = TSimulator::LoadLane(*warriors[a], warriors[a]->ProcessQueue, warriors[a]->PSpace);
     if (lanes[a].ProcessCount > 0) alive |= uint64_t{1} << a;
-    homes[a] = EnterRing(lanes[a], rings + static_cast<size_t>(a) * kRingSlots, kRingSlots);
-    queues[a] = RingOf(lanes[a]);
+    homes[a] = EnterRing(lanes[a], rings + static_cast<size_t>(a) * TSimulator::kRingSlots);
   }
   const uint32_t words = (static_cast<uint32_t>(context.CoreSize) + 63) / 64;
   EnterMarks(lanes, count, marks, words);
@@ -348,33 +350,46 @@ void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors,
 
   int32_t survivors = __builtin_popcountll(alive);
   int64_t executed = 0;
-  // The loop works on copies of the context and the queues whose fields are
-  // named by constants only, so that the compiler may keep them in
-  // registers (the arrays above are indexed by the run's warriors).
-  [&]<int... kActors>(std::integer_sequence<int, kActors...>) __attribute__((always_inline)) {
-    TContext loop = context;
-    executor::TRing ring[kSlots] = {queues[kActors]...};
-    // The turn of warrior kActor, alive at the start of its turn.
-    const auto turn = [&]<int kActor>() __attribute__((always_inline)) {
-      const TStep step = executor::ExecuteStep<kSlots, kActor, true, true, true, TCell>(loop, kActor, ring[kActor]);
-      if (step != TStep::Executed && ring[kActor].ProcessCount <= 0) [[unlikely]] {
-        alive &= ~(uint64_t{1} << kActor);
-        loop.Alive = alive;
-        --survivors;
+  // The turn of warrior a on `loop` (a copy of the context) and `queue`.
+  const auto turn = [&]<int kActor>(TContext& loop, int32_t a, auto& queue) __attribute__((always_inline)) {
+    const TStep step = executor::ExecuteStep<kSlots, kActor, true, true, true, TCell>(loop, a, queue);
+    if (step != TStep::Executed && queue.ProcessCount <= 0) [[unlikely]] {
+      alive &= ~(uint64_t{1} << a);
+      loop.Alive = alive;
+      --survivors;
+    }
+  };
+  if constexpr (kSlots > 0) {
+    // The loop works on copies of the context and the queues whose fields
+    // are named by constants only, so that the compiler may keep them in
+    // registers (the lanes are indexed by the run's warriors).
+    [&]<int... kActors>(std::integer_sequence<int, kActors...>) __attribute__((always_inline)) {
+      TContext loop = context;
+      executor::TRing queues[kSlots] = {RingOf(lanes[kActors])...};
+      // `left` counts the cycles still allowed, the current one included.
+      for (int32_t left = maxCycles;;) {
+        executed += survivors;  // one instruction per warrior alive at the start
+        ((alive & (uint64_t{1} << kActors) ? turn.template operator()<kActors>(loop, kActors, queues[kActors])
+                                           : void()),
+         ...);
+        if (survivors < 2 || --left == 0) break;
       }
-    };
-    // `left` counts the cycles still allowed, the current one included.
+      ((kActors < count ? PutRing(queues[kActors], lanes[kActors]) : void()), ...);
+    }(std::make_integer_sequence<int, kSlots>{});
+  } else {
+    TContext loop = context;
     for (int32_t left = maxCycles;;) {
-      executed += survivors;  // one instruction per warrior alive at the start
-      ((alive & (uint64_t{1} << kActors) ? turn.template operator()<kActors>() : void()), ...);
+      executed += survivors;
+      for (uint64_t turns = alive; turns != 0; turns &= turns - 1) {
+        const int32_t a = __builtin_ctzll(turns);
+        turn.template operator()<-1>(loop, a, lanes[a]);
+      }
       if (survivors < 2 || --left == 0) break;
     }
-    ((queues[kActors] = ring[kActors]), ...);
-  }(std::make_integer_sequence<int, kSlots>{});
+  }
 
   LeaveMarks(lanes, count, marks, words);
   for (int32_t a = 0; a < count; ++a) {
-    PutRing(queues[a], lanes[a]);
     LeaveRing(lanes[a], homes[a]);
     TSimulator::StoreLane(lanes[a], warriors[a]->ProcessQueue);
   }
@@ -446,7 +461,7 @@ void TSimulator::RunRounds() {
   // stops at it) or a queue is larger than the loops' rings.
   int32_t capacity = 0;
   for (int32_t a = 0; a < warriorCount; ++a) capacity = std::max(capacity, warriors[a]->ProcessQueue.Capacity);
-  const bool ringed = HoldsSoundModes(warriors, warriorCount) && capacity <= static_cast<int32_t>(kDuelRingSlots);
+  const bool ringed = HoldsSoundModes(warriors, warriorCount) && capacity <= static_cast<int32_t>(kRingSlots);
   const bool duel = warriorCount == 2 && ringed;
   const bool marked = warriorCount != 2 && warriorCount <= kMaxMarkedWarriors && ringed;
   if (duel || marked) SizeCellMarks(warriorCount);  // only when a caller skipped the battle setup
@@ -504,17 +519,17 @@ void TSimulator::RunRounds() {
       outcome.Survivors = survivors;
       bool completed = true;
       if (duel) {
-        completed = RunCycles<2>(context, warriors, maxCycles, outcome, DuelRings.data(),
+        completed = RunCycles<2>(context, warriors, maxCycles, outcome, CycleRings.data(),
                                  std::get<std::vector<uint8_t>>(CellMarks).data());
       } else if (marked && warriorCount <= 4) {
-        RunMarkedCycles<uint16_t, 4>(context, warriors, maxCycles, outcome, DuelRings.data(),
+        RunMarkedCycles<uint16_t, 4>(context, warriors, maxCycles, outcome, CycleRings.data(),
                                      std::get<std::vector<uint16_t>>(CellMarks).data());
       } else if (marked && warriorCount <= 8) {
-        RunMarkedCycles<uint32_t, 8>(context, warriors, maxCycles, outcome, DuelRings.data(),
+        RunMarkedCycles<uint32_t, 0>(context, warriors, maxCycles, outcome, CycleRings.data(),
                                      std::get<std::vector<uint32_t>>(CellMarks).data());
       } else if (marked) {
-        RunMarkedCycles<uint64_t, 16>(context, warriors, maxCycles, outcome, DuelRings.data(),
-                                      std::get<std::vector<uint64_t>>(CellMarks).data());
+        RunMarkedCycles<uint64_t, 0>(context, warriors, maxCycles, outcome, CycleRings.data(),
+                                     std::get<std::vector<uint64_t>>(CellMarks).data());
       } else {
         completed = RunCycles<0>(context, warriors, maxCycles, outcome);
       }
@@ -562,10 +577,11 @@ void TSimulator::ScoreSurvivors() {
 }
 
 void TSimulator::SizeCellMarks(int32_t warriorCount) {
+  if (warriorCount > kMaxMarkedWarriors) return;  // the loop for any number of warriors
   const int32_t coreSize = Settings().CoreSize;
   const size_t cells = coreSize > 0 ? (static_cast<size_t>(coreSize) + 63) / 64 * 64 : 0;
-  const size_t rings = static_cast<size_t>(std::clamp(warriorCount, 2, kMaxMarkedWarriors)) * kDuelRingSlots;
-  if (DuelRings.size() < rings) DuelRings.resize(rings);
+  const size_t rings = static_cast<size_t>(std::clamp(warriorCount, 2, kMaxMarkedWarriors)) * kRingSlots;
+  if (CycleRings.size() < rings) CycleRings.resize(rings);
   const auto size = [cells](auto& marks) {
     if (marks.size() < cells) marks.resize(cells);
   };
@@ -575,7 +591,7 @@ void TSimulator::SizeCellMarks(int32_t warriorCount) {
     size(std::get<std::vector<uint16_t>>(CellMarks));
   } else if (warriorCount <= 8) {
     size(std::get<std::vector<uint32_t>>(CellMarks));
-  } else if (warriorCount <= kMaxMarkedWarriors) {
+  } else {
     size(std::get<std::vector<uint64_t>>(CellMarks));
   }
 }

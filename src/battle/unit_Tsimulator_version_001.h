@@ -93,9 +93,6 @@ class TSimulator : public TThread {
     int32_t WriteIndex;
     int32_t ProcessCount;
     int32_t Capacity;
-    // A ring's slots less one (a duel's cycle loop works on rings of a power
-    // of two slots; see the executor's TakeProcess); 0 for the queue's own.
-    uint32_t RingMask;
     int16_t* PSpace;
     TSimulatorWarriorStatistics* Statistics;
     // The words of Statistics->CurrentOwners, PositionsExecuted and so on.
@@ -159,17 +156,17 @@ class TSimulator : public TThread {
   // Instructions executed (processes popped) since construction; read by
   // benchmarks between runs.
   int64_t ExecutedInstructions = 0;
-  // Lanes of the warriors of a run of any size (a duel keeps its two in
-  // locals); sized with RoundWarriors.
+  // Lanes of the warriors of a run in the loop for any number of warriors
+  // (the other loops keep theirs in locals); sized with RoundWarriors.
   std::vector<TLane> Lanes;
   // The queue rings of the cycle loops of duels and multi battles, one of
-  // kDuelRingSlots slots per warrior of the run; sized with the battle, or
+  // kRingSlots slots per warrior of the run; sized with the battle, or
   // by the round runner when a caller skipped the battle setup. The slots of
   // a ring are a power of two, fixed so that the loops wrap their indices by
   // a constant mask; a run whose queues hold more runs in the loop for any
   // number of warriors.
-  static constexpr uint32_t kDuelRingSlots = uint32_t{1} << 14;
-  std::vector<int16_t> DuelRings;
+  static constexpr uint32_t kRingSlots = uint32_t{1} << 14;
+  std::vector<int16_t> CycleRings;
   // The mark cells of a run's cycle loop (TExecutionContext::Marks), of the
   // narrowest type whose four fields hold a bit per warrior of the run:
   // uint8_t for a duel, uint16_t up to 4 warriors, uint32_t up to 8,
@@ -181,7 +178,7 @@ class TSimulator : public TThread {
   std::tuple<std::vector<uint8_t>, std::vector<uint16_t>, std::vector<uint32_t>, std::vector<uint64_t>> CellMarks;
   // The most warriors a run's cycle loop keeps marks for.
   static constexpr int32_t kMaxMarkedWarriors = 16;
-  // Sizes DuelRings and the mark cells that a run of `warriorCount`
+  // Sizes CycleRings and the mark cells that a run of `warriorCount`
   // warriors uses, where they are smaller than it needs; nothing beyond
   // kMaxMarkedWarriors warriors.
   void SizeCellMarks(int32_t warriorCount);

@@ -85,10 +85,14 @@ template <int kWarriors, int kActor>
 template <typename TCell>
 inline constexpr bool kMarks = !std::is_void_v<TCell>;
 
+// A mark cell widened for arithmetic; 64 bits without marks.
+template <typename TCell>
+using TWideCell =
+    std::conditional_t<sizeof(std::conditional_t<kMarks<TCell>, TCell, uint64_t>) == 8, uint64_t, uint32_t>;
+
 template <typename TCell>
 struct TMarks {
-  // A mark cell widened for arithmetic.
-  using TWide = std::conditional_t<sizeof(TCell) == 8, uint64_t, uint32_t>;
+  using TWide = TWideCell<TCell>;
   static constexpr int kLaneBits = static_cast<int>(sizeof(TCell)) * 2;  // the warriors a cell serves
   static constexpr int kOwners = 0;  // ORDER MARKS: the fields' first bits
   static constexpr int kExecuted = kLaneBits;
@@ -208,6 +212,7 @@ template <int kWarriors, int kActor, typename TCell = void>
 [[gnu::always_inline]] inline void Killed(const TContext& c, int32_t actor, TAddress pc) {
   const int32_t self = Actor<kActor>(actor);
   if constexpr (kWarriors == 2 && kActor >= 0 && kMarks<TCell>) {
+    // A duel: the other warrior's bit, the other alive.
     if ((TMarks<TCell>::Of(c)[pc] >> (1 - kActor)) & 1) ++c.Lanes[1 - kActor].Statistics->EnemyProcessesKilled;
   } else if constexpr (kMarks<TCell>) {
     using M = TMarks<TCell>;
@@ -246,8 +251,7 @@ template <int kWarriors, int kActor, typename TCell = void>
   const TAddress word = target >> 6;
   const uint64_t mask = uint64_t{1} << (target & 63);
   int32_t enemyOwners = 0;
-  [[maybe_unused]] std::conditional_t<sizeof(std::conditional_t<kMarks<TCell>, TCell, uint64_t>) == 8, uint64_t,
-                                     uint32_t> bits = 0;
+  [[maybe_unused]] TWideCell<TCell> bits = 0;  // target's mark cell before the copy
   if constexpr (kMarks<TCell>) {
     using M = TMarks<TCell>;
     TCell* const marks = M::Of(c);
@@ -255,6 +259,7 @@ template <int kWarriors, int kActor, typename TCell = void>
     const typename M::TWide cell = marks[target];
     bits = cell;
     if constexpr (kWarriors == 2 && kActor >= 0) {
+      // A duel: the other warrior's bit.
       enemyOwners = static_cast<int32_t>(cell >> (1 - kActor)) & 1;
     } else {
       enemyOwners = M::Count(cell & M::kField & ~selfBit & AliveMask<kWarriors, kActor, TCell>(c));
@@ -320,6 +325,7 @@ template <int kWarriors, int kActor, typename TCell = void>
     const typename M::TWide cell = M::Of(c)[pc];
     typename M::TWide planters;
     if constexpr (kWarriors == 2 && kActor >= 0) {
+      // A duel: the other warrior's Owners and Stunned bits, as one flag.
       constexpr typename M::TWide kOther = (typename M::TWide{1} << M::kStunned | 1) << (1 - kActor);
       planters = (cell & kOther) == kOther;
     } else {
@@ -366,6 +372,7 @@ template <int kWarriors, int kActor, typename TCell = void>
   Record(lane.ExternalDecisions, stats.UniqueCorePositionsExternalDecisions, tested);
   // The actor does not own `tested`, so every owner found here is another warrior.
   if constexpr (kWarriors == 2 && kActor >= 0 && kMarks<TCell>) {
+    // A duel: the other warrior's bit.
     stats.EnemyPositionsDecisions += (TMarks<TCell>::Of(c)[tested] >> (1 - kActor)) & 1;
   } else if constexpr (kMarks<TCell>) {
     using M = TMarks<TCell>;

@@ -37,7 +37,6 @@ TSimulator::TLane TSimulator::LoadLane(TSimulatorWarrior& warrior, TSimulatorPro
   lane.WriteIndex = queue.WriteIndex;
   lane.ProcessCount = queue.ProcessCount;
   lane.Capacity = queue.Capacity;
-  lane.RingMask = 0;
   lane.PSpace = pspace.data();
   lane.Statistics = &statistics;
   lane.Owners = statistics.CurrentOwners.WordData();

@@ -396,8 +396,6 @@ template <TModifier M>
 // least knows that no store through a pointer can reach them. The loop
 // copies them from the lane and back.
 struct TRing {
-  // The ring's slots less one: a constant (see TSimulator::DuelRings).
-  static constexpr uint32_t RingMask = TSimulator::kDuelRingSlots - 1;
   int16_t* Items;
   int32_t ReadIndex;
   int32_t WriteIndex;
@@ -405,20 +403,23 @@ struct TRing {
   int32_t Capacity;
 };
 
+// A ring's slots less one: a constant (see TSimulator::CycleRings).
+constexpr uint32_t kRingMask = TSimulator::kRingSlots - 1;
+
 // Step 1: the oldest address, or false when the queue is empty.
 // Addresses are read as unsigned 16-bit values: they lie in 0 .. CoreSize-1.
 // kAlive: the caller knows that the queue holds a process.
-// kRing: the queue's slots are a ring of RingMask + 1 slots (a power of two,
-// at least Capacity) and its indices count takes and puts without wrapping,
-// the slot being the index masked; else the indices wrap by comparison with
-// Capacity, which they never pass.
+// kRing: the queue's slots are a ring of kRingMask + 1 slots (a power of
+// two, at least Capacity) and its indices count takes and puts without
+// wrapping, the slot being the index masked; else the indices wrap by
+// comparison with Capacity, which they never pass.
 template <bool kAlive, bool kRing, typename TQueue>
 [[gnu::always_inline]] inline bool TakeProcess(TQueue& queue, TAddress& pc) {
   if (!kAlive && queue.ProcessCount <= 0) return false;
   const auto* const slots = reinterpret_cast<const uint16_t*>(queue.Items);
   if constexpr (kRing) {
     const uint32_t index = static_cast<uint32_t>(queue.ReadIndex);
-    pc = slots[index & queue.RingMask];
+    pc = slots[index & kRingMask];
     queue.ReadIndex = static_cast<int32_t>(index + 1);
   } else {
     pc = slots[static_cast<uint32_t>(queue.ReadIndex)];
@@ -431,7 +432,7 @@ template <bool kRing, typename TQueue>
 [[gnu::always_inline]] inline void Requeue(TQueue& queue, TAddress address) {
   if constexpr (kRing) {
     const uint32_t index = static_cast<uint32_t>(queue.WriteIndex);
-    queue.Items[index & queue.RingMask] = Narrow(address);
+    queue.Items[index & kRingMask] = Narrow(address);
     queue.WriteIndex = static_cast<int32_t>(index + 1);
   } else {
     queue.Items[static_cast<uint32_t>(queue.WriteIndex)] = Narrow(address);

@@ -173,7 +173,7 @@ TEST_F(CycleLoopTest, DuelLargerThanItsRingsRunsToTheSameOutcome) {
     return outcome;
   };
   const Outcome inRings = run(1000);  // no more than 301 processes either way
-  const Outcome beyond = run(static_cast<int32_t>(TSimulator::kDuelRingSlots) + 1);
+  const Outcome beyond = run(static_cast<int32_t>(TSimulator::kRingSlots) + 1);
   EXPECT_EQ(inRings.Executed, beyond.Executed);
   EXPECT_EQ(inRings.Core, beyond.Core);
   EXPECT_EQ(inRings.Warriors, beyond.Warriors);

@@ -530,7 +530,7 @@ TEST(GoldenBattles, MultiBattlesPlayAlikeInBothCycleLoops) {
       settings.BattleType = 1;
       settings.ScoringType = 2;
       // The rings' slots, then one more: too many for the rings.
-      settings.MaxProcesses = static_cast<int32_t>(TSimulator::kDuelRingSlots) + loop;
+      settings.MaxProcesses = static_cast<int32_t>(TSimulator::kRingSlots) + loop;
       TSimulatorBattle battle;
       for (int i = 0; i < count; ++i) {
         const TGoldenWarrior& source = kWarriors[(3 * i + 1) % std::size(kWarriors)];
