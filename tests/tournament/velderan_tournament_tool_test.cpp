@@ -119,7 +119,9 @@ TEST_F(TournamentTool, ShardsMergeIntoTheSameResultsAsOneRun) {
   EXPECT_NE(Folder.Read("single.txt").find("seed: 77\n"), std::string::npos);
 
   // A part left out, or given twice, is refused.
-  EXPECT_EQ(Shell(kTool + " merge part0.json part1.json").Status, 1);
+  const TShellResult leftOut = Shell(kTool + " merge part0.json part1.json");
+  EXPECT_EQ(leftOut.Status, 1);
+  EXPECT_EQ(leftOut.Output, "velderan-tournament: pairing 2 is missing: the parts hold 10 of 15 pairings\n");
   EXPECT_EQ(Shell(kTool + " merge part0.json part1.json part2.json part1.json").Status, 1);
   // Parts of another tournament (another seed) are refused.
   ASSERT_EQ(Shell(kTool + " --max-rounds 6 --max-cycles 3000 --seed 78 --shard 2/3 w -o other.json").Status, 0);
