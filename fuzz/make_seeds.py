@@ -3,10 +3,20 @@
 
 Run from anywhere; it rewrites the seed files in place. The seeds are small
 and hand-made: valid inputs of every shape, plus one of each kind of error.
+
+    fuzz/make_seeds.py [--tournament PROGRAM]
+
+The seeds of tournament_parts are real part files that velderan-tournament
+writes for warriors of our own: PROGRAM, else build/velderan-tournament; when
+neither is there, those seeds are left as they are.
 """
+import argparse
+import json
 import pathlib
 import random
 import struct
+import subprocess
+import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parent / "corpus"
 HEADER = ";redcode\n;name seed\n;author fuzz\n"
@@ -142,7 +152,73 @@ def write(target, files):
         (folder / name).write_bytes(content.encode() if isinstance(content, str) else content)
 
 
+# Warriors of our own for the tournaments, as load files and sources.
+TOURNAMENT_WARRIORS = {
+    "imp.load": HEADER.replace("seed", "Imp") + "START   MOV.I   $0, $1\n",
+    "dwarf.load": HEADER.replace("seed", "Dwarf") + "        DAT.F   #0, #0\nSTART   ADD.AB  #4, $-1\n"
+                  "        MOV.I   $-2, @-2\n        JMP.B   $-2, $0\n",
+    "sleeper.load": HEADER.replace("seed", "Sleeper") + "START   JMP.B   $0, $0\n",
+    "splitter.red": ";redcode-94\n;name Splitter\n;author fuzz\nstart spl 0, 0\n mov.i -1, 3\n jmp start\n end start\n",
+}
+# Small battles, so that core maps are a few bytes: 80 cells, 10 bytes a layer.
+TOURNAMENT_SETTINGS = ["--core-size", "80", "--max-warrior-size", "10", "--pspace-size", "5",
+                       "--max-processes", "16", "--max-cycles", "400", "--max-rounds", "3", "-q", "-j", "1"]
+
+
+def tournament_seeds(program):
+    """Part files and whole documents, alone and joined by NUL bytes (the
+    target reads each NUL-separated document as one part), and a few damaged."""
+    with tempfile.TemporaryDirectory() as folder:
+        folder = pathlib.Path(folder)
+        for name, source in TOURNAMENT_WARRIORS.items():
+            (folder / name).write_text(source)
+        w = {name.split(".")[0]: str(folder / name) for name in TOURNAMENT_WARRIORS}
+
+        def run(*arguments):
+            out = folder / "out.json"
+            subprocess.run([program, *TOURNAMENT_SETTINGS, *arguments, "-o", str(out)], check=True)
+            return out.read_text()
+
+        def shards(count, *arguments):
+            return [run("--shard", f"{i}/{count}", *arguments) for i in range(count)]
+
+        three = [w["imp"], w["dwarf"], w["sleeper"]]
+        four = three + [w["splitter"]]
+        seeds = {}
+        rr3 = shards(2, "--seed", "11", *three)
+        seeds["round_robin_part"] = rr3[1]
+        seeds["round_robin_two_parts"] = "\0".join(rr3)
+        seeds["round_robin_three_parts"] = "\0".join(shards(3, "--seed", "12", *four))
+        seeds["round_robin_whole"] = run("--seed", "13", "--format", "json", *four)
+        seeds["round_robin_no_maps"] = "\0".join(shards(2, "--seed", "14", "--core-maps", "none", *three))
+        seeds["benchmark_two_parts"] = "\0".join(
+            shards(2, "--seed", "15", "--scoring", "wins", w["imp"], w["splitter"], "--against", w["dwarf"], w["sleeper"]))
+        seeds["multi_whole"] = run("--seed", "16", "--format", "json", "--battle-type", "multi", "--scoring",
+                                   "survivors", *four)
+        other_seed = shards(2, "--seed", "17", *three)
+        seeds["error_other_seed"] = rr3[0] + "\0" + other_seed[1]
+        seeds["error_same_part_twice"] = rr3[0] + "\0" + rr3[0]
+        seeds["error_part_left_out"] = shards(3, "--seed", "12", *four)[0]
+        partial = json.loads(rr3[1])
+        partial["partial"] = True
+        seeds["error_partial"] = rr3[0] + "\0" + json.dumps(partial, indent=1)
+        seeds["error_truncated"] = rr3[1][: len(rr3[1]) // 2]
+        seeds["error_not_json"] = "these are not the results you are looking for\n"
+        seeds["error_deep"] = '{"tool": "velderan-tournament", "x": ' + "[" * 70 + "]" * 70 + "}"
+        seeds["empty"] = ""
+        return seeds
+
+
+arguments = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+arguments.add_argument("--tournament", metavar="PROGRAM", help="the velderan-tournament program to write part files")
+options = arguments.parse_args()
+tournament = pathlib.Path(options.tournament or ROOT.parent.parent / "build" / "velderan-tournament")
+
 write("load_file", LOAD_FILES)
 write("settings_file", SETTINGS)
 write("executor", executor_seeds())
 write("assembler", ASSEMBLER)
+if tournament.is_file():
+    write("tournament_parts", tournament_seeds(str(tournament)))
+else:
+    print(f"{tournament} not found: the tournament_parts seeds are kept as they are")

@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: $0 BUILD_DIR [TARGET...]}" && pwd)
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(load_file settings_file executor assembler)
+[ ${#targets[@]} -gt 0 ] || targets=(load_file settings_file executor assembler tournament_parts)
 seconds=${FUZZ_SECONDS:-60}
 
 status=0

@@ -108,9 +108,14 @@ std::string Clock(double seconds) {
   return text;
 }
 
+// A part file's text. Regular files and pipes (`merge <(ssh host cat part.json)`)
+// are read; a device such as /dev/zero, which never ends, is refused.
 std::string ReadWholeFile(const std::string& path) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw EtournamentPartError(path + ": is a directory");
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(status)) throw EtournamentPartError(path + ": is a directory");
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) && !std::filesystem::is_fifo(status))
+    throw EtournamentPartError(path + ": not a regular file or a pipe");
   std::ifstream file(path, std::ios::binary);
   if (!file) throw EtournamentPartError(path + ": " + std::strerror(errno));
   std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -373,6 +378,8 @@ int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
     Errors << kProgram << ": " << e.what() << '\n';
   } catch (const std::bad_alloc&) {
     Errors << kProgram << ": out of memory\n";
+  } catch (const std::exception& e) {
+    Errors << kProgram << ": " << e.what() << '\n';
   }
   return kFailure;
 }

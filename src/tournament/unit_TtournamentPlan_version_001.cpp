@@ -55,6 +55,31 @@ std::vector<Tpairing> TtournamentPlan::Pairings(TtournamentKind kind, int32_t en
   return pairings;
 }
 
+int64_t TtournamentPlan::PairingIndexOf(TtournamentKind kind, int64_t entrants, int64_t opponents,
+                                        const std::vector<int32_t>& warriors) {
+  switch (kind) {
+    case TtournamentKind::RoundRobin: {
+      if (warriors.size() != 2) return -1;
+      const int64_t i = warriors[0], j = warriors[1];
+      if (i < 0 || i >= j || j >= entrants) return -1;
+      // Rows 0 .. i-1 hold (entrants-1) + ... + (entrants-i) pairings.
+      return i * (entrants - 1) - i * (i - 1) / 2 + (j - i - 1);
+    }
+    case TtournamentKind::Benchmark: {
+      if (warriors.size() != 2) return -1;
+      const int64_t e = warriors[0], o = int64_t{warriors[1]} - entrants;
+      if (e < 0 || e >= entrants || o < 0 || o >= opponents) return -1;
+      return e * opponents + o;
+    }
+    case TtournamentKind::Multi:
+      if (static_cast<int64_t>(warriors.size()) != entrants) return -1;
+      for (size_t w = 0; w < warriors.size(); ++w)
+        if (warriors[w] != static_cast<int32_t>(w)) return -1;
+      return 0;
+  }
+  return -1;
+}
+
 uint64_t TtournamentPlan::PairingSeed(uint64_t seed, int64_t index) {
   return Mix(seed + 0x9e3779b97f4a7c15ULL * (static_cast<uint64_t>(index) + 1));
 }

@@ -34,6 +34,10 @@ class TtournamentPlan {
   // order. REQUIRES: 0 <= shardIndex < shardCount.
   static std::vector<Tpairing> Pairings(TtournamentKind kind, int32_t entrants, int32_t opponents,
                                         int32_t shardIndex = 0, int32_t shardCount = 1);
+  // The index of the pairing whose battle order is `warriors`, or -1 when
+  // no pairing of this tournament has them. Constant time for duels.
+  static int64_t PairingIndexOf(TtournamentKind kind, int64_t entrants, int64_t opponents,
+                                const std::vector<int32_t>& warriors);
   // The placement seed of pairing `index` of the tournament seeded `seed`.
   static uint64_t PairingSeed(uint64_t seed, int64_t index);
   // Reads "I/N" with 0 <= I < N; false with a one-line `error` otherwise.

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tournament/unit_TtournamentPartReader_version_001.h"
 #include "velderan_version.h"
 
 using TjsonValue = nlohmann::ordered_json;
@@ -59,6 +60,11 @@ std::string SettingsLine(const TtournamentResult& result) {
     line += (line.empty() ? "" : ", ") + name + " " + (setting.IsName ? setting.Name : std::to_string(setting.Number));
   }
   return line;
+}
+
+// "max_rounds 6", "scoring wins-ties"
+std::string SettingText(const TsettingValue& setting) {
+  return setting.Key + " " + (setting.IsName ? TtournamentPartReader::Printable(setting.Name) : std::to_string(setting.Number));
 }
 
 [[noreturn]] void Fail(const std::string& file, const std::string& message) {
@@ -211,91 +217,7 @@ std::string TtournamentReport::Json(const TtournamentResult& result) {
 }
 
 TtournamentResult TtournamentReport::ReadJson(const std::string& text, const std::string& file) {
-  TjsonValue document;
-  try {
-    document = TjsonValue::parse(text);
-  } catch (const TjsonValue::exception& e) {
-    Fail(file, "not JSON (" + std::string(e.what()) + ")");
-  }
-  TtournamentResult result;
-  try {
-    if (!document.is_object() || document.value("tool", "") != "velderan-tournament")
-      Fail(file, "not a velderan-tournament document");
-    if (document.at("format").get<int>() != kFormatVersion)
-      Fail(file, "format " + document.at("format").dump() + " is not " + std::to_string(kFormatVersion));
-    const std::string kind = document.at("kind").get<std::string>();
-    const auto* kindName = std::find_if(std::begin(kTournamentKindNames), std::end(kTournamentKindNames),
-                                        [&](const char* name) { return kind == name; });
-    if (kindName == std::end(kTournamentKindNames)) Fail(file, "unknown kind '" + kind + "'");
-    result.Kind = static_cast<TtournamentKind>(kindName - std::begin(kTournamentKindNames));
-    result.Partial = document.at("partial").get<bool>();
-    const std::string seed = document.at("seed").get<std::string>();
-    size_t used = 0;
-    result.Seed = std::stoull(seed, &used);
-    if (used != seed.size() || seed.empty() || seed[0] == '-') Fail(file, "seed '" + seed + "' is not a number");
-    for (const auto& [key, value] : document.at("settings").items()) {
-      if (value.is_string())
-        result.Settings.push_back({key, true, 0, value.get<std::string>()});
-      else
-        result.Settings.push_back({key, false, value.get<int64_t>(), {}});
-    }
-    for (const TjsonValue& entry : document.at("warriors")) {
-      TtournamentWarrior warrior;
-      warrior.Name = entry.at("name").get<std::string>();
-      warrior.File = entry.at("file").get<std::string>();
-      warrior.Hash = entry.at("hash").get<std::string>();
-      warrior.Length = entry.at("length").get<int32_t>();
-      warrior.Role = entry.at("role").get<std::string>() == "opponent" ? TwarriorRole::Opponent : TwarriorRole::Entrant;
-      result.Warriors.push_back(std::move(warrior));
-    }
-    result.PairingCount = document.at("pairing_count").get<int64_t>();
-    if (document.contains("shard")) {
-      result.ShardIndex = document["shard"].at("index").get<int32_t>();
-      result.ShardCount = document["shard"].at("count").get<int32_t>();
-    }
-    const int64_t warriorCount = static_cast<int64_t>(result.Warriors.size());
-    for (const TjsonValue& entry : document.at("pairings")) {
-      TpairingResult pairing;
-      pairing.Index = entry.at("index").get<int64_t>();
-      pairing.Warriors = entry.at("warriors").get<std::vector<int32_t>>();
-      pairing.Rounds = entry.at("rounds").get<int32_t>();
-      for (const TjsonValue& sideEntry : entry.at("sides")) {
-        TpairingSide side;
-        side.Points = sideEntry.at("points").get<int32_t>();
-        side.Wins = sideEntry.at("wins").get<int32_t>();
-        side.Losses = sideEntry.at("losses").get<int32_t>();
-        side.Ties = sideEntry.at("ties").get<int32_t>();
-        const auto counters = sideEntry.at("counters").get<std::vector<int32_t>>();
-        if (counters.size() != side.Counters.size()) Fail(file, "a side without 17 counters");
-        std::copy(counters.begin(), counters.end(), side.Counters.begin());
-        side.DetailedScore = sideEntry.at("detailed_score").get<int32_t>();
-        pairing.Sides.push_back(side);
-      }
-      if (pairing.Sides.size() != pairing.Warriors.size()) Fail(file, "a pairing whose sides are not its warriors");
-      for (int32_t w : pairing.Warriors)
-        if (w < 0 || w >= warriorCount) Fail(file, "a pairing names warrior " + std::to_string(w));
-      result.Pairings.push_back(std::move(pairing));
-    }
-    if (document.contains("core_maps"))
-      for (const TjsonValue& entry : document["core_maps"]) {
-        TcoreMap map;
-        map.Pairing = entry.at("pairing").get<int64_t>();
-        map.CoreSize = entry.at("core_size").get<int32_t>();
-        for (const TjsonValue& sideEntry : entry.at("sides")) {
-          std::array<std::vector<uint8_t>, kCoreMapLayerCount> layers;
-          for (int l = 0; l < kCoreMapLayerCount; ++l)
-            if (!FromBase64(sideEntry.at(kCoreMapLayerNames[l]).get<std::string>(), layers[static_cast<size_t>(l)]))
-              Fail(file, "a core map that is not base64");
-          map.Sides.push_back(std::move(layers));
-        }
-        result.CoreMaps.push_back(std::move(map));
-      }
-  } catch (const TjsonValue::exception& e) {
-    Fail(file, "not a velderan-tournament document (" + std::string(e.what()) + ")");
-  } catch (const std::logic_error&) {
-    Fail(file, "seed is not a number");
-  }
-  return result;
+  return TtournamentPartReader::Read(text, file);
 }
 
 TtournamentResult TtournamentReport::Merge(const std::vector<std::pair<std::string, TtournamentResult>>& parts) {
@@ -309,30 +231,34 @@ TtournamentResult TtournamentReport::Merge(const std::vector<std::pair<std::stri
   merged.PairingCount = first.PairingCount;
   std::map<int64_t, std::string> seen;  // pairing index -> the part that holds it
   for (const auto& [file, part] : parts) {
-    auto differs = [&](const std::string& what) {
-      Fail(file, what + " differs from " + firstFile + "'s: not a part of the same tournament");
+    auto differs = [&](const std::string& what, const std::string& detail = "") {
+      Fail(file, what + " from " + firstFile + "'s" + detail + ": not a part of the same tournament");
     };
     if (part.Partial) Fail(file, "is partial (its run was interrupted); run that shard again");
-    if (part.Kind != first.Kind) differs("the kind");
-    if (part.Seed != first.Seed) differs("the seed");
-    if (part.PairingCount != first.PairingCount) differs("the pairing count");
-    if (part.Settings.size() != first.Settings.size()) differs("the settings");
+    if (part.Kind != first.Kind) differs("the kind differs");
+    if (part.Seed != first.Seed) differs("the seed differs");
+    if (part.Settings.size() != first.Settings.size()) differs("the settings differ");
     for (size_t i = 0; i < part.Settings.size(); ++i) {
       const TsettingValue& a = part.Settings[i];
       const TsettingValue& b = first.Settings[i];
-      if (a.Key != b.Key || a.IsName != b.IsName || a.Number != b.Number || a.Name != b.Name) differs("the settings");
+      if (a.Key != b.Key || a.IsName != b.IsName || a.Number != b.Number || a.Name != b.Name)
+        differs("the settings differ", " (" + SettingText(a) + " here, " + SettingText(b) + " there)");
     }
-    if (part.Warriors.size() != first.Warriors.size()) differs("the warrior list");
+    if (part.Warriors.size() != first.Warriors.size())
+      differs("the warrior list differs", " (" + Plural(static_cast<int64_t>(part.Warriors.size()), "warrior") +
+                                              " here, " + std::to_string(first.Warriors.size()) + " there)");
     for (size_t i = 0; i < part.Warriors.size(); ++i)
       if (part.Warriors[i].Hash != first.Warriors[i].Hash || part.Warriors[i].Role != first.Warriors[i].Role)
-        differs("warrior " + std::to_string(i) + " (" + part.Warriors[i].Name + ")");
+        differs("warrior " + std::to_string(i) + " (" + TtournamentPartReader::Printable(part.Warriors[i].Name) +
+                ") differs");
+    if (part.PairingCount != first.PairingCount) differs("the pairing count differs");
     for (const TpairingResult& pairing : part.Pairings) {
       if (pairing.Index < 0 || pairing.Index >= merged.PairingCount)
         Fail(file, "pairing " + std::to_string(pairing.Index) + " is not one of this tournament's");
       const auto [entry, isNew] = seen.emplace(pairing.Index, file);
       if (!isNew)
-        throw EtournamentPartError("pairing " + std::to_string(pairing.Index) + " appears twice (in " + entry->second +
-                                   " and " + file + ")");
+        Fail(file, "pairing " + std::to_string(pairing.Index) + " appears twice (in " + entry->second + " and " + file +
+                       ")");
       merged.Pairings.push_back(pairing);
     }
     for (const TcoreMap& map : part.CoreMaps) merged.CoreMaps.push_back(map);
@@ -340,9 +266,14 @@ TtournamentResult TtournamentReport::Merge(const std::vector<std::pair<std::stri
   if (static_cast<int64_t>(seen.size()) != merged.PairingCount) {
     int64_t missing = 0;
     while (seen.count(missing) != 0) ++missing;
-    throw EtournamentPartError("pairing " + std::to_string(missing) + " is missing: the parts hold " +
-                               std::to_string(seen.size()) + " of " + std::to_string(merged.PairingCount) +
-                               " pairings");
+    const std::string what = "pairing " + std::to_string(missing) + " is missing: the parts hold " +
+                             std::to_string(seen.size()) + " of " + std::to_string(merged.PairingCount) + " pairings";
+    // Named is the part whose shard should have held it, when one was given.
+    for (const auto& [file, part] : parts)
+      if (part.ShardCount > 0 && missing % part.ShardCount == part.ShardIndex)
+        Fail(file, what + " (shard " + std::to_string(part.ShardIndex) + "/" + std::to_string(part.ShardCount) +
+                       " lacks it)");
+    throw EtournamentPartError(what);
   }
   std::sort(merged.Pairings.begin(), merged.Pairings.end(),
             [](const TpairingResult& a, const TpairingResult& b) { return a.Index < b.Index; });

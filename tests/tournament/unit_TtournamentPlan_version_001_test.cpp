@@ -45,6 +45,32 @@ TEST(TournamentPlan, ShardsSplitThePairingsWithoutGapOrOverlap) {
   for (int64_t i = 0; i < 21; ++i) EXPECT_EQ(seen.count(i), 1u) << i;
 }
 
+TEST(TournamentPlan, PairingIndexOfFindsEveryPairingAndNothingElse) {
+  const std::pair<TtournamentKind, std::pair<int32_t, int32_t>> shapes[] = {
+      {TtournamentKind::RoundRobin, {2, 0}}, {TtournamentKind::RoundRobin, {9, 0}}, {TtournamentKind::Benchmark, {1, 1}},
+      {TtournamentKind::Benchmark, {3, 4}},  {TtournamentKind::Multi, {5, 0}}};
+  for (const auto& [kind, counts] : shapes) {
+    const auto [entrants, opponents] = counts;
+    for (const Tpairing& pairing : TtournamentPlan::Pairings(kind, entrants, opponents))
+      EXPECT_EQ(TtournamentPlan::PairingIndexOf(kind, entrants, opponents, pairing.Warriors), pairing.Index)
+          << static_cast<int>(kind) << " " << entrants << "+" << opponents;
+  }
+  const std::pair<TtournamentKind, std::vector<int32_t>> strangers[] = {
+      {TtournamentKind::RoundRobin, {1, 0}},      {TtournamentKind::RoundRobin, {2, 2}},
+      {TtournamentKind::RoundRobin, {0, 4}},      {TtournamentKind::RoundRobin, {-1, 2}},
+      {TtournamentKind::RoundRobin, {0, 1, 2}},   {TtournamentKind::RoundRobin, {}},
+      {TtournamentKind::Benchmark, {2, 0}},       {TtournamentKind::Benchmark, {0, 1}},
+      {TtournamentKind::Benchmark, {0, 6}},       {TtournamentKind::Benchmark, {4, 5}},
+      {TtournamentKind::Multi, {0, 1, 3, 2}},
+      {TtournamentKind::Multi, {0, 1, 2}}};
+  for (const auto& [kind, warriors] : strangers)
+    EXPECT_EQ(TtournamentPlan::PairingIndexOf(kind, 4, kind == TtournamentKind::Benchmark ? 2 : 0, warriors), -1)
+        << static_cast<int>(kind) << " " << testing::PrintToString(warriors);
+  // Indexes of large tournaments are exact: the last pair of 100000 warriors.
+  EXPECT_EQ(TtournamentPlan::PairingIndexOf(TtournamentKind::RoundRobin, 100000, 0, {99998, 99999}),
+            TtournamentPlan::PairingCount(TtournamentKind::RoundRobin, 100000, 0) - 1);
+}
+
 TEST(TournamentPlan, PairingSeedsDependOnSeedAndIndex) {
   std::set<uint64_t> seeds;
   for (uint64_t seed : {0ULL, 1ULL, 2ULL})

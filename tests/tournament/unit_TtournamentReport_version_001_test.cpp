@@ -80,6 +80,7 @@ TEST(TournamentReport, JsonReadsBackToTheSameDocument) {
   TtournamentResult result = SmallResult();
   result.ShardIndex = 1;
   result.ShardCount = 2;
+  result.Pairings = {result.Pairings[1]};  // shard 1/2's only pairing, the one with the core map
   const std::string json = TtournamentReport::Json(result);
   EXPECT_NE(json.find("\"seed\": \"18446744073709551615\""), std::string::npos);
   const TtournamentResult back = TtournamentReport::ReadJson(json, "part.json");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -63,6 +64,8 @@ TEST_F(TournamentTool, BadInputGetsOneLineAndStatusOne) {
       {"merge", "parts is required"},
       {"merge nothing.json", "nothing.json: No such file or directory"},
       {"merge w/imp.load", "w/imp.load: not JSON"},
+      {"merge w", "w: is a directory"},
+      {"merge /dev/zero", "/dev/zero: not a regular file or a pipe"},
       {"merge --seed 3 w/imp.load", "merge takes the part files"},
   };
   for (const auto& [arguments, message] : rows) {
@@ -116,13 +119,133 @@ TEST_F(TournamentTool, ShardsMergeIntoTheSameResultsAsOneRun) {
   EXPECT_NE(Folder.Read("single.txt").find("seed: 77\n"), std::string::npos);
 
   // A part left out, or given twice, is refused.
-  EXPECT_EQ(Shell(kTool + " merge part0.json part1.json").Status, 1);
+  const TShellResult leftOut = Shell(kTool + " merge part0.json part1.json");
+  EXPECT_EQ(leftOut.Status, 1);
+  EXPECT_EQ(leftOut.Output, "velderan-tournament: pairing 2 is missing: the parts hold 10 of 15 pairings\n");
   EXPECT_EQ(Shell(kTool + " merge part0.json part1.json part2.json part1.json").Status, 1);
   // Parts of another tournament (another seed) are refused.
   ASSERT_EQ(Shell(kTool + " --max-rounds 6 --max-cycles 3000 --seed 78 --shard 2/3 w -o other.json").Status, 0);
   const TShellResult foreign = Shell(kTool + " merge part0.json part1.json other.json");
   EXPECT_EQ(foreign.Status, 1);
   EXPECT_NE(foreign.Output.find("other.json: the seed differs"), std::string::npos) << foreign.Output;
+}
+
+// Part files that arrive damaged, or that belong to another tournament: the
+// merge of part0.json, part1.json (spoiled) and part2.json ends with one line
+// naming part1.json, and status 1.
+TEST_F(TournamentTool, DamagedPartsGetOneLineNamingTheFile) {
+  const std::string shard = kTool + kQuick + "-q -j 1 --shard ";
+  for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(Shell(shard + std::to_string(i) + "/3 w -o part" + std::to_string(i) + ".json").Status, 0);
+  // The same shard of other tournaments: another seed, other settings, another
+  // warrior under the same name, one warrior fewer.
+  Shell("cp -r w w2 && printf ';redcode\\n;name Imp\\n;author tests\\nSTART  MOV.I  $0, $2\\n' > w2/imp.load");
+  Shell("cp -r w w3 && rm w3/suicide.load");
+  ASSERT_EQ(Shell(kTool + " --max-rounds 6 --max-cycles 3000 --seed 78 -q --shard 1/3 w -o seed.json").Status, 0);
+  ASSERT_EQ(Shell(kTool + " --max-rounds 7 --max-cycles 3000 --seed 77 -q --shard 1/3 w -o rounds.json").Status, 0);
+  ASSERT_EQ(Shell(shard + "1/3 w2 -o imp.json").Status, 0);
+  ASSERT_EQ(Shell(shard + "1/3 w3 -o five.json").Status, 0);
+  const std::string part0 = Folder.Read("part0.json"), part1 = Folder.Read("part1.json");
+  const std::string others[] = {Folder.Read("seed.json"), Folder.Read("rounds.json"), Folder.Read("imp.json"),
+                                Folder.Read("five.json")};
+
+  using Tjson = nlohmann::ordered_json;
+  using TDamage = std::function<std::string(const std::string&)>;
+  const auto edit = [](void (*change)(Tjson&)) -> TDamage {
+    return [change](const std::string& text) {
+      Tjson document = Tjson::parse(text);
+      change(document);
+      return document.dump(1);
+    };
+  };
+  const auto text = [](std::string replacement) -> TDamage {
+    return [replacement](const std::string&) { return replacement; };
+  };
+  struct Row {
+    const char* Label;
+    TDamage Damage;
+    std::string Message;
+  };
+  const Row rows[] = {
+      {"empty", text(""), "part1.json: is empty, not a part file"},
+      {"text", text("these are not the results you are looking for\n"), "part1.json: not JSON (parse error at line 1"},
+      {"binary", text(std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10)), "part1.json: not JSON ("},
+      {"truncated", [](const std::string& t) { return t.substr(0, t.size() / 2); },
+       "part1.json: the JSON ends too early: a truncated file?"},
+      {"array", text("[1, 2, 3]"), "part1.json: not a velderan-tournament document"},
+      {"deep", text("{\"tool\": \"velderan-tournament\", \"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}"),
+       "part1.json: not a part file (arrays and objects nested more than 64 deep)"},
+      {"format", edit([](Tjson& d) { d["format"] = 2; }), "part1.json: format: expected 1, found 2"},
+      {"kind", edit([](Tjson& d) { d["kind"] = "league"; }),
+       "part1.json: kind: expected round-robin, benchmark or multi, found \"league\""},
+      {"string for a number", edit([](Tjson& d) { d["pairings"][0]["rounds"] = "6"; }),
+       "part1.json: pairings[0].rounds: expected a whole number from 0 to 2147483647, found \"6\""},
+      {"number for a string", edit([](Tjson& d) { d["seed"] = 77; }),
+       "part1.json: seed: expected a decimal string from 0 to 18446744073709551615, found 77"},
+      {"object for an array", edit([](Tjson& d) { d["pairings"] = Tjson::object(); }),
+       "part1.json: pairings: expected an array, found an object"},
+      {"missing member", edit([](Tjson& d) { d["warriors"][0].erase("hash"); }), "part1.json: warriors[0].hash: missing"},
+      {"hash", edit([](Tjson& d) { d["warriors"][3]["hash"] = "not a hash"; }),
+       "part1.json: warriors[3].hash: expected 16 hexadecimal digits, found \"not a hash\""},
+      {"role", edit([](Tjson& d) { d["warriors"][2]["role"] = "referee"; }),
+       "part1.json: warriors[2].role: expected entrant or opponent, found \"referee\""},
+      {"huge index", edit([](Tjson& d) { d["pairings"][0]["index"] = 1000000000000000000; }),
+       "part1.json: pairings[0].index: expected a whole number from 0 to 14, found 1000000000000000000"},
+      {"index as a fraction", edit([](Tjson& d) { d["pairings"][0]["index"] = 1e18; }),
+       "part1.json: pairings[0].index: expected a whole number from 0 to 14, found 1e+18"},
+      {"negative points", edit([](Tjson& d) { d["pairings"][2]["sides"][1]["points"] = -1; }),
+       "part1.json: pairings[2].sides[1].points: expected a whole number from 0 to 2147483647, found -1"},
+      {"core size past 32 bits", edit([](Tjson& d) { d["settings"]["core_size"] = 2147483648LL; }),
+       "part1.json: settings.core_size: expected a whole number from -2147483648 to 2147483647, found 2147483648"},
+      {"core size refused", edit([](Tjson& d) { d["settings"]["core_size"] = 100000; }),
+       "part1.json: settings: CoreSize 100000 is outside the accepted range 2 .. 16384"},
+      {"core map of a huge core", edit([](Tjson& d) { d["core_maps"][0]["core_size"] = 2147483648LL; }),
+       "part1.json: core_maps[0].core_size: expected 8000 (the settings' core_size), found 2147483648"},
+      {"core map too short", edit([](Tjson& d) { d["core_maps"][1]["sides"][0]["owned"] = "AAAA"; }),
+       "part1.json: core_maps[1].sides[0].owned: expected 1000 bytes in base64 (1336 characters), found 4 characters"},
+      {"core map not base64", edit([](Tjson& d) { d["core_maps"][0]["sides"][1]["stunned"] = std::string(1336, '*'); }),
+       "part1.json: core_maps[0].sides[1].stunned: expected 1000 bytes in base64 (1336 characters), found characters"},
+      {"counters", edit([](Tjson& d) { d["pairings"][0]["sides"][1]["counters"].erase(0); }),
+       "part1.json: pairings[0].sides[1].counters: expected an array of 17 counters, found an array of 16 entries"},
+      {"outcomes", edit([](Tjson& d) { auto& t = d["pairings"][3]["sides"][0]["ties"]; t = (t.get<int>() + 1) % 7; }),
+       "part1.json: pairings[3].sides[0]: wins, losses and ties add up to"},
+      {"rounds", edit([](Tjson& d) { d["pairings"][1]["rounds"] = 5; }),
+       "part1.json: pairings[1].rounds: expected 6 (the settings' max_rounds), found 5"},
+      {"pairing count", edit([](Tjson& d) { d["pairing_count"] = 16; }),
+       "part1.json: pairing_count: expected 15 (the pairings of a round robin of these warriors), found 16"},
+      {"shard", edit([](Tjson& d) { d["shard"]["index"] = 3; }),
+       "part1.json: shard.index: expected a whole number from 0 to 2, found 3"},
+      {"another shard's pairing", edit([](Tjson& d) { d["pairings"][0]["index"] = 0; }),
+       "part1.json: pairings[0].index: pairing 0 is not one of shard 1/3's"},
+      {"swapped warriors",
+       edit([](Tjson& d) { auto& w = d["pairings"][0]["warriors"]; w = Tjson::array({w[1], w[0]}); }),
+       "part1.json: pairings[0].warriors: not the warriors of pairing 1 in battle order"},
+      {"duplicated pairing", edit([](Tjson& d) { d["pairings"].push_back(d["pairings"][0]); }),
+       "part1.json: pairings[5].index: pairing 1 appears twice in this file"},
+      {"missing pairing", edit([](Tjson& d) { d["pairings"].erase(1); d["core_maps"] = Tjson::array(); }),
+       "part1.json: pairing 4 is missing: the parts hold 14 of 15 pairings (shard 1/3 lacks it)"},
+      {"core map of a pairing not held", edit([](Tjson& d) { d["core_maps"][2]["pairing"] = 0; }),
+       "part1.json: core_maps[2].pairing: pairing 0 is not one of this file's pairings"},
+      {"partial", edit([](Tjson& d) { d["partial"] = true; }), "part1.json: is partial (its run was interrupted)"},
+      {"another part given twice", text(part0), "part1.json: pairing 0 appears twice (in part0.json and part1.json)"},
+      {"another seed", text(others[0]), "part1.json: the seed differs from part0.json's"},
+      {"other settings", text(others[1]),
+       "part1.json: the settings differ from part0.json's (max_rounds 7 here, max_rounds 6 there)"},
+      {"another warrior", text(others[2]), "part1.json: warrior 1 (Imp) differs from part0.json's"},
+      {"fewer warriors", text(others[3]),
+       "part1.json: the warrior list differs from part0.json's (5 warriors here, 6 there)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Label);
+    Folder.Write("part1.json", row.Damage(part1));
+    const TShellResult result = Shell(kTool + " merge part0.json part1.json part2.json -o merged.txt");
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Output.rfind("velderan-tournament: " + row.Message, 0), 0u) << result.Output;
+    EXPECT_EQ(result.Output.find('\n'), result.Output.size() - 1) << result.Output;
+    EXPECT_EQ(Folder.Read("merged.txt"), "<missing>");
+  }
+  Folder.Write("part1.json", part1);
+  EXPECT_EQ(Shell(kTool + " merge part0.json part1.json part2.json -o merged.txt").Status, 0);
 }
 
 TEST_F(TournamentTool, ReportPageOfARunAndOfMergedParts) {

@@ -1,0 +1,435 @@
+#include "tournament/unit_TtournamentPartReader_version_001.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <string>
+#include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
+
+#include "config/unit_TsimulatorSettings_version_001.h"
+#include "options/unit_TbattleSettingsOptions_version_001.h"
+#include "tournament/unit_TtournamentPlan_version_001.h"
+#include "tournament/unit_TtournamentReport_version_001.h"
+
+namespace {
+
+// Objects as std::map: a member is found in logarithmic time, so an object
+// of n keys costs n log n to build. (An insertion-ordered object looks each
+// key up linearly: n^2, minutes for a few megabytes of keys.)
+using Tjson = nlohmann::json;
+
+constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
+constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
+// The parser's own message is cut to this many bytes.
+constexpr size_t kParseMessageLimit = 160;
+
+constexpr const char* kRoleNames[] = {"entrant", "opponent"};  // ORDER ROLE: TwarriorRole
+constexpr const char* kKindPhrases[] = {"a round robin", "a benchmark", "a multi battle"};  // ORDER KIND
+
+// Where a value sits in the document, e.g. pairings[3].sides[0].points: a
+// chain of places on the reader's stack, written out for a message only.
+// A place must not outlive its parent.
+struct Tplace {
+  const Tplace* Parent = nullptr;  // null: the document itself
+  const char* Key = nullptr;       // a member's name; null for an array entry
+  size_t Index = 0;
+
+  Tplace Member(const char* key) const { return {this, key, 0}; }
+  Tplace Entry(size_t index) const { return {this, nullptr, index}; }
+  std::string Text() const {
+    if (Parent == nullptr) return "";
+    const std::string parent = Parent->Text();
+    if (Key == nullptr) return parent + "[" + std::to_string(Index) + "]";
+    return parent + (parent.empty() ? "" : ".") + Key;
+  }
+};
+
+// A value of the document as a message shows it.
+std::string Shown(const Tjson& value) {
+  switch (value.type()) {
+    case Tjson::value_t::string:
+      return "\"" + TtournamentPartReader::Printable(value.get_ref<const std::string&>()) + "\"";
+    case Tjson::value_t::array:
+      return "an array of " + std::to_string(value.size()) + (value.size() == 1 ? " entry" : " entries");
+    case Tjson::value_t::object: return "an object";
+    default: return value.dump();  // a number, true, false or null: a few characters
+  }
+}
+
+// True when arrays and objects in `text` nest deeper than `limit`. Brackets
+// inside strings do not count. Wherever the parser would get to, its depth
+// is at most the one counted here.
+bool DeeperThan(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+// nlohmann's message without its "[json.exception....] " tag, printable and cut.
+std::string ParseMessage(const std::string& what) {
+  const size_t tag = what.rfind("] ", what.find(' '));
+  return TtournamentPartReader::Printable(tag == std::string::npos ? what : what.substr(tag + 2), kParseMessageLimit);
+}
+
+// The numeric settings by the keys of TbattleSettingsOptions::Describe.
+int32_t* NumberSetting(TsimulatorSettings& settings, const std::string& key) {
+  const std::pair<const char*, int32_t TsimulatorSettings::*> fields[] = {
+      {"core_size", &TsimulatorSettings::CoreSize},       {"pspace_size", &TsimulatorSettings::PSpaceSize},
+      {"max_warrior_size", &TsimulatorSettings::MaxWarriorSize}, {"max_warriors", &TsimulatorSettings::MaxWarriors},
+      {"max_processes", &TsimulatorSettings::MaxProcesses}, {"max_cycles", &TsimulatorSettings::MaxCycles},
+      {"max_rounds", &TsimulatorSettings::MaxRounds},     {"min_distance", &TsimulatorSettings::MinDistance}};
+  for (const auto& [name, field] : fields)
+    if (key == name) return &(settings.*field);
+  return nullptr;
+}
+
+// One reading of one document; see the header for what it checks.
+class TpartReader {
+ public:
+  explicit TpartReader(const std::string& file) : File(file) {}
+
+  TtournamentResult Read(const std::string& text) {
+    const Tplace root;
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) Fail(root, "is empty, not a part file");
+    if (DeeperThan(text, TtournamentPartReader::kMaxDepth))
+      Fail(root, "not a part file (arrays and objects nested more than " +
+                     std::to_string(TtournamentPartReader::kMaxDepth) + " deep)");
+    Tjson document;
+    try {
+      document = Tjson::parse(text);
+    } catch (const Tjson::parse_error& e) {
+      if (e.byte > text.size()) Fail(root, "the JSON ends too early: a truncated file?");
+      Fail(root, "not JSON (" + ParseMessage(e.what()) + ")");
+    } catch (const Tjson::exception& e) {
+      Fail(root, "not JSON (" + ParseMessage(e.what()) + ")");
+    }
+    const auto tool = document.find("tool");
+    if (!document.is_object() || tool == document.end() || !tool->is_string() ||
+        tool->get_ref<const std::string&>() != "velderan-tournament")
+      Fail(root, "not a velderan-tournament document");
+
+    const Tplace format = root.Member("format");
+    Integer(Get(document, format), format, TtournamentReport::kFormatVersion, TtournamentReport::kFormatVersion);
+    const Tplace kind = root.Member("kind");
+    Result.Kind = static_cast<TtournamentKind>(Choice(Get(document, kind), kind, kTournamentKindNames));
+    const Tplace partial = root.Member("partial");
+    const Tjson& partialValue = Get(document, partial);
+    if (!partialValue.is_boolean()) Expected(partial, "true or false", partialValue);
+    Result.Partial = partialValue.get<bool>();
+    ReadSeed(document, root);
+    ReadSettings(document, root);
+    ReadCounterNames(document, root);
+    ReadWarriors(document, root);
+    ReadShard(document, root);
+    ReadPairings(document, root);
+    ReadCoreMaps(document, root);
+    return std::move(Result);
+  }
+
+ private:
+  [[noreturn]] void Fail(const Tplace& place, const std::string& what) const {
+    const std::string where = place.Text();
+    throw EtournamentPartError(File + ": " + (where.empty() ? "" : where + ": ") + what);
+  }
+  [[noreturn]] void Expected(const Tplace& place, const std::string& what, const Tjson& found) const {
+    Fail(place, "expected " + what + ", found " + Shown(found));
+  }
+
+  // The member place.Key of `object`, which must be an object.
+  const Tjson& Get(const Tjson& object, const Tplace& place) const {
+    const auto found = object.find(place.Key);
+    if (found == object.end()) Fail(place, "missing");
+    return *found;
+  }
+  const Tjson& Object(const Tjson& value, const Tplace& place) const {
+    if (!value.is_object()) Expected(place, "an object", value);
+    return value;
+  }
+  // An array of `size` entries, or of any size when `size` is negative.
+  const Tjson& Array(const Tjson& value, const Tplace& place, int64_t size = -1, const char* what = "entries") const {
+    if (!value.is_array() || (size >= 0 && static_cast<int64_t>(value.size()) != size))
+      Expected(place, size < 0 ? std::string("an array") : "an array of " + std::to_string(size) + " " + what, value);
+    return value;
+  }
+  const std::string& String(const Tjson& value, const Tplace& place) const {
+    if (!value.is_string()) Expected(place, "a string", value);
+    return value.get_ref<const std::string&>();
+  }
+  int64_t Integer(const Tjson& value, const Tplace& place, int64_t low, int64_t high) const {
+    int64_t number = 0;
+    bool inRange = false;
+    if (value.is_number_unsigned()) {
+      const uint64_t positive = value.get<uint64_t>();
+      inRange = high >= 0 && positive <= static_cast<uint64_t>(high);
+      number = inRange ? static_cast<int64_t>(positive) : 0;
+      inRange = inRange && number >= low;
+    } else if (value.is_number_integer()) {
+      number = value.get<int64_t>();
+      inRange = number >= low && number <= high;
+    }
+    if (!inRange)
+      Expected(place, low == high ? std::to_string(low)
+                                  : "a whole number from " + std::to_string(low) + " to " + std::to_string(high),
+               value);
+    return number;
+  }
+  // The position of the string `value` in `names`.
+  template <size_t N>
+  size_t Choice(const Tjson& value, const Tplace& place, const char* const (&names)[N]) const {
+    if (value.is_string())
+      for (size_t i = 0; i < N; ++i)
+        if (value.get_ref<const std::string&>() == names[i]) return i;
+    std::string accepted;
+    for (size_t i = 0; i < N; ++i) accepted += std::string(i == 0 ? "" : i + 1 == N ? " or " : ", ") + names[i];
+    Expected(place, accepted, value);
+  }
+
+  void ReadSeed(const Tjson& document, const Tplace& root) {
+    const Tplace place = root.Member("seed");
+    const Tjson& value = Get(document, place);
+    const std::string& text = value.is_string() ? value.get_ref<const std::string&>() : std::string();
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, Result.Seed);
+    if (text.empty() || error != std::errc() || stop != end)
+      Expected(place, "a decimal string from 0 to 18446744073709551615", value);
+  }
+
+  void ReadSettings(const Tjson& document, const Tplace& root) {
+    const Tplace place = root.Member("settings");
+    const Tjson& object = Object(Get(document, place), place);
+    const std::vector<TsettingValue> keys = TbattleSettingsOptions::Describe(Settings);
+    for (const TsettingValue& key : keys) {
+      const Tplace member = place.Member(key.Key.c_str());
+      const Tjson& value = Get(object, member);
+      if (key.Key == "battle_type") {
+        Settings.BattleType = static_cast<uint8_t>(Choice(value, member, kBattleTypeNames));
+        if ((Settings.BattleType == 1) != (Result.Kind == TtournamentKind::Multi))
+          Fail(member, Shown(value) + " does not go with " + kKindPhrases[static_cast<int>(Result.Kind)]);
+      } else if (key.Key == "scoring") {
+        Settings.ScoringType = static_cast<uint8_t>(Choice(value, member, kScoringRuleNames));
+      } else if (key.Key == "pspace_enabled") {
+        Settings.PSpaceEnabled = static_cast<uint8_t>(Integer(value, member, 0, 1));
+      } else if (int32_t* field = NumberSetting(Settings, key.Key)) {
+        *field = static_cast<int32_t>(Integer(value, member, kInt32Min, kInt32Max));
+      } else {
+        Fail(member, "a setting this program cannot read");  // a key of Describe missing above
+      }
+    }
+    if (const std::string refusal = TbattleSettingsOptions::Check(Settings); !refusal.empty()) Fail(place, refusal);
+    Result.Settings = TbattleSettingsOptions::Describe(Settings);
+  }
+
+  // Optional; when there, the counters must be this program's, in its order.
+  void ReadCounterNames(const Tjson& document, const Tplace& root) {
+    const Tplace place = root.Member("counter_names");
+    const auto found = document.find("counter_names");
+    if (found == document.end()) return;
+    const std::vector<std::string> names = TtournamentReport::CounterNames();
+    Array(*found, place, static_cast<int64_t>(names.size()), "counter names");
+    for (size_t i = 0; i < names.size(); ++i) {
+      const Tplace entry = place.Entry(i);
+      if (String((*found)[i], entry) != names[i]) Expected(entry, "\"" + names[i] + "\"", (*found)[i]);
+    }
+  }
+
+  void ReadWarriors(const Tjson& document, const Tplace& root) {
+    const Tplace place = root.Member("warriors");
+    const Tjson& list = Array(Get(document, place), place);
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Tplace entryPlace = place.Entry(i);
+      const Tjson& entry = Object(list[i], entryPlace);
+      TtournamentWarrior warrior;
+      const Tplace name = entryPlace.Member("name"), file = entryPlace.Member("file"), hash = entryPlace.Member("hash"),
+                   length = entryPlace.Member("length"), role = entryPlace.Member("role");
+      warrior.Name = String(Get(entry, name), name);
+      warrior.File = String(Get(entry, file), file);
+      warrior.Hash = String(Get(entry, hash), hash);
+      if (warrior.Hash.size() != 16 || warrior.Hash.find_first_not_of("0123456789abcdef") != std::string::npos)
+        Expected(hash, "16 hexadecimal digits", Get(entry, hash));
+      warrior.Length = static_cast<int32_t>(Integer(Get(entry, length), length, 0, kInt32Max));
+      warrior.Role = static_cast<TwarriorRole>(Choice(Get(entry, role), role, kRoleNames));
+      if (warrior.Role == TwarriorRole::Opponent && Result.Kind != TtournamentKind::Benchmark)
+        Fail(role, "an opponent in " + std::string(kKindPhrases[static_cast<int>(Result.Kind)]) +
+                       ", which has entrants only");
+      if (warrior.Role == TwarriorRole::Entrant && Opponents > 0)
+        Fail(role, "an entrant after an opponent: a benchmark lists its entrants first");
+      ++(warrior.Role == TwarriorRole::Entrant ? Entrants : Opponents);
+      Result.Warriors.push_back(std::move(warrior));
+    }
+    if (Result.Kind == TtournamentKind::Benchmark && (Entrants < 1 || Opponents < 1))
+      Fail(place, "a benchmark needs an entrant and an opponent, found " + std::to_string(Entrants) + " and " +
+                      std::to_string(Opponents));
+    if (Result.Kind != TtournamentKind::Benchmark && Entrants < 2)
+      Fail(place, std::string(kKindPhrases[static_cast<int>(Result.Kind)]) + " needs at least two warriors, found " +
+                      std::to_string(Entrants));
+    if (Entrants + Opponents > kInt32Max) Fail(place, "more than 2147483647 warriors");
+
+    const Tplace count = root.Member("pairing_count");
+    const Tjson& value = Get(document, count);
+    Result.PairingCount = TtournamentPlan::PairingCount(Result.Kind, Entrants, Opponents);
+    if (Integer(value, count, 0, kInt64Max) != Result.PairingCount)
+      Expected(count, std::to_string(Result.PairingCount) + " (the pairings of " +
+                          kKindPhrases[static_cast<int>(Result.Kind)] + " of these warriors)", value);
+  }
+
+  // Optional: present in part files only.
+  void ReadShard(const Tjson& document, const Tplace& root) {
+    const auto found = document.find("shard");
+    if (found == document.end()) return;
+    const Tplace place = root.Member("shard"), count = place.Member("count"), index = place.Member("index");
+    const Tjson& shard = Object(*found, place);
+    Result.ShardCount = static_cast<int32_t>(Integer(Get(shard, count), count, 1, kInt32Max));
+    Result.ShardIndex = static_cast<int32_t>(Integer(Get(shard, index), index, 0, Result.ShardCount - 1));
+  }
+
+  void ReadPairings(const Tjson& document, const Tplace& root) {
+    const Tplace place = root.Member("pairings");
+    const Tjson& list = Array(Get(document, place), place);
+    const int32_t rounds = std::max(Settings.MaxRounds, 0);
+    const int64_t warriorCount = Entrants + Opponents;
+    const int64_t perPairing = Result.Kind == TtournamentKind::Multi ? warriorCount : 2;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Tplace entryPlace = place.Entry(i);
+      const Tjson& entry = Object(list[i], entryPlace);
+      const Tplace index = entryPlace.Member("index"), warriors = entryPlace.Member("warriors"),
+                   roundsPlace = entryPlace.Member("rounds"), sides = entryPlace.Member("sides");
+      TpairingResult pairing;
+      pairing.Index = Integer(Get(entry, index), index, 0, Result.PairingCount - 1);
+      if (Result.ShardCount > 0 && pairing.Index % Result.ShardCount != Result.ShardIndex)
+        Fail(index, "pairing " + std::to_string(pairing.Index) + " is not one of shard " +
+                        std::to_string(Result.ShardIndex) + "/" + std::to_string(Result.ShardCount) + "'s");
+      if (PairingAt.count(pairing.Index) != 0)
+        Fail(index, "pairing " + std::to_string(pairing.Index) + " appears twice in this file");
+
+      const Tjson& warriorList = Array(Get(entry, warriors), warriors, perPairing, "warriors");
+      for (size_t w = 0; w < warriorList.size(); ++w)
+        pairing.Warriors.push_back(static_cast<int32_t>(Integer(warriorList[w], warriors.Entry(w), 0, warriorCount - 1)));
+      if (TtournamentPlan::PairingIndexOf(Result.Kind, Entrants, Opponents, pairing.Warriors) != pairing.Index)
+        Fail(warriors, "not the warriors of pairing " + std::to_string(pairing.Index) + " in battle order");
+
+      const Tjson& roundsValue = Get(entry, roundsPlace);
+      if (Integer(roundsValue, roundsPlace, 0, kInt32Max) != rounds)
+        Expected(roundsPlace, std::to_string(rounds) + " (the settings' max_rounds)", roundsValue);
+      pairing.Rounds = rounds;
+
+      const Tjson& sideList = Array(Get(entry, sides), sides, perPairing, "sides, one per warrior");
+      for (size_t s = 0; s < sideList.size(); ++s) pairing.Sides.push_back(ReadSide(sideList[s], sides.Entry(s), rounds));
+      PairingAt.emplace(pairing.Index, Result.Pairings.size());
+      Result.Pairings.push_back(std::move(pairing));
+    }
+  }
+
+  TpairingSide ReadSide(const Tjson& value, const Tplace& place, int32_t rounds) const {
+    const Tjson& entry = Object(value, place);
+    const Tplace points = place.Member("points"), wins = place.Member("wins"), losses = place.Member("losses"),
+                 ties = place.Member("ties"), counters = place.Member("counters"),
+                 detailed = place.Member("detailed_score");
+    TpairingSide side;
+    side.Points = static_cast<int32_t>(Integer(Get(entry, points), points, 0, kInt32Max));
+    side.Wins = static_cast<int32_t>(Integer(Get(entry, wins), wins, 0, rounds));
+    side.Losses = static_cast<int32_t>(Integer(Get(entry, losses), losses, 0, rounds));
+    side.Ties = static_cast<int32_t>(Integer(Get(entry, ties), ties, 0, rounds));
+    if (int64_t{side.Wins} + side.Losses + side.Ties != rounds)
+      Fail(place, "wins, losses and ties add up to " + std::to_string(int64_t{side.Wins} + side.Losses + side.Ties) +
+                      ", not to the " + std::to_string(rounds) + " rounds played");
+    const Tjson& counterList =
+        Array(Get(entry, counters), counters, static_cast<int64_t>(side.Counters.size()), "counters");
+    for (size_t k = 0; k < side.Counters.size(); ++k)
+      side.Counters[k] = static_cast<int32_t>(Integer(counterList[k], counters.Entry(k), kInt32Min, kInt32Max));
+    side.DetailedScore = static_cast<int32_t>(Integer(Get(entry, detailed), detailed, kInt32Min, kInt32Max));
+    return side;
+  }
+
+  // Optional. Every string's length is checked before it is decoded.
+  void ReadCoreMaps(const Tjson& document, const Tplace& root) {
+    const auto found = document.find("core_maps");
+    if (found == document.end()) return;
+    const Tplace place = root.Member("core_maps");
+    const Tjson& list = Array(*found, place);
+    const int64_t bytes = (int64_t{Settings.CoreSize} + 7) / 8;
+    const int64_t characters = (bytes + 2) / 3 * 4;
+    std::map<int64_t, size_t> mapped;  // pairing index -> its map's entry
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Tplace entryPlace = place.Entry(i);
+      const Tjson& entry = Object(list[i], entryPlace);
+      const Tplace pairing = entryPlace.Member("pairing"), coreSize = entryPlace.Member("core_size"),
+                   sides = entryPlace.Member("sides");
+      TcoreMap map;
+      map.Pairing = Integer(Get(entry, pairing), pairing, 0, kInt64Max);
+      const auto held = PairingAt.find(map.Pairing);
+      if (held == PairingAt.end())
+        Fail(pairing, "pairing " + std::to_string(map.Pairing) + " is not one of this file's pairings");
+      if (const auto [earlier, isNew] = mapped.emplace(map.Pairing, i); !isNew)
+        Fail(pairing, "pairing " + std::to_string(map.Pairing) + " already has the core map of core_maps[" +
+                          std::to_string(earlier->second) + "]");
+      const Tjson& coreSizeValue = Get(entry, coreSize);
+      if (Integer(coreSizeValue, coreSize, 0, kInt64Max) != Settings.CoreSize)
+        Expected(coreSize, std::to_string(Settings.CoreSize) + " (the settings' core_size)", coreSizeValue);
+      map.CoreSize = Settings.CoreSize;
+
+      const auto sideCount = static_cast<int64_t>(Result.Pairings[held->second].Warriors.size());
+      const Tjson& sideList = Array(Get(entry, sides), sides, sideCount, "sides, one per warrior");
+      for (size_t s = 0; s < sideList.size(); ++s) {
+        const Tplace sidePlace = sides.Entry(s);
+        const Tjson& side = Object(sideList[s], sidePlace);
+        std::array<std::vector<uint8_t>, kCoreMapLayerCount> layers;
+        for (size_t l = 0; l < layers.size(); ++l) {
+          const Tplace layer = sidePlace.Member(kCoreMapLayerNames[l]);
+          const std::string& text = String(Get(side, layer), layer);
+          const std::string wanted = std::to_string(bytes) + " bytes in base64 (" + std::to_string(characters) +
+                                     " characters)";
+          if (static_cast<int64_t>(text.size()) != characters)
+            Fail(layer, "expected " + wanted + ", found " + std::to_string(text.size()) + " characters");
+          if (!TtournamentReport::FromBase64(text, layers[l]) || static_cast<int64_t>(layers[l].size()) != bytes)
+            Fail(layer, "expected " + wanted + ", found characters that are not");
+        }
+        map.Sides.push_back(std::move(layers));
+      }
+      Result.CoreMaps.push_back(std::move(map));
+    }
+  }
+
+  const std::string& File;
+  TtournamentResult Result;
+  TsimulatorSettings Settings;
+  int64_t Entrants = 0;
+  int64_t Opponents = 0;
+  std::map<int64_t, size_t> PairingAt;  // pairing index -> position in Result.Pairings
+};
+
+}  // namespace
+
+TtournamentResult TtournamentPartReader::Read(const std::string& text, const std::string& file) {
+  return TpartReader(file).Read(text);
+}
+
+std::string TtournamentPartReader::Printable(const std::string& text, size_t limit) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool continuation = (byte & 0xc0) == 0x80;  // inside a UTF-8 character
+    if (shown.size() >= limit && (!continuation || shown.size() >= limit + 3)) return shown + "...";
+    shown += byte < 0x20 || byte == 0x7f ? '?' : c;
+  }
+  return shown;
+}

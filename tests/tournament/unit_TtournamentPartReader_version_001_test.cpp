@@ -1,0 +1,176 @@
+#include "tournament/unit_TtournamentPartReader_version_001.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tournament/unit_TtournamentPlan_version_001.h"
+#include "tournament/unit_TtournamentReport_version_001.h"
+
+namespace {
+
+using Tjson = nlohmann::ordered_json;
+
+// A finished tournament of `kind` between `entrants` and `opponents`, two
+// rounds per pairing, with odd settings and a core map of its first pairing.
+TtournamentResult Finished(TtournamentKind kind, int32_t entrants, int32_t opponents = 0) {
+  TsimulatorSettings settings;
+  settings.PSpaceEnabled = 0;
+  settings.CoreSize = 84;
+  settings.PSpaceSize = 7;
+  settings.MaxWarriorSize = 9;
+  settings.MaxWarriors = -3;
+  settings.MaxProcesses = 11;
+  settings.MaxCycles = 123;
+  settings.MaxRounds = 2;
+  settings.MinDistance = 5;
+  settings.BattleType = kind == TtournamentKind::Multi ? 1 : 0;
+  settings.ScoringType = 2;
+  TtournamentResult result;
+  result.Kind = kind;
+  result.Seed = 5;
+  result.Settings = TbattleSettingsOptions::Describe(settings);
+  for (int32_t w = 0; w < entrants + opponents; ++w) {
+    TtournamentWarrior warrior;
+    warrior.Name = "W" + std::to_string(w);
+    warrior.File = warrior.Name + ".red";
+    warrior.Hash = "0123456789abcde" + std::to_string(w % 10);
+    warrior.Length = w;
+    warrior.Role = w < entrants ? TwarriorRole::Entrant : TwarriorRole::Opponent;
+    result.Warriors.push_back(warrior);
+  }
+  result.PairingCount = TtournamentPlan::PairingCount(kind, entrants, opponents);
+  for (const Tpairing& planned : TtournamentPlan::Pairings(kind, entrants, opponents)) {
+    TpairingResult pairing;
+    pairing.Index = planned.Index;
+    pairing.Warriors = planned.Warriors;
+    pairing.Rounds = 2;
+    for (size_t s = 0; s < planned.Warriors.size(); ++s) {
+      TpairingSide side;
+      side.Wins = s == 0 ? 1 : 0;
+      side.Losses = 1 - side.Wins;
+      side.Ties = 1;
+      side.Points = 3 * side.Wins + side.Ties;
+      side.Counters[16] = -7;
+      side.DetailedScore = -3;
+      pairing.Sides.push_back(side);
+    }
+    result.Pairings.push_back(pairing);
+  }
+  TcoreMap map;
+  map.CoreSize = 84;
+  map.Sides.resize(result.Pairings[0].Warriors.size());
+  for (auto& layers : map.Sides)
+    for (auto& layer : layers) layer.assign(11, 0x5a);
+  result.CoreMaps.push_back(map);
+  return result;
+}
+
+// The message of reading `text`, or "read" when it is read.
+std::string Refusal(const std::string& text) {
+  try {
+    TtournamentPartReader::Read(text, "x.json");
+    return "read";
+  } catch (const EtournamentPartError& e) {
+    return e.what();
+  }
+}
+
+TEST(TournamentPartReader, EveryKindAndSettingReadsBackAsWritten) {
+  for (const TtournamentResult& result : {Finished(TtournamentKind::RoundRobin, 4), Finished(TtournamentKind::Benchmark, 2, 3),
+                                          Finished(TtournamentKind::Multi, 5)}) {
+    const std::string json = TtournamentReport::Json(result);
+    const TtournamentResult back = TtournamentPartReader::Read(json, "x.json");
+    EXPECT_EQ(TtournamentReport::Json(back), json);
+    EXPECT_EQ(back.CoreMaps.at(0).Sides.back()[4], std::vector<uint8_t>(11, 0x5a));
+  }
+}
+
+TEST(TournamentPartReader, UnknownKeysAreIgnoredAndNestingUpToTheLimitIsRead) {
+  const auto withExtra = [](const std::string& extra) {
+    Tjson document = Tjson::parse(TtournamentReport::Json(Finished(TtournamentKind::RoundRobin, 3)));
+    document["pairings"][1]["comment"] = Tjson::parse(extra);
+    document["settings"]["future_setting"] = 3;
+    return document.dump();
+  };
+  // The document is an object, its pairings an array of objects: 3 levels.
+  const int limit = TtournamentPartReader::kMaxDepth - 3;
+  EXPECT_EQ(Refusal(withExtra(std::string(limit, '[') + std::string(limit, ']'))), "read");
+  EXPECT_EQ(Refusal(withExtra(std::string(limit + 1, '[') + std::string(limit + 1, ']'))),
+            "x.json: not a part file (arrays and objects nested more than 64 deep)");
+  // Brackets inside strings are text.
+  EXPECT_EQ(Refusal(withExtra("\"" + std::string(1000, '[') + "\\\"{{\"")), "read");
+}
+
+TEST(TournamentPartReader, DocumentsThatDoNotHoldTogetherAreRefused) {
+  struct Row {
+    const char* Label;
+    TtournamentResult (*Make)();
+    void (*Spoil)(Tjson&);
+    const char* Message;
+  };
+  const auto roundRobin = [] { return Finished(TtournamentKind::RoundRobin, 4); };
+  const auto benchmark = [] { return Finished(TtournamentKind::Benchmark, 2, 2); };
+  const auto multi = [] { return Finished(TtournamentKind::Multi, 3); };
+  const Row rows[] = {
+      {"opponent in a round robin", roundRobin, [](Tjson& d) { d["warriors"][3]["role"] = "opponent"; },
+       "x.json: warriors[3].role: an opponent in a round robin, which has entrants only"},
+      {"entrant after an opponent", benchmark, [](Tjson& d) { d["warriors"][3]["role"] = "entrant"; },
+       "x.json: warriors[3].role: an entrant after an opponent: a benchmark lists its entrants first"},
+      {"benchmark without opponents", benchmark,
+       [](Tjson& d) { d["warriors"][2]["role"] = d["warriors"][3]["role"] = "entrant"; },
+       "x.json: warriors: a benchmark needs an entrant and an opponent, found 4 and 0"},
+      {"one warrior", multi, [](Tjson& d) { d["warriors"].erase(1); d["warriors"].erase(1); },
+       "x.json: warriors: a multi battle needs at least two warriors, found 1"},
+      {"battle type of another kind", multi, [](Tjson& d) { d["settings"]["battle_type"] = "duel"; },
+       "x.json: settings.battle_type: \"duel\" does not go with a multi battle"},
+      {"unknown scoring", roundRobin, [](Tjson& d) { d["settings"]["scoring"] = "style"; },
+       "x.json: settings.scoring: expected wins, wins-ties or survivors, found \"style\""},
+      {"missing setting", roundRobin, [](Tjson& d) { d["settings"].erase("max_cycles"); },
+       "x.json: settings.max_cycles: missing"},
+      {"negative rounds", roundRobin, [](Tjson& d) { d["settings"]["max_rounds"] = -1; },
+       "x.json: settings: --max-rounds: must not be negative"},
+      {"multi pairing short of a side", multi, [](Tjson& d) { d["pairings"][0]["sides"].erase(2); },
+       "x.json: pairings[0].sides: expected an array of 3 sides, one per warrior, found an array of 2 entries"},
+      {"multi pairing in another order", multi, [](Tjson& d) { d["pairings"][0]["warriors"] = {0, 2, 1}; },
+       "x.json: pairings[0].warriors: not the warriors of pairing 0 in battle order"},
+      {"warrior index past the list", benchmark, [](Tjson& d) { d["pairings"][0]["warriors"][1] = 4; },
+       "x.json: pairings[0].warriors[1]: expected a whole number from 0 to 3, found 4"},
+      {"other counters", roundRobin, [](Tjson& d) { d["counter_names"][16] = "Luck"; },
+       "x.json: counter_names[16]: expected \"EnemyPositionsDecisions\", found \"Luck\""},
+      {"second core map", roundRobin, [](Tjson& d) { d["core_maps"].push_back(d["core_maps"][0]); },
+       "x.json: core_maps[1].pairing: pairing 0 already has the core map of core_maps[0]"},
+      {"core map short of a side", roundRobin, [](Tjson& d) { d["core_maps"][0]["sides"].erase(1); },
+       "x.json: core_maps[0].sides: expected an array of 2 sides, one per warrior, found an array of 1 entry"},
+      {"core map padded short", roundRobin, [](Tjson& d) { d["core_maps"][0]["sides"][0]["bombed"] = "WlpaWlpaWlpaWg=="; },
+       "x.json: core_maps[0].sides[0].bombed: expected 11 bytes in base64 (16 characters), found characters that are not"},
+      {"seed past 64 bits", roundRobin, [](Tjson& d) { d["seed"] = "18446744073709551616"; },
+       "x.json: seed: expected a decimal string from 0 to 18446744073709551615, found \"18446744073709551616\""},
+      {"seed with a sign", roundRobin, [](Tjson& d) { d["seed"] = "+5"; },
+       "x.json: seed: expected a decimal string from 0 to 18446744073709551615, found \"+5\""},
+      {"number past 64 bits", roundRobin, [](Tjson& d) { d["pairings"][0]["sides"][0]["counters"][3] = 18446744073709551615ULL; },
+       "x.json: pairings[0].sides[0].counters[3]: expected a whole number from -2147483648 to 2147483647, found "
+       "18446744073709551615"},
+      {"long name in a message", roundRobin, [](Tjson& d) { d["kind"] = std::string(5000, 'k') + "\n"; },
+       "x.json: kind: expected round-robin, benchmark or multi, found \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...\""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Label);
+    Tjson document = Tjson::parse(TtournamentReport::Json(row.Make()));
+    row.Spoil(document);
+    EXPECT_EQ(Refusal(document.dump()), row.Message);
+  }
+}
+
+TEST(TournamentPartReader, PrintableKeepsOneShortLine) {
+  EXPECT_EQ(TtournamentPartReader::Printable("Imp\n\tv2\x7f"), "Imp??v2?");
+  EXPECT_EQ(TtournamentPartReader::Printable("abcdef", 3), "abc...");
+  EXPECT_EQ(TtournamentPartReader::Printable("abc", 3), "abc");
+  // A character of several bytes is not cut; a run of stray continuation
+  // bytes is.
+  EXPECT_EQ(TtournamentPartReader::Printable("ab\xc3\xa9z", 3), "ab\xc3\xa9...");
+  EXPECT_EQ(TtournamentPartReader::Printable("ab" + std::string(1000, '\x80'), 3).size(), 9u);
+}
+
+}  // namespace
