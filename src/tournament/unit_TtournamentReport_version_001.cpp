@@ -222,7 +222,8 @@ TtournamentResult TtournamentReport::ReadJson(const std::string& text, const std
 
 TtournamentResult TtournamentReport::Merge(const std::vector<std::pair<std::string, TtournamentResult>>& parts) {
   if (parts.empty()) throw EtournamentPartError("no part files to merge");
-  const auto& [firstFile, first] = parts.front();
+  const std::string& firstFile = parts.front().first;
+  const TtournamentResult& first = parts.front().second;
   TtournamentResult merged;
   merged.Kind = first.Kind;
   merged.Seed = first.Seed;
@@ -230,7 +231,9 @@ TtournamentResult TtournamentReport::Merge(const std::vector<std::pair<std::stri
   merged.Warriors = first.Warriors;
   merged.PairingCount = first.PairingCount;
   std::map<int64_t, std::string> seen;  // pairing index -> the part that holds it
-  for (const auto& [file, part] : parts) {
+  for (const auto& named : parts) {
+    const std::string& file = named.first;  // a reference the lambda below can capture
+    const TtournamentResult& part = named.second;
     auto differs = [&](const std::string& what, const std::string& detail = "") {
       Fail(file, what + " from " + firstFile + "'s" + detail + ": not a part of the same tournament");
     };

@@ -37,7 +37,8 @@ class TtournamentReport {
   static std::string PairingsCsv(const TtournamentResult& result);
   // The whole document, ending with a line break.
   static std::string Json(const TtournamentResult& result);
-  // Reads a document written by Json; `file` labels errors. Throws
+  // Reads a document written by Json from untrusted text, checking that it
+  // holds together (TtournamentPartReader); `file` labels errors. Throws
   // EtournamentPartError.
   static TtournamentResult ReadJson(const std::string& text, const std::string& file);
   // The whole tournament from its parts (file name, content): same format,
