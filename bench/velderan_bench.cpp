@@ -2,6 +2,7 @@
 //
 //   velderan-bench [--rounds R] [--multi-rounds M] [--no-duels] [--no-multi]
 //                  [FIRST.load SECOND.load ...]
+//   velderan-bench --tournament ...   the tournament benchmark (tournament_bench.cpp)
 //
 // Plays each pair of warriors as a duel of R rounds (default 200) with the
 // standard settings (core 8000, 8000 processes, 80000 cycles, p-space 500,
