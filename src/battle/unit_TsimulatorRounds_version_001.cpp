@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "battle/unit_Tsimulator_version_001.h"
+#include "engine/forced_inline.h"
 #include "engine/unit_TsimulatorExecutor_version_001.h"
 
 namespace {
@@ -351,7 +352,7 @@ void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors,
   int32_t survivors = __builtin_popcountll(alive);
   int64_t executed = 0;
   // The turn of warrior a on `loop` (a copy of the context) and `queue`.
-  const auto turn = [&]<int kActor>(TContext& loop, int32_t a, auto& queue) __attribute__((always_inline)) {
+  const auto turn = [&]<int kActor>(TContext& loop, int32_t a, auto& queue) VELDERAN_ALWAYS_INLINE {
     const TStep step = executor::ExecuteStep<kSlots, kActor, true, true, true, TCell>(loop, a, queue);
     if (step != TStep::Executed && queue.ProcessCount <= 0) [[unlikely]] {
       alive &= ~(uint64_t{1} << a);
@@ -363,7 +364,7 @@ void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors,
     // The loop works on copies of the context and the queues whose fields
     // are named by constants only, so that the compiler may keep them in
     // registers (the lanes are indexed by the run's warriors).
-    [&]<int... kActors>(std::integer_sequence<int, kActors...>) __attribute__((always_inline)) {
+    [&]<int... kActors>(std::integer_sequence<int, kActors...>) VELDERAN_ALWAYS_INLINE {
       TContext loop = context;
       executor::TRing queues[kSlots] = {RingOf(lanes[kActors])...};
       // `left` counts the cycles still allowed, the current one included.

@@ -35,6 +35,7 @@
 #include "core/unit_TBitSet_version_001.h"
 #include "core/unit_Tinstruction_version_001.h"
 #include "core/unit_TsimulatorWarriorStatistics_version_001.h"
+#include "engine/forced_inline.h"
 
 namespace activity {
 
@@ -46,13 +47,13 @@ using TStatistics = TSimulatorWarriorStatistics;
 // The number of warriors of the run: kWarriors when it is fixed, else the
 // context's.
 template <int kWarriors>
-[[gnu::always_inline]] inline int32_t WarriorCount(const TContext& c) {
+VELDERAN_ALWAYS_INLINE inline int32_t WarriorCount(const TContext& c) {
   return kWarriors > 0 ? kWarriors : c.WarriorCount;
 }
 
 // The actor: kActor when it is fixed, else the argument.
 template <int kActor>
-[[gnu::always_inline]] inline int32_t Actor(int32_t actor) {
+VELDERAN_ALWAYS_INLINE inline int32_t Actor(int32_t actor) {
   return kActor >= 0 ? kActor : actor;
 }
 
@@ -61,7 +62,7 @@ template <int kActor>
 // both warriors hold processes, and keeps the counts in locals meanwhile:
 // for it the answer is yes without a look at the lane.
 template <int kWarriors, int kActor>
-[[gnu::always_inline]] inline bool OtherAlive(const TLane& other) {
+VELDERAN_ALWAYS_INLINE inline bool OtherAlive(const TLane& other) {
   if constexpr (kWarriors == 2 && kActor >= 0) {
     return true;
   } else {
@@ -118,7 +119,7 @@ struct TMarks {
 // Owners bits: all in a duel's cycle loop (see OtherAlive), else the
 // context's Alive.
 template <int kWarriors, int kActor, typename TCell>
-[[gnu::always_inline]] inline typename TMarks<TCell>::TWide AliveMask(const TContext& c) {
+VELDERAN_ALWAYS_INLINE inline typename TMarks<TCell>::TWide AliveMask(const TContext& c) {
   if constexpr (kWarriors == 2 && kActor >= 0) {
     return TMarks<TCell>::kField;
   } else {
@@ -130,7 +131,7 @@ template <int kWarriors, int kActor, typename TCell>
 // of Owners bits without the actor's, in index order. In a duel's cycle
 // loop the only candidate is the other warrior.
 template <int kWarriors, int kActor, typename TWide, typename TVisit>
-[[gnu::always_inline]] inline void ForEachOther(TWide others, TVisit visit) {
+VELDERAN_ALWAYS_INLINE inline void ForEachOther(TWide others, TVisit visit) {
   if constexpr (kWarriors == 2 && kActor >= 0) {
     if (others != 0) visit(1 - kActor);
   } else {
@@ -140,13 +141,13 @@ template <int kWarriors, int kActor, typename TWide, typename TVisit>
 
 // The actor's bit in a field of a mark cell.
 template <int kActor, typename TCell>
-[[gnu::always_inline]] inline typename TMarks<TCell>::TWide SelfBit(int32_t actor) {
+VELDERAN_ALWAYS_INLINE inline typename TMarks<TCell>::TWide SelfBit(int32_t actor) {
   return typename TMarks<TCell>::TWide{1} << Actor<kActor>(actor);
 }
 
 // Whether warrior i owns cell x.
 template <typename TCell>
-[[gnu::always_inline]] inline bool Owns(const TContext& c, int32_t i, TAddress x) {
+VELDERAN_ALWAYS_INLINE inline bool Owns(const TContext& c, int32_t i, TAddress x) {
   if constexpr (kMarks<TCell>) {
     return (TMarks<TCell>::Of(c)[x] >> i) & 1;
   } else {
@@ -159,13 +160,13 @@ template <typename TCell>
 // would keep the result in a register, or a stack slot, across the
 // executor's two switches. Costs no instruction.
 template <typename T>
-[[gnu::always_inline]] inline T Unshared(T value) {
+VELDERAN_ALWAYS_INLINE inline T Unshared(T value) {
   asm("" : "+r"(value));
   return value;
 }
 
 // If bit c of `words` is clear: set it and raise `counter`.
-[[gnu::always_inline]] inline void Record(uint64_t* words, int32_t& counter, TAddress c) {
+VELDERAN_ALWAYS_INLINE inline void Record(uint64_t* words, int32_t& counter, TAddress c) {
   if (TBitSet::SetIfClear(words, c)) ++counter;
 }
 
@@ -182,7 +183,7 @@ template <typename T>
 // nobody are not counted. One test covers the common cases: the cell is not
 // owned, or it is marked already.
 template <int kWarriors, int kActor, typename TCell = void>
-[[gnu::always_inline]] inline void Executed(const TContext& c, int32_t actor, TAddress pc) {
+VELDERAN_ALWAYS_INLINE inline void Executed(const TContext& c, int32_t actor, TAddress pc) {
   const TLane& self = c.Lanes[Actor<kActor>(actor)];
   if constexpr (kMarks<TCell>) {
     // The cell holds both the ownership and the executed mark.
@@ -209,7 +210,7 @@ template <int kWarriors, int kActor, typename TCell = void>
 // A process of the actor died on pc: every other warrior that is alive and
 // owns pc is credited with a kill. The actor itself never is.
 template <int kWarriors, int kActor, typename TCell = void>
-[[gnu::always_inline]] inline void Killed(const TContext& c, int32_t actor, TAddress pc) {
+VELDERAN_ALWAYS_INLINE inline void Killed(const TContext& c, int32_t actor, TAddress pc) {
   const int32_t self = Actor<kActor>(actor);
   if constexpr (kWarriors == 2 && kActor >= 0 && kMarks<TCell>) {
     // A duel: the other warrior's bit, the other alive.
@@ -236,7 +237,7 @@ template <int kWarriors, int kActor, typename TCell = void>
 // PositionsOwned, and becomes target's only owner. The categories: DAT
 // bombs, SPL stuns, JMP injects a jump, anything else is a plain copy.
 template <int kWarriors, int kActor, typename TCell = void>
-[[gnu::always_inline]] inline void Copied(const TContext& c, int32_t actor, TAddress source, TAddress target,
+VELDERAN_ALWAYS_INLINE inline void Copied(const TContext& c, int32_t actor, TAddress source, TAddress target,
                                           uint32_t copiedOpcode) {
   const int32_t self = Actor<kActor>(actor);
   const TLane& lane = c.Lanes[self];
@@ -316,7 +317,7 @@ template <int kWarriors, int kActor, typename TCell = void>
 // planted (owns pc and stunned it) credits that warrior if it is alive, and
 // is never the actor's; every other SPL is the actor's own spawn.
 template <int kWarriors, int kActor, typename TCell = void>
-[[gnu::always_inline]] inline void Spawned(const TContext& c, int32_t actor, TAddress pc, TAddress spawned) {
+VELDERAN_ALWAYS_INLINE inline void Spawned(const TContext& c, int32_t actor, TAddress pc, TAddress spawned) {
   const int32_t self = Actor<kActor>(actor);
   bool planted = false;
   if constexpr (kMarks<TCell>) {
@@ -360,7 +361,7 @@ template <int kWarriors, int kActor, typename TCell = void>
 // an owned tested cell is an internal decision, any other an external one,
 // which also counts one enemy decision per other owner (alive or not).
 template <int kWarriors, int kActor, typename TCell = void>
-[[gnu::always_inline]] inline void Decision(const TContext& c, int32_t actor, TAddress pc, TAddress tested) {
+VELDERAN_ALWAYS_INLINE inline void Decision(const TContext& c, int32_t actor, TAddress pc, TAddress tested) {
   const int32_t self = Actor<kActor>(actor);
   const TLane& lane = c.Lanes[self];
   if (!Owns<TCell>(c, self, pc)) return;
@@ -386,7 +387,7 @@ template <int kWarriors, int kActor, typename TCell = void>
 
 // Two decisions in order: the A side's cell, then the B side's.
 template <int kWarriors, int kActor, typename TCell = void>
-[[gnu::always_inline]] inline void DecisionPair(const TContext& c, int32_t actor, TAddress pc, TAddress first,
+VELDERAN_ALWAYS_INLINE inline void DecisionPair(const TContext& c, int32_t actor, TAddress pc, TAddress first,
                                                 TAddress second) {
   Decision<kWarriors, kActor, TCell>(c, actor, pc, first);
   Decision<kWarriors, kActor, TCell>(c, actor, pc, second);

@@ -40,6 +40,7 @@
 
 #include "battle/unit_Tsimulator_version_001.h"
 #include "core/unit_Tinstruction_version_001.h"
+#include "engine/forced_inline.h"
 #include "engine/unit_TsimulatorActivity_version_001.h"
 
 namespace executor {
@@ -72,24 +73,24 @@ enum class TStep : uint8_t {
 
 using TAddress = uint32_t;
 
-[[gnu::always_inline]] inline int16_t Narrow(TAddress value) { return static_cast<int16_t>(value); }
+VELDERAN_ALWAYS_INLINE inline int16_t Narrow(TAddress value) { return static_cast<int16_t>(value); }
 // A number of a cell, as an address.
-[[gnu::always_inline]] inline TAddress Number(int16_t value) { return static_cast<uint16_t>(value); }
+VELDERAN_ALWAYS_INLINE inline TAddress Number(int16_t value) { return static_cast<uint16_t>(value); }
 
 // x + y, less CoreSize when the sum reaches it.
-[[gnu::always_inline]] inline TAddress WrappedSum(TAddress x, TAddress y, TAddress coreSize) {
+VELDERAN_ALWAYS_INLINE inline TAddress WrappedSum(TAddress x, TAddress y, TAddress coreSize) {
   const int32_t over = static_cast<int32_t>(x + y) - static_cast<int32_t>(coreSize);
   return static_cast<TAddress>(over < 0 ? over + static_cast<int32_t>(coreSize) : over);
 }
-[[gnu::always_inline]] inline TAddress WrappedIncrement(TAddress x, TAddress coreSize) {
+VELDERAN_ALWAYS_INLINE inline TAddress WrappedIncrement(TAddress x, TAddress coreSize) {
   const TAddress s = x + 1;
   return s == coreSize ? 0 : s;
 }
-[[gnu::always_inline]] inline TAddress WrappedDecrement(TAddress x, TAddress coreSize) {
+VELDERAN_ALWAYS_INLINE inline TAddress WrappedDecrement(TAddress x, TAddress coreSize) {
   return x == 0 ? coreSize - 1 : x - 1;
 }
 // x - y, plus CoreSize when the difference is negative.
-[[gnu::always_inline]] inline TAddress WrappedDifference(TAddress x, TAddress y, TAddress coreSize) {
+VELDERAN_ALWAYS_INLINE inline TAddress WrappedDifference(TAddress x, TAddress y, TAddress coreSize) {
   const int32_t d = static_cast<int32_t>(x) - static_cast<int32_t>(y);
   return static_cast<TAddress>(d < 0 ? d + static_cast<int32_t>(coreSize) : d);
 }
@@ -125,7 +126,7 @@ struct TLatch {
   bool operator==(const TLatch&) const = default;
 };
 
-[[gnu::always_inline]] inline TLatch Latch(const Tinstruction& cell) {
+VELDERAN_ALWAYS_INLINE inline TLatch Latch(const Tinstruction& cell) {
   TLatch latch;
   latch.ValueA = Number(cell.ValueA);
   latch.ValueB = Number(cell.ValueB);
@@ -134,18 +135,18 @@ struct TLatch {
 }
 
 // The numbers of a cell; the codes are left 0 (see TOperand).
-[[gnu::always_inline]] inline TLatch LatchNumbers(const Tinstruction& cell) {
+VELDERAN_ALWAYS_INLINE inline TLatch LatchNumbers(const Tinstruction& cell) {
   return TLatch{Number(cell.ValueA), Number(cell.ValueB), 0};
 }
 
 // The latch with the modes and opcode bytes of `cell`.
-[[gnu::always_inline]] inline TLatch WithCodes(TLatch latch, const Tinstruction& cell) {
+VELDERAN_ALWAYS_INLINE inline TLatch WithCodes(TLatch latch, const Tinstruction& cell) {
   std::memcpy(&latch.Codes, &cell.Modes, sizeof latch.Codes);
   return latch;
 }
 
 // The whole cell := latch.
-[[gnu::always_inline]] inline void Store(Tinstruction& cell, const TLatch& latch) {
+VELDERAN_ALWAYS_INLINE inline void Store(Tinstruction& cell, const TLatch& latch) {
   cell.ValueA = Narrow(latch.ValueA);
   cell.ValueB = Narrow(latch.ValueB);
   std::memcpy(&cell.Modes, &latch.Codes, sizeof latch.Codes);
@@ -166,7 +167,7 @@ struct TOperand {
 // and addressing `mode`, applying the mode's change to the pointer cell.
 // Decrementing modes change the pointer cell before latching, incrementing
 // modes after. REQUIRES: mode <= 7.
-[[gnu::always_inline]] inline TOperand EvaluateOperand(uint32_t mode, TAddress n, TAddress pc,
+VELDERAN_ALWAYS_INLINE inline TOperand EvaluateOperand(uint32_t mode, TAddress n, TAddress pc,
                                                        const TLatch& ir, Tinstruction* core, TAddress coreSize) {
   using enum TAddressingMode;
   const TAddress p = WrappedSum(pc, n, coreSize);
@@ -227,7 +228,7 @@ struct TOperand {
 
 // ADD, SUB, MUL: t.x = op(b.x, a.y) for the selected pairs.
 template <TModifier M, typename TOp>
-[[gnu::always_inline]] inline void Arithmetic(Tinstruction& t, const TLatch& a, const TLatch& b, TOp op) {
+VELDERAN_ALWAYS_INLINE inline void Arithmetic(Tinstruction& t, const TLatch& a, const TLatch& b, TOp op) {
   using enum TModifier;
   if constexpr (M == A) {
     t.ValueA = op(b.A(), a.A());
@@ -249,7 +250,7 @@ template <TModifier M, typename TOp>
 // One division: target = op(dividend, divisor) unless the divisor is 0.
 // True when it was performed.
 template <typename TOp>
-[[gnu::always_inline]] inline bool Divide(int16_t& target, TAddress dividend, TAddress divisor, TOp op) {
+VELDERAN_ALWAYS_INLINE inline bool Divide(int16_t& target, TAddress dividend, TAddress divisor, TOp op) {
   if (divisor == 0) return false;
   target = op(dividend, divisor);
   return true;
@@ -258,7 +259,7 @@ template <typename TOp>
 // DIV, MOD: every division whose divisor is not 0 is performed, in the
 // family's order (.X writes t.b first); false when any divisor was 0.
 template <TModifier M, typename TOp>
-[[gnu::always_inline]] inline bool Division(Tinstruction& t, const TLatch& a, const TLatch& b, TOp op) {
+VELDERAN_ALWAYS_INLINE inline bool Division(Tinstruction& t, const TLatch& a, const TLatch& b, TOp op) {
   using enum TModifier;
   if constexpr (M == A) {
     return Divide(t.ValueA, b.A(), a.A(), op);
@@ -281,7 +282,7 @@ template <TModifier M, typename TOp>
 
 // JMZ, JMN, DJN: is the selected number of b zero (both numbers for .F .X .I)?
 template <TModifier M>
-[[gnu::always_inline]] inline bool IsZero(const TLatch& b) {
+VELDERAN_ALWAYS_INLINE inline bool IsZero(const TLatch& b) {
   using enum TModifier;
   if constexpr (M == A || M == BA) {
     return b.A() == 0;
@@ -295,7 +296,7 @@ template <TModifier M>
 // DJN: decrements the selected number(s) of the core cell t and of the
 // register b, in the order t.a, t.b, b.a, b.b.
 template <TModifier M>
-[[gnu::always_inline]] inline void DecrementSelected(Tinstruction& t, TLatch& b, TAddress coreSize) {
+VELDERAN_ALWAYS_INLINE inline void DecrementSelected(Tinstruction& t, TLatch& b, TAddress coreSize) {
   using enum TModifier;
   if constexpr (M == A || M == BA) {
     t.ValueA = Narrow(WrappedDecrement(Number(t.ValueA), coreSize));
@@ -313,7 +314,7 @@ template <TModifier M>
 
 // SLT, SEQ, SNE: does test(a.x, b.y) hold for every selected pair?
 template <TModifier M, typename TTest>
-[[gnu::always_inline]] inline bool Holds(const TLatch& a, const TLatch& b, TTest test) {
+VELDERAN_ALWAYS_INLINE inline bool Holds(const TLatch& a, const TLatch& b, TTest test) {
   using enum TModifier;
   if constexpr (M == A) {
     return test(a.A(), b.A());
@@ -331,14 +332,14 @@ template <TModifier M, typename TTest>
 }
 
 // The p-space index of a number; REQUIRES pspaceSize > 0, number >= 0.
-[[gnu::always_inline]] inline size_t PSpaceIndex(TAddress number, int32_t pspaceSize) {
+VELDERAN_ALWAYS_INLINE inline size_t PSpaceIndex(TAddress number, int32_t pspaceSize) {
   return number % static_cast<uint32_t>(pspaceSize);
 }
 
 // A p-space value as a core number, folded into 0 .. CoreSize-1. P-space
 // holds whatever was stored there; the round's survivor count, for one,
 // reaches CoreSize in a core full of one-cell warriors.
-[[gnu::always_inline]] inline int16_t PSpaceValueAsNumber(int16_t value, TAddress coreSize) {
+VELDERAN_ALWAYS_INLINE inline int16_t PSpaceValueAsNumber(int16_t value, TAddress coreSize) {
   const int32_t r = value % static_cast<int32_t>(coreSize);
   return static_cast<int16_t>(r < 0 ? r + static_cast<int32_t>(coreSize) : r);
 }
@@ -346,7 +347,7 @@ template <TModifier M, typename TTest>
 // LDP: t's selected number := PS[a's selected number mod PSpaceSize], folded
 // into the core. .F, .X and .I act as .B. An empty p-space loads nothing.
 template <TModifier M>
-[[gnu::always_inline]] inline void LoadPSpace(Tinstruction& t, const TLatch& a, const int16_t* pspace,
+VELDERAN_ALWAYS_INLINE inline void LoadPSpace(Tinstruction& t, const TLatch& a, const int16_t* pspace,
                                               int32_t pspaceSize, TAddress coreSize) {
   using enum TModifier;
   if (pspaceSize <= 0) return;
@@ -364,7 +365,7 @@ template <TModifier M>
 // STP: PS[b's selected number mod PSpaceSize] := a's selected number.
 // .F, .X and .I act as .B. An empty p-space stores nothing.
 template <TModifier M>
-[[gnu::always_inline]] inline void StorePSpace(const TLatch& a, const TLatch& b, int16_t* pspace,
+VELDERAN_ALWAYS_INLINE inline void StorePSpace(const TLatch& a, const TLatch& b, int16_t* pspace,
                                                int32_t pspaceSize) {
   using enum TModifier;
   if (pspaceSize <= 0) return;
@@ -414,7 +415,7 @@ constexpr uint32_t kRingMask = TSimulator::kRingSlots - 1;
 // wrapping, the slot being the index masked; else the indices wrap by
 // comparison with Capacity, which they never pass.
 template <bool kAlive, bool kRing, typename TQueue>
-[[gnu::always_inline]] inline bool TakeProcess(TQueue& queue, TAddress& pc) {
+VELDERAN_ALWAYS_INLINE inline bool TakeProcess(TQueue& queue, TAddress& pc) {
   if (!kAlive && queue.ProcessCount <= 0) return false;
   const auto* const slots = reinterpret_cast<const uint16_t*>(queue.Items);
   if constexpr (kRing) {
@@ -429,7 +430,7 @@ template <bool kAlive, bool kRing, typename TQueue>
 }
 // Continue, skip or jump: the process goes on at `address`.
 template <bool kRing, typename TQueue>
-[[gnu::always_inline]] inline void Requeue(TQueue& queue, TAddress address) {
+VELDERAN_ALWAYS_INLINE inline void Requeue(TQueue& queue, TAddress address) {
   if constexpr (kRing) {
     const uint32_t index = static_cast<uint32_t>(queue.WriteIndex);
     queue.Items[index & kRingMask] = Narrow(address);
@@ -441,13 +442,13 @@ template <bool kRing, typename TQueue>
 }
 // Die: the process is gone.
 template <typename TQueue>
-[[gnu::always_inline]] inline void Retire(TQueue& queue) {
+VELDERAN_ALWAYS_INLINE inline void Retire(TQueue& queue) {
   --queue.ProcessCount;
 }
 // Split: `next` for the process, then `spawned` for a new one unless the
 // queue held Capacity processes before the pop.
 template <bool kRing, typename TQueue>
-[[gnu::always_inline]] inline void Split(TQueue& queue, TAddress next, TAddress spawned) {
+VELDERAN_ALWAYS_INLINE inline void Split(TQueue& queue, TAddress next, TAddress spawned) {
   Requeue<kRing>(queue, next);
   if (queue.ProcessCount < queue.Capacity) {
     Requeue<kRing>(queue, spawned);
@@ -469,7 +470,7 @@ template <bool kRing, typename TQueue>
 // the activity events' TMarks), void for none.
 template <int kWarriors, int kActor, bool kAlive, bool kRing, bool kSoundModes, typename TCell = void,
           typename TQueue>
-[[gnu::always_inline]] inline TStep ExecuteStep(const TContext& c, int32_t actor, TQueue& queue) {
+VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor, TQueue& queue) {
   using enum TOpcode;
   using enum TModifier;
   const TLane& lane = c.Lanes[activity::Actor<kActor>(actor)];
@@ -497,7 +498,7 @@ template <int kWarriors, int kActor, bool kAlive, bool kRing, bool kSoundModes, 
   // instruction takes one dispatch for its operands instead of two.
   TOperand aOperand;
   TOperand bOperand;
-  const auto both = [&]<uint32_t kModes>() __attribute__((always_inline)) {
+  const auto both = [&]<uint32_t kModes>() VELDERAN_ALWAYS_INLINE {
     aOperand = EvaluateOperand(kModes & 7, ir.A(), pc, ir, core, coreSize);
     bOperand = EvaluateOperand(kModes >> 3, ir.B(), pc, ir, core, coreSize);
   };
@@ -555,13 +556,13 @@ template <int kWarriors, int kActor, bool kAlive, bool kRing, bool kSoundModes, 
   // continue is `break` and the requeue after the switch. The lambdas are
   // forced inline: a closure that the compiler keeps would be rebuilt on the
   // stack for every instruction.
-  const auto jumpIf = [&](bool holds) __attribute__((always_inline)) {
+  const auto jumpIf = [&](bool holds) VELDERAN_ALWAYS_INLINE {
     Requeue<kRing>(queue, holds ? aPointer : next);
   };
-  const auto skipIf = [&](bool holds) __attribute__((always_inline)) {
+  const auto skipIf = [&](bool holds) VELDERAN_ALWAYS_INLINE {
     Requeue<kRing>(queue, holds ? WrappedSum(pc, 2, coreSize) : next);
   };
-  const auto dieUnless = [&](bool survives) __attribute__((always_inline)) {
+  const auto dieUnless = [&](bool survives) VELDERAN_ALWAYS_INLINE {
     if (survives) {
       Requeue<kRing>(queue, next);
     } else {
@@ -570,10 +571,10 @@ template <int kWarriors, int kActor, bool kAlive, bool kRing, bool kSoundModes, 
     }
     return survives ? TStep::Executed : TStep::Retired;
   };
-  const auto decision = [&]() __attribute__((always_inline)) {
+  const auto decision = [&]() VELDERAN_ALWAYS_INLINE {
     activity::Decision<kWarriors, kActor, TCell>(c, actor, pc, bPointer);
   };
-  const auto decisionPair = [&]() __attribute__((always_inline)) {
+  const auto decisionPair = [&]() VELDERAN_ALWAYS_INLINE {
     activity::DecisionPair<kWarriors, kActor, TCell>(c, actor, pc, aPointer, bPointer);
   };
 
@@ -755,7 +756,7 @@ template <int kWarriors, int kActor, bool kAlive, bool kRing, bool kSoundModes, 
 
 // The same on the lane's own queue.
 template <int kWarriors, int kActor, bool kAlive = false, bool kRing = false>
-[[gnu::always_inline]] inline TStep ExecuteStep(const TContext& c, int32_t actor) {
+VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor) {
   TLane& lane = c.Lanes[activity::Actor<kActor>(actor)];
   return ExecuteStep<kWarriors, kActor, kAlive, kRing, false>(c, actor, lane);
 }
