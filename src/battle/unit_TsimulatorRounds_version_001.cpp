@@ -100,6 +100,13 @@ TQueueHome EnterRing(TLane& lane, int16_t* ring) {
 // beyond it (after a damaged modes byte the popped process is counted but
 // not queued).
 void LeaveRing(TLane& lane, const TQueueHome& home) {
+  if (lane.Capacity <= 0) {
+    // A queue without slots (no processes allowed) never held an address.
+    lane.Items = home.Items;
+    lane.ReadIndex = home.ReadIndex;
+    lane.WriteIndex = home.ReadIndex;
+    return;
+  }
   const int16_t* const ring = lane.Items;
   const uint32_t taken = static_cast<uint32_t>(lane.ReadIndex);
   const int32_t queued = static_cast<int32_t>(static_cast<uint32_t>(lane.WriteIndex) - taken);

@@ -113,6 +113,14 @@ TEST_F(EndToEnd, NoRoundsNoProcessesNoScore) {
   run = Run();
   EXPECT_EQ(run.Status, 0) << run.Output;
   EXPECT_EQ(Scores(run.Results), (std::vector<int32_t>{0, 0}));
+
+  // A multi battle whose queues have no slots at all (a fuzzer's find: the
+  // queues' slot arithmetic divided by their size of 0).
+  Warrior("C", "c.load", kLooper);
+  Settings.BattleType = 1;
+  run = Run();
+  EXPECT_EQ(run.Status, 0) << run.Output;
+  EXPECT_EQ(Scores(run.Results), (std::vector<int32_t>{0, 0, 0}));
 }
 
 TEST_F(EndToEnd, MultiBattleWithOneWarriorWinsEveryRound) {
