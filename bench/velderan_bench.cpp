@@ -14,9 +14,14 @@
 //
 // Without load files it then plays fixed sets of 4 and of 10 warriors from
 // the same folder as multi battles of M rounds (default 100) with the same
-// settings and the survivors rule. --no-duels and --no-multi leave out
-// either part. The random source is seeded per battle, so every run plays
-// the same battles.
+// settings and the survivors rule, and beside each set every pair of its
+// warriors as duels of M rounds: the duel loop's rate on the same warriors,
+// which the multi battle's compares with (warriors differ several times
+// over in instructions per second, so the fixed pairs above make a poor
+// yardstick for a set). --no-duels and --no-multi leave out either part,
+// --no-set-duels the duels of the sets, and --set-size N plays only the sets
+// of N warriors. The random source is seeded per
+// battle, so every run plays the same battles.
 //
 // Prints per battle, per kind and in total the instructions executed (one
 // per process popped), the seconds spent and million instructions per
@@ -136,14 +141,35 @@ TBattleResult RunBattle(const std::vector<fs::path>& paths, int32_t rounds, uint
   return result;
 }
 
+double Rate(const TBattleResult& result) {
+  return result.Seconds > 0 ? static_cast<double>(result.Instructions) / result.Seconds / 1e6 : 0;
+}
+
 void PrintRow(const std::string& label, const TBattleResult& result) {
-  const double rate = result.Seconds > 0 ? static_cast<double>(result.Instructions) / result.Seconds / 1e6 : 0;
   std::printf("%-34s %14lld %9.3f %10.1f\n", label.c_str(), static_cast<long long>(result.Instructions),
-              result.Seconds, rate);
+              result.Seconds, Rate(result));
+}
+
+// A multi battle's row, with the rate of its warriors' duels and the ratio
+// of the two when they were played.
+void PrintSetRow(const std::string& label, const TBattleResult& result, const TBattleResult& duels) {
+  std::printf("%-34s %14lld %9.3f %10.1f", label.c_str(), static_cast<long long>(result.Instructions),
+              result.Seconds, Rate(result));
+  if (duels.Seconds > 0) std::printf(" %10.1f %6.2f", Rate(duels), Rate(duels) > 0 ? Rate(result) / Rate(duels) : 0);
+  std::printf("\n");
+}
+
+// Every pair of the warriors in `set` as a duel of `rounds` rounds, summed.
+TBattleResult RunSetDuels(const std::vector<fs::path>& set, int32_t rounds, uint64_t seed, uint8_t scoringType) {
+  TBattleResult total;
+  for (size_t i = 0; i < set.size(); ++i)
+    for (size_t j = i + 1; j < set.size(); ++j) total.Add(RunBattle({set[i], set[j]}, rounds, seed++, scoringType));
+  return total;
 }
 
 constexpr const char* kUsage =
-    "usage: velderan-bench [--rounds R] [--multi-rounds M] [--no-duels] [--no-multi] [FIRST.load SECOND.load ...]\n";
+    "usage: velderan-bench [--rounds R] [--multi-rounds M] [--no-duels] [--no-multi] [--no-set-duels]\n"
+    "                      [--set-size N] [FIRST.load SECOND.load ...]\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -165,6 +191,8 @@ int main(int argc, char** argv) {
   int32_t multiRounds = kDefaultMultiRounds;
   bool duels = true;
   bool multi = true;
+  bool setDuels = true;
+  size_t setSize = 0;  // all sets
   std::vector<fs::path> files;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -176,6 +204,12 @@ int main(int argc, char** argv) {
       duels = false;
     } else if (argument == "--no-multi") {
       multi = false;
+    } else if (argument == "--set-size" && i + 1 < argc) {
+      const int32_t value = std::atoi(argv[++i]);
+      if (value < 3) return Usage();
+      setSize = static_cast<size_t>(value);
+    } else if (argument == "--no-set-duels") {
+      setDuels = false;
     } else if (argument == "--help" || argument == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -188,6 +222,7 @@ int main(int argc, char** argv) {
   const fs::path folder = Hill94Folder();
   std::vector<std::pair<fs::path, fs::path>> pairs;
   std::vector<std::vector<fs::path>> sets;
+  std::vector<uint64_t> setNumbers;  // each set's place in the fixed list, which seeds its battles
   if (files.empty()) {
     if (!fs::is_directory(folder)) {
       std::printf("velderan-bench: no warriors at %s; skipped (give load files to measure them)\n",
@@ -198,7 +233,10 @@ int main(int argc, char** argv) {
     if (duels)
       for (const auto& [first, second] : kDefaultPairs) pairs.emplace_back(load(first), load(second));
     if (multi)
-      for (const std::vector<const char*>& names : kDefaultSets) {
+      for (size_t n = 0; n < kDefaultSets.size(); ++n) {
+        const std::vector<const char*>& names = kDefaultSets[n];
+        if (setSize != 0 && names.size() != setSize) continue;
+        setNumbers.push_back(n);
         sets.emplace_back();
         for (const char* name : names) sets.back().push_back(load(name));
       }
@@ -209,6 +247,7 @@ int main(int argc, char** argv) {
   const TsimulatorSettings standard;
   TBattleResult duelTotal;
   TBattleResult multiTotals[2];  // sets of four, sets of ten (any other size counts with the ten)
+  TBattleResult setDuelTotals[2];  // the duels of their warriors
   try {
     if (!pairs.empty()) {
       std::printf("velderan-bench: %zu pairs, %d rounds each, core %d, %d processes, %d cycles, p-space %d\n",
@@ -226,14 +265,21 @@ int main(int argc, char** argv) {
     if (!sets.empty()) {
       std::printf("velderan-bench: %zu multi battles, %d rounds each, survivors scoring, same settings\n",
                   sets.size(), multiRounds);
-      std::printf("%-34s %14s %9s %10s\n", "set", "instructions", "seconds", "M instr/s");
+      if (setDuels)
+        std::printf("velderan-bench: beside each, every pair of its warriors as duels of %d rounds\n", multiRounds);
+      std::printf("%-34s %14s %9s %10s", "set", "instructions", "seconds", "M instr/s");
+      std::printf(setDuels ? " %10s %6s\n" : "\n", "duels M/s", "ratio");
       for (size_t s = 0; s < sets.size(); ++s) {
-        const TBattleResult result = RunBattle(sets[s], multiRounds, 1001 + s, kScoreSurvivors);
-        multiTotals[sets[s].size() == 4 ? 0 : 1].Add(result);
-        PrintRow(std::to_string(sets[s].size()) + " from " + sets[s][0].stem().string(), result);
+        const TBattleResult result = RunBattle(sets[s], multiRounds, 1001 + setNumbers[s], kScoreSurvivors);
+        const size_t kind = sets[s].size() == 4 ? 0 : 1;
+        multiTotals[kind].Add(result);
+        TBattleResult pairDuels;
+        if (setDuels) pairDuels = RunSetDuels(sets[s], multiRounds, 2001 + 100 * setNumbers[s], standard.ScoringType);
+        setDuelTotals[kind].Add(pairDuels);
+        PrintSetRow(std::to_string(sets[s].size()) + " from " + sets[s][0].stem().string(), result, pairDuels);
       }
-      PrintRow("4 warriors total", multiTotals[0]);
-      PrintRow("10 warriors total", multiTotals[1]);
+      PrintSetRow("4 warriors total", multiTotals[0], setDuelTotals[0]);
+      PrintSetRow("10 warriors total", multiTotals[1], setDuelTotals[1]);
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "velderan-bench: %s\n", error.what());
