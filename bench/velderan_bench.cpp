@@ -20,7 +20,8 @@
 // over in instructions per second, so the fixed pairs above make a poor
 // yardstick for a set). --no-duels and --no-multi leave out either part,
 // --no-set-duels the duels of the sets, and --set-size N plays only the sets
-// of N warriors. The random source is seeded per
+// of N warriors. --set A.load,B.load,C.load... plays those warriors as a
+// multi battle instead of the fixed sets (repeat it for more battles). The random source is seeded per
 // battle, so every run plays the same battles.
 //
 // Prints per battle, per kind and in total the instructions executed (one
@@ -30,6 +31,7 @@
 // equal wall time.
 #include <time.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -169,7 +171,7 @@ TBattleResult RunSetDuels(const std::vector<fs::path>& set, int32_t rounds, uint
 
 constexpr const char* kUsage =
     "usage: velderan-bench [--rounds R] [--multi-rounds M] [--no-duels] [--no-multi] [--no-set-duels]\n"
-    "                      [--set-size N] [FIRST.load SECOND.load ...]\n";
+    "                      [--set-size N] [--set A.load,B.load,C.load...] [FIRST.load SECOND.load ...]\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -194,6 +196,7 @@ int main(int argc, char** argv) {
   bool setDuels = true;
   size_t setSize = 0;  // all sets
   std::vector<fs::path> files;
+  std::vector<std::vector<fs::path>> givenSets;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if ((argument == "--rounds" || argument == "--multi-rounds") && i + 1 < argc) {
@@ -208,6 +211,16 @@ int main(int argc, char** argv) {
       const int32_t value = std::atoi(argv[++i]);
       if (value < 3) return Usage();
       setSize = static_cast<size_t>(value);
+    } else if (argument == "--set" && i + 1 < argc) {
+      std::vector<fs::path> set;
+      const std::string list = argv[++i];
+      for (size_t from = 0; from <= list.size();) {
+        const size_t comma = std::min(list.find(',', from), list.size());
+        set.emplace_back(list.substr(from, comma - from));
+        from = comma + 1;
+      }
+      if (set.size() < 3) return Usage();
+      givenSets.push_back(std::move(set));
     } else if (argument == "--no-set-duels") {
       setDuels = false;
     } else if (argument == "--help" || argument == "-h") {
@@ -223,7 +236,7 @@ int main(int argc, char** argv) {
   std::vector<std::pair<fs::path, fs::path>> pairs;
   std::vector<std::vector<fs::path>> sets;
   std::vector<uint64_t> setNumbers;  // each set's place in the fixed list, which seeds its battles
-  if (files.empty()) {
+  if (files.empty() && givenSets.empty()) {
     if (!fs::is_directory(folder)) {
       std::printf("velderan-bench: no warriors at %s; skipped (give load files to measure them)\n",
                   folder.string().c_str());
@@ -242,6 +255,10 @@ int main(int argc, char** argv) {
       }
   } else {
     for (size_t i = 0; i < files.size(); i += 2) pairs.emplace_back(files[i], files[i + 1]);
+  }
+  for (std::vector<fs::path>& set : givenSets) {
+    setNumbers.push_back(sets.size());
+    sets.push_back(std::move(set));
   }
 
   const TsimulatorSettings standard;
