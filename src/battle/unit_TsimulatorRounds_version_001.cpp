@@ -357,15 +357,27 @@ void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors,
   context.Alive = alive;
 
   int32_t survivors = __builtin_popcountll(alive);
+  // Every turn executes one instruction: a warrior takes one turn per cycle
+  // up to the cycle in which it loses its last process, the survivors one
+  // in every cycle played. The count is made at the deaths and at the end,
+  // not per cycle.
   int64_t executed = 0;
+  // `left` counts the cycles still allowed, the current one included, down
+  // to `end`: the loop tests only that per cycle. Fewer than two warriors
+  // alive make the current cycle the last (`end` one below `left`).
+  int32_t left = maxCycles;
+  int32_t end = survivors < 2 ? maxCycles - 1 : 0;
+  // Warrior a has lost its last process in this cycle.
+  const auto died = [&](TContext& loop, int32_t a) VELDERAN_ALWAYS_INLINE {
+    alive &= ~(uint64_t{1} << a);
+    loop.Alive = alive;
+    executed += maxCycles - left + 1;  // its turns: this cycle's number
+    if (--survivors < 2) end = left - 1;
+  };
   // The turn of warrior a on `loop` (a copy of the context) and `queue`.
   const auto turn = [&]<int kActor>(TContext& loop, int32_t a, auto& queue) VELDERAN_ALWAYS_INLINE {
     const TStep step = executor::ExecuteStep<kSlots, kActor, true, true, true, TCell>(loop, a, queue);
-    if (step != TStep::Executed && queue.ProcessCount <= 0) [[unlikely]] {
-      alive &= ~(uint64_t{1} << a);
-      loop.Alive = alive;
-      --survivors;
-    }
+    if (step != TStep::Executed && queue.ProcessCount <= 0) [[unlikely]] died(loop, a);
   };
   if constexpr (kSlots > 0) {
     // The loop works on copies of the context and the queues whose fields
@@ -374,27 +386,23 @@ void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors,
     [&]<int... kActors>(std::integer_sequence<int, kActors...>) VELDERAN_ALWAYS_INLINE {
       TContext loop = context;
       executor::TRing queues[kSlots] = {RingOf(lanes[kActors])...};
-      // `left` counts the cycles still allowed, the current one included.
-      for (int32_t left = maxCycles;;) {
-        executed += survivors;  // one instruction per warrior alive at the start
+      do {
         ((alive & (uint64_t{1} << kActors) ? turn.template operator()<kActors>(loop, kActors, queues[kActors])
                                            : void()),
          ...);
-        if (survivors < 2 || --left == 0) break;
-      }
+      } while (--left != end);
       ((kActors < count ? PutRing(queues[kActors], lanes[kActors]) : void()), ...);
     }(std::make_integer_sequence<int, kSlots>{});
   } else {
     TContext loop = context;
-    for (int32_t left = maxCycles;;) {
-      executed += survivors;
+    do {
       for (uint64_t turns = alive; turns != 0; turns &= turns - 1) {
         const int32_t a = __builtin_ctzll(turns);
         turn.template operator()<-1>(loop, a, lanes[a]);
       }
-      if (survivors < 2 || --left == 0) break;
-    }
+    } while (--left != end);
   }
+  executed += int64_t{survivors} * (maxCycles - left);  // the cycles played
 
   LeaveMarks(lanes, count, marks, words);
   for (int32_t a = 0; a < count; ++a) {

@@ -108,6 +108,9 @@ struct TMarks {
   static int32_t Count(TWide owners) {
     if constexpr (kLaneBits == 2) {
       return static_cast<int32_t>((owners & 1) + (owners >> 1));
+    } else if constexpr (kLaneBits == 4) {
+      // The counts of 0 .. 15 as nibbles of one constant.
+      return static_cast<int32_t>((uint64_t{0x4332322132212110} >> (owners * 4)) & 15);
     } else {
       if ((owners & (owners - 1)) == 0) return owners != 0;
       return __builtin_popcountll(owners);
@@ -332,12 +335,14 @@ VELDERAN_ALWAYS_INLINE inline void Spawned(const TContext& c, int32_t actor, TAd
     } else {
       planters = cell & (cell >> M::kStunned) & M::kField & ~SelfBit<kActor, TCell>(actor);
     }
-    planted = planters != 0;
-    ForEachOther<kWarriors, kActor>(planters & AliveMask<kWarriors, kActor, TCell>(c), [&](int32_t i) {
-      TStatistics& other = *c.Lanes[i].Statistics;
-      ++other.EnemyPositionsStunned;
-      ++other.EnemyProcessesSpawned;
-    });
+    if (planters != 0) [[unlikely]] {
+      ForEachOther<kWarriors, kActor>(planters & AliveMask<kWarriors, kActor, TCell>(c), [&](int32_t i) {
+        TStatistics& other = *c.Lanes[i].Statistics;
+        ++other.EnemyPositionsStunned;
+        ++other.EnemyProcessesSpawned;
+      });
+      return;
+    }
   } else {
     const int32_t count = WarriorCount<kWarriors>(c);
     for (int32_t i = 0; i < count; ++i) {

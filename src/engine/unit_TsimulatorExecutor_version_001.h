@@ -486,12 +486,9 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
   const Tinstruction& fetched = core[pc];
   const TLatch ir = Latch(fetched);
   const uint32_t modes = fetched.Modes;
-  // The opcode byte: read now in a duel's loop, where it keeps its
-  // register through the operands; elsewhere read after them, from the
-  // fetched cell (operand evaluation changes numbers only), so that it
-  // does not wait in a stack slot.
-  constexpr bool kOpcodeNow = kWarriors == 2 && kActor >= 0;
-  uint32_t opcodeByte = kOpcodeNow ? fetched.OpcodeByte : 0;
+  // The opcode byte, read with the rest of the instruction register: the
+  // load is issued before the operands' (which change numbers only).
+  const uint32_t opcodeByte = fetched.OpcodeByte;
   activity::Executed<kWarriors, kActor, TCell>(c, actor, pc);
 
   // Steps 4 to 6. The A mode is three bits and always valid. The B mode is
@@ -584,7 +581,6 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
   };
 
   // Step 7. ORDER OP: cases follow TOpcode, modifiers in TModifier order.
-  if constexpr (!kOpcodeNow) opcodeByte = fetched.OpcodeByte;
   switch (opcodeByte) {
     // DAT: die.
     case OpByte(DAT, A): case OpByte(DAT, B): case OpByte(DAT, AB): case OpByte(DAT, BA):

@@ -132,6 +132,28 @@ TEST_F(CycleLoopTest, CountsEveryInstructionExecuted) {
        {100, 200, 300, 100, 200, 300, 100, 200, 300},
        10,
        3 * (3 * 50 - 49)},
+      // The last warrior dies in cycle 1, the second in cycle 2 (a NOP
+      // first): one left, so cycle 2 is the last.
+      {"three warriors, two dying",
+       {{kJmpHere}, {kNop, dat}, {dat}},
+       {100, 200, 300, 100, 200, 300, 100, 200, 300},
+       10,
+       3 * (3 + 2)},
+      {"five warriors, three dying",
+       {{kJmpHere}, {kNop, dat}, {dat}, {kJmpHere}, {kNop, kNop, dat}},
+       {100, 200, 300, 400, 500, 100, 200, 300, 400, 500, 100, 200, 300, 400, 500},
+       10,
+       3 * (50 + 2 + 1 + 50 + 3)},
+      {"five warriors, four dying",
+       {{kNop, kNop, dat}, {kNop, dat}, {dat}, {kJmpHere}, {dat}},
+       {100, 200, 300, 400, 500, 100, 200, 300, 400, 500, 100, 200, 300, 400, 500},
+       10,
+       3 * (5 + 3 + 2)},
+      {"one warrior: one cycle",
+       {{kJmpHere}},
+       {100, 100, 100},
+       10,
+       3 * 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Label);
