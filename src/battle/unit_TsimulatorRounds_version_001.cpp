@@ -398,6 +398,8 @@ void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors,
     do {
       for (uint64_t turns = alive; turns != 0; turns &= turns - 1) {
         const int32_t a = __builtin_ctzll(turns);
+        loop.Self = &lanes[a];
+        loop.SelfBit = turns & -turns;
         turn.template operator()<-1>(loop, a, lanes[a]);
       }
     } while (--left != end);

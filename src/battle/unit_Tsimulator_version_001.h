@@ -130,6 +130,10 @@ class TSimulator : public TThread {
     void* Marks = nullptr;
     // With marks, outside a duel: bit a set while warrior a holds a process.
     uint64_t Alive = 0;
+    // With marks and the actor not fixed (the multi loop for any number of
+    // warriors): the actor's lane and its bit, set by the loop per turn.
+    TLane* Self = nullptr;
+    uint64_t SelfBit = 0;
   };
   // The context of the current run for one call of a member operation of
   // the executor or the events, built in Lanes: the lane of warrior `actor`

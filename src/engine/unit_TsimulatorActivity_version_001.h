@@ -17,9 +17,11 @@
 // by the round runner. Their template arguments are the number of warriors
 // and the actor when the caller knows them (a duel's cycle loop knows both,
 // so that the tests of the other warrior fold into constants), or 0 and -1
-// to take them from the context and the `actor` argument; and the type of
-// the mark cells, or void for none. The member operations take the context
-// and call them without marks.
+// to take them from the context and the `actor` argument (with marks, the
+// loop then also puts the actor's lane and bit in the context's Self and
+// SelfBit, which the events read instead of indexing by the actor); and
+// the type of the mark cells, or void for none. The member operations take
+// the context and call them without marks.
 //
 // Threads: the simulator's own thread, inside ExecuteInstruction; no locks.
 // Cost: no allocation. With marks, one or two loads of mark cells and a few
@@ -142,10 +144,29 @@ VELDERAN_ALWAYS_INLINE inline void ForEachOther(TWide others, TVisit visit) {
   }
 }
 
+// Whether the context carries the actor's lane and bit (see Self): with
+// marks and the actor not fixed.
+template <int kActor, typename TCell>
+inline constexpr bool kSelfInContext = kActor < 0 && kMarks<TCell>;
+
 // The actor's bit in a field of a mark cell.
 template <int kActor, typename TCell>
-VELDERAN_ALWAYS_INLINE inline typename TMarks<TCell>::TWide SelfBit(int32_t actor) {
-  return typename TMarks<TCell>::TWide{1} << Actor<kActor>(actor);
+VELDERAN_ALWAYS_INLINE inline typename TMarks<TCell>::TWide SelfBit(const TContext& c, int32_t actor) {
+  if constexpr (kSelfInContext<kActor, TCell>) {
+    return static_cast<typename TMarks<TCell>::TWide>(c.SelfBit);
+  } else {
+    return typename TMarks<TCell>::TWide{1} << Actor<kActor>(actor);
+  }
+}
+
+// The actor's lane.
+template <int kActor, typename TCell>
+VELDERAN_ALWAYS_INLINE inline const TLane& Self(const TContext& c, int32_t actor) {
+  if constexpr (kSelfInContext<kActor, TCell>) {
+    return *c.Self;
+  } else {
+    return c.Lanes[Actor<kActor>(actor)];
+  }
 }
 
 // Whether warrior i owns cell x.
@@ -155,6 +176,16 @@ VELDERAN_ALWAYS_INLINE inline bool Owns(const TContext& c, int32_t i, TAddress x
     return (TMarks<TCell>::Of(c)[x] >> i) & 1;
   } else {
     return TBitSet::Test(c.Lanes[i].Owners, x);
+  }
+}
+
+// Whether the actor owns cell x.
+template <int kActor, typename TCell>
+VELDERAN_ALWAYS_INLINE inline bool SelfOwns(const TContext& c, int32_t actor, TAddress x) {
+  if constexpr (kMarks<TCell>) {
+    return (TMarks<TCell>::Of(c)[x] & SelfBit<kActor, TCell>(c, actor)) != 0;
+  } else {
+    return TBitSet::Test(c.Lanes[Actor<kActor>(actor)].Owners, x);
   }
 }
 
@@ -187,11 +218,11 @@ VELDERAN_ALWAYS_INLINE inline void Record(uint64_t* words, int32_t& counter, TAd
 // owned, or it is marked already.
 template <int kWarriors, int kActor, typename TCell = void>
 VELDERAN_ALWAYS_INLINE inline void Executed(const TContext& c, int32_t actor, TAddress pc) {
-  const TLane& self = c.Lanes[Actor<kActor>(actor)];
+  const TLane& self = Self<kActor, TCell>(c, actor);
   if constexpr (kMarks<TCell>) {
     // The cell holds both the ownership and the executed mark.
     using M = TMarks<TCell>;
-    const typename M::TWide owned = SelfBit<kActor, TCell>(actor);
+    const typename M::TWide owned = SelfBit<kActor, TCell>(c, actor);
     const typename M::TWide marked = owned << M::kExecuted;
     // The cell's address is not shared with the events' later reads of
     // the same cell, which would keep it in a stack slot across the
@@ -221,7 +252,7 @@ VELDERAN_ALWAYS_INLINE inline void Killed(const TContext& c, int32_t actor, TAdd
   } else if constexpr (kMarks<TCell>) {
     using M = TMarks<TCell>;
     typename M::TWide owners = M::Of(c)[pc] & M::kField & AliveMask<kWarriors, kActor, TCell>(c);
-    owners &= ~SelfBit<kActor, TCell>(actor);
+    owners &= ~SelfBit<kActor, TCell>(c, actor);
     ForEachOther<kWarriors, kActor>(owners, [&](int32_t i) { ++c.Lanes[i].Statistics->EnemyProcessesKilled; });
   } else {
     const int32_t count = WarriorCount<kWarriors>(c);
@@ -242,9 +273,9 @@ VELDERAN_ALWAYS_INLINE inline void Killed(const TContext& c, int32_t actor, TAdd
 template <int kWarriors, int kActor, typename TCell = void>
 VELDERAN_ALWAYS_INLINE inline void Copied(const TContext& c, int32_t actor, TAddress source, TAddress target,
                                           uint32_t copiedOpcode) {
-  const int32_t self = Actor<kActor>(actor);
-  const TLane& lane = c.Lanes[self];
-  if (!Owns<TCell>(c, self, source)) return;
+  [[maybe_unused]] const int32_t self = Actor<kActor>(actor);
+  const TLane& lane = Self<kActor, TCell>(c, actor);
+  if (!SelfOwns<kActor, TCell>(c, actor, source)) return;
   TStatistics& stats = *lane.Statistics;
 
   // Credit per alive owner among the others, then strip their ownership
@@ -259,7 +290,7 @@ VELDERAN_ALWAYS_INLINE inline void Copied(const TContext& c, int32_t actor, TAdd
   if constexpr (kMarks<TCell>) {
     using M = TMarks<TCell>;
     TCell* const marks = M::Of(c);
-    const typename M::TWide selfBit = SelfBit<kActor, TCell>(actor);
+    const typename M::TWide selfBit = SelfBit<kActor, TCell>(c, actor);
     const typename M::TWide cell = marks[target];
     bits = cell;
     if constexpr (kWarriors == 2 && kActor >= 0) {
@@ -292,7 +323,7 @@ VELDERAN_ALWAYS_INLINE inline void Copied(const TContext& c, int32_t actor, TAdd
       Record(lane.Copies[1], stats.UniqueCorePositionsStunned, target);
       if constexpr (kMarks<TCell>) {
         using M = TMarks<TCell>;
-        M::Of(c)[target] |= static_cast<TCell>(SelfBit<kActor, TCell>(actor) << M::kStunned);
+        M::Of(c)[target] |= static_cast<TCell>(SelfBit<kActor, TCell>(c, actor) << M::kStunned);
       }
       break;
     case static_cast<uint32_t>(TOpcode::JMP):
@@ -306,7 +337,7 @@ VELDERAN_ALWAYS_INLINE inline void Copied(const TContext& c, int32_t actor, TAdd
   }
   if constexpr (kMarks<TCell>) {
     // The Owned field tells whether target is in PositionsOwned already.
-    if (!(bits & (SelfBit<kActor, TCell>(actor) << TMarks<TCell>::kOwned))) {
+    if (!(bits & (SelfBit<kActor, TCell>(c, actor) << TMarks<TCell>::kOwned))) {
       lane.Owned[word] |= mask;
       ++stats.UniqueCorePositionsOwned;
     }
@@ -333,7 +364,7 @@ VELDERAN_ALWAYS_INLINE inline void Spawned(const TContext& c, int32_t actor, TAd
       constexpr typename M::TWide kOther = (typename M::TWide{1} << M::kStunned | 1) << (1 - kActor);
       planters = (cell & kOther) == kOther;
     } else {
-      planters = cell & (cell >> M::kStunned) & M::kField & ~SelfBit<kActor, TCell>(actor);
+      planters = cell & (cell >> M::kStunned) & M::kField & ~SelfBit<kActor, TCell>(c, actor);
     }
     if (planters != 0) [[unlikely]] {
       ForEachOther<kWarriors, kActor>(planters & AliveMask<kWarriors, kActor, TCell>(c), [&](int32_t i) {
@@ -357,7 +388,7 @@ VELDERAN_ALWAYS_INLINE inline void Spawned(const TContext& c, int32_t actor, TAd
     }
   }
   if (planted) return;
-  const TLane& lane = c.Lanes[self];
+  const TLane& lane = Self<kActor, TCell>(c, actor);
   ++lane.Statistics->FriendlyProcessesSpawned;
   Record(lane.Spawned, lane.Statistics->UniqueCorePositionsSpawned, spawned);
 }
@@ -367,11 +398,10 @@ VELDERAN_ALWAYS_INLINE inline void Spawned(const TContext& c, int32_t actor, TAd
 // which also counts one enemy decision per other owner (alive or not).
 template <int kWarriors, int kActor, typename TCell = void>
 VELDERAN_ALWAYS_INLINE inline void Decision(const TContext& c, int32_t actor, TAddress pc, TAddress tested) {
-  const int32_t self = Actor<kActor>(actor);
-  const TLane& lane = c.Lanes[self];
-  if (!Owns<TCell>(c, self, pc)) return;
+  const TLane& lane = Self<kActor, TCell>(c, actor);
+  if (!SelfOwns<kActor, TCell>(c, actor, pc)) return;
   TSimulatorWarriorStatistics& stats = *lane.Statistics;
-  if (Owns<TCell>(c, self, tested)) {
+  if (SelfOwns<kActor, TCell>(c, actor, tested)) {
     Record(lane.InternalDecisions, stats.UniqueCorePositionsInternalDecisions, tested);
     return;
   }

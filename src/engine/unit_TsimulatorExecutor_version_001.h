@@ -473,7 +473,7 @@ template <int kWarriors, int kActor, bool kAlive, bool kRing, bool kSoundModes, 
 VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor, TQueue& queue) {
   using enum TOpcode;
   using enum TModifier;
-  const TLane& lane = c.Lanes[activity::Actor<kActor>(actor)];
+  const TLane& lane = activity::Self<kActor, TCell>(c, actor);
 
   // Step 1: take the process; a warrior without processes does nothing.
   TAddress pc;
