@@ -21,8 +21,8 @@
 // yardstick for a set). --no-duels and --no-multi leave out either part,
 // --no-set-duels the duels of the sets, and --set-size N plays only the sets
 // of N warriors. --set A.load,B.load,C.load... plays those warriors as a
-// multi battle instead of the fixed sets (repeat it for more battles). The random source is seeded per
-// battle, so every run plays the same battles.
+// multi battle instead of the fixed sets (repeat it for more battles). The
+// random source is seeded per battle, so every run plays the same battles.
 //
 // Prints per battle, per kind and in total the instructions executed (one
 // per process popped), the seconds spent and million instructions per
@@ -147,14 +147,9 @@ double Rate(const TBattleResult& result) {
   return result.Seconds > 0 ? static_cast<double>(result.Instructions) / result.Seconds / 1e6 : 0;
 }
 
-void PrintRow(const std::string& label, const TBattleResult& result) {
-  std::printf("%-34s %14lld %9.3f %10.1f\n", label.c_str(), static_cast<long long>(result.Instructions),
-              result.Seconds, Rate(result));
-}
-
-// A multi battle's row, with the rate of its warriors' duels and the ratio
-// of the two when they were played.
-void PrintSetRow(const std::string& label, const TBattleResult& result, const TBattleResult& duels) {
+// A row; for a multi battle whose warriors' duels were played, also their
+// rate and the ratio of the two.
+void PrintRow(const std::string& label, const TBattleResult& result, const TBattleResult& duels = {}) {
   std::printf("%-34s %14lld %9.3f %10.1f", label.c_str(), static_cast<long long>(result.Instructions),
               result.Seconds, Rate(result));
   if (duels.Seconds > 0) std::printf(" %10.1f %6.2f", Rate(duels), Rate(duels) > 0 ? Rate(result) / Rate(duels) : 0);
@@ -235,7 +230,7 @@ int main(int argc, char** argv) {
   const fs::path folder = Hill94Folder();
   std::vector<std::pair<fs::path, fs::path>> pairs;
   std::vector<std::vector<fs::path>> sets;
-  std::vector<uint64_t> setNumbers;  // each set's place in the fixed list, which seeds its battles
+  std::vector<uint64_t> setNumbers;  // each set's place in the fixed list or among those given: seeds its battles
   if (files.empty() && givenSets.empty()) {
     if (!fs::is_directory(folder)) {
       std::printf("velderan-bench: no warriors at %s; skipped (give load files to measure them)\n",
@@ -293,10 +288,10 @@ int main(int argc, char** argv) {
         TBattleResult pairDuels;
         if (setDuels) pairDuels = RunSetDuels(sets[s], multiRounds, 2001 + 100 * setNumbers[s], standard.ScoringType);
         setDuelTotals[kind].Add(pairDuels);
-        PrintSetRow(std::to_string(sets[s].size()) + " from " + sets[s][0].stem().string(), result, pairDuels);
+        PrintRow(std::to_string(sets[s].size()) + " from " + sets[s][0].stem().string(), result, pairDuels);
       }
-      PrintSetRow("4 warriors total", multiTotals[0], setDuelTotals[0]);
-      PrintSetRow("10 warriors total", multiTotals[1], setDuelTotals[1]);
+      PrintRow("4 warriors total", multiTotals[0], setDuelTotals[0]);
+      PrintRow("10 warriors total", multiTotals[1], setDuelTotals[1]);
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "velderan-bench: %s\n", error.what());

@@ -185,7 +185,7 @@ VELDERAN_ALWAYS_INLINE inline bool SelfOwns(const TContext& c, int32_t actor, TA
   if constexpr (kMarks<TCell>) {
     return (TMarks<TCell>::Of(c)[x] & SelfBit<kActor, TCell>(c, actor)) != 0;
   } else {
-    return TBitSet::Test(c.Lanes[Actor<kActor>(actor)].Owners, x);
+    return Owns<TCell>(c, Actor<kActor>(actor), x);
   }
 }
 
@@ -352,8 +352,6 @@ VELDERAN_ALWAYS_INLINE inline void Copied(const TContext& c, int32_t actor, TAdd
 // is never the actor's; every other SPL is the actor's own spawn.
 template <int kWarriors, int kActor, typename TCell = void>
 VELDERAN_ALWAYS_INLINE inline void Spawned(const TContext& c, int32_t actor, TAddress pc, TAddress spawned) {
-  const int32_t self = Actor<kActor>(actor);
-  bool planted = false;
   if constexpr (kMarks<TCell>) {
     // The others that own pc and have it in their Stunned field.
     using M = TMarks<TCell>;
@@ -375,7 +373,9 @@ VELDERAN_ALWAYS_INLINE inline void Spawned(const TContext& c, int32_t actor, TAd
       return;
     }
   } else {
+    const int32_t self = Actor<kActor>(actor);
     const int32_t count = WarriorCount<kWarriors>(c);
+    bool planted = false;
     for (int32_t i = 0; i < count; ++i) {
       const TLane& other = c.Lanes[i];
       const bool stunned = Owns<TCell>(c, i, pc) && TBitSet::Test(other.Stunned, pc);
@@ -386,8 +386,8 @@ VELDERAN_ALWAYS_INLINE inline void Spawned(const TContext& c, int32_t actor, TAd
         ++other.Statistics->EnemyProcessesSpawned;
       }
     }
+    if (planted) return;
   }
-  if (planted) return;
   const TLane& lane = Self<kActor, TCell>(c, actor);
   ++lane.Statistics->FriendlyProcessesSpawned;
   Record(lane.Spawned, lane.Statistics->UniqueCorePositionsSpawned, spawned);
