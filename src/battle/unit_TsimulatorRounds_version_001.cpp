@@ -327,7 +327,11 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
 // copy of the executor (the actor fixed, as in a duel's loop), the queues
 // held in locals; slots beyond the run's warriors are never alive.
 // kSlots 0: one copy of the executor for every warrior, the actor taken
-// from the alive mask, each queue worked on in its lane.
+// from a list of the alive warriors, each queue worked on in its lane. The
+// loop reads the next warrior's oldest address before the current turn
+// (nothing but that warrior's own turn changes its queue): after a
+// mispredicted branch of the turn, the next turn then waits for one load
+// of the core instead of the chain list, lane, queue, slot, core.
 // REQUIRES: maxCycles > 0, 0 < the run's warriors <= the bits of a field of
 // TCell (and <= kSlots when that is not 0), `rings` one ring of kRingSlots
 // slots per warrior (at least its queue's Capacity), `marks` 64 cells per
@@ -374,10 +378,18 @@ void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors,
     executed += maxCycles - left + 1;  // its turns: this cycle's number
     if (--survivors < 2) end = left - 1;
   };
-  // The turn of warrior a on `loop` (a copy of the context) and `queue`.
-  const auto turn = [&]<int kActor>(TContext& loop, int32_t a, auto& queue) VELDERAN_ALWAYS_INLINE {
-    const TStep step = executor::ExecuteStep<kSlots, kActor, true, true, true, TCell>(loop, a, queue);
+  // The turn of warrior a on `loop` (a copy of the context) and `queue`;
+  // kPeeked: the loop has read the queue's oldest address, pc, already.
+  const auto turn = [&]<int kActor, bool kPeeked = false>(TContext& loop, int32_t a, auto& queue,
+                                                          executor::TAddress pc = 0) VELDERAN_ALWAYS_INLINE {
+    const TStep step =
+        executor::ExecuteStep<kSlots, kActor, true, true, true, TCell, kPeeked>(loop, a, queue, pc);
     if (step != TStep::Executed && queue.ProcessCount <= 0) [[unlikely]] died(loop, a);
+  };
+  // The oldest address of a queue, left in it.
+  const auto peek = [](const auto& queue) VELDERAN_ALWAYS_INLINE {
+    return static_cast<executor::TAddress>(
+        static_cast<uint16_t>(queue.Items[static_cast<uint32_t>(queue.ReadIndex) & executor::kRingMask]));
   };
   if constexpr (kSlots > 0) {
     // The loop works on copies of the context and the queues whose fields
@@ -394,13 +406,40 @@ void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors,
       ((kActors < count ? PutRing(queues[kActors], lanes[kActors]) : void()), ...);
     }(std::make_integer_sequence<int, kSlots>{});
   } else {
+    // The warriors alive at the start of a cycle, in run order, as a list
+    // threaded through one record per warrior: each record's Next is the
+    // first alive warrior after it, so that a warrior that dies in its turn
+    // still leads the cycle on to the next one. Rebuilt at each death.
+    struct TTurn {
+      TLane* Lane;
+      uint64_t Bit;
+      const TTurn* Next;
+      int32_t Actor;
+    };
+    TTurn order[kMost];
+    const TTurn* first = nullptr;
+    const auto thread = [&] {
+      const TTurn* next = nullptr;
+      for (int32_t a = count - 1; a >= 0; --a) {
+        order[a] = {&lanes[a], uint64_t{1} << a, next, a};
+        if (alive & (uint64_t{1} << a)) next = &order[a];
+      }
+      first = next;
+    };
+    thread();
     TContext loop = context;
+    executor::TAddress nextPc = first != nullptr ? peek(*first->Lane) : 0;
     do {
-      for (uint64_t turns = alive; turns != 0; turns &= turns - 1) {
-        const int32_t a = __builtin_ctzll(turns);
-        loop.Self = &lanes[a];
-        loop.SelfBit = turns & -turns;
-        turn.template operator()<-1>(loop, a, lanes[a]);
+      for (const TTurn* t = first; t != nullptr;) {
+        TLane* const self = t->Lane;
+        loop.Self = self;
+        loop.SelfBit = t->Bit;
+        const executor::TAddress pc = nextPc;
+        nextPc = peek(*(t->Next != nullptr ? t->Next : first)->Lane);
+        const uint64_t before = alive;
+        turn.template operator()<-1, true>(loop, t->Actor, *self, pc);
+        if (alive != before) [[unlikely]] thread();
+        t = t->Next;
       }
     } while (--left != end);
   }

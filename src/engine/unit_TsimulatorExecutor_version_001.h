@@ -467,17 +467,26 @@ VELDERAN_ALWAYS_INLINE inline void Split(TQueue& queue, TAddress next, TAddress 
 // byte (only MOV.I writes modes bytes, copying them from the core, so a
 // round whose warriors hold none never meets one), which spares the modes
 // switch its test for one; TCell the type of the context's mark cells (see
-// the activity events' TMarks), void for none.
+// the activity events' TMarks), void for none; kPeeked that the caller has
+// read the queue's oldest address already, and passes it as `peeked` (the
+// step then only advances the read index; REQUIRES kAlive and kRing).
 template <int kWarriors, int kActor, bool kAlive, bool kRing, bool kSoundModes, typename TCell = void,
-          typename TQueue>
-VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor, TQueue& queue) {
+          bool kPeeked = false, typename TQueue>
+VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor, TQueue& queue,
+                                                TAddress peeked = 0) {
   using enum TOpcode;
   using enum TModifier;
   const TLane& lane = activity::Self<kActor, TCell>(c, actor);
 
   // Step 1: take the process; a warrior without processes does nothing.
   TAddress pc;
-  if (!TakeProcess<kAlive, kRing>(queue, pc)) return TStep::Idle;
+  if constexpr (kPeeked) {
+    static_assert(kAlive && kRing);
+    pc = peeked;
+    queue.ReadIndex = static_cast<int32_t>(static_cast<uint32_t>(queue.ReadIndex) + 1);
+  } else {
+    if (!TakeProcess<kAlive, kRing>(queue, pc)) return TStep::Idle;
+  }
 
   const TAddress coreSize = static_cast<TAddress>(c.CoreSize);
   Tinstruction* const core = c.Core;
