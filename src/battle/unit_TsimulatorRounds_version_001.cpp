@@ -243,8 +243,16 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
       bool lastTurn = false;  // the second warrior's turn is still to come
       // `left` counts the cycles still allowed, the current one included.
       int32_t left = maxCycles;
+      // Each turn reads the other warrior's oldest address before its own
+      // step (only a warrior's own turn changes its queue): after a
+      // mispredicted branch of the turn, the next one then waits for one
+      // load of the core instead of the chain queue, slot, core (in the
+      // multi loop for any number of warriors: list, lane, queue, slot,
+      // core). See ExecuteStep's kPeeked.
+      executor::TAddress pc0 = executor::PeekProcess(queues[0]);
       for (;;) {
-        const TStep first = executor::ExecuteStep<2, 0, true, true, true, uint8_t>(context, 0, queues[0]);
+        const executor::TAddress pc1 = executor::PeekProcess(queues[1]);
+        const TStep first = executor::ExecuteStep<2, 0, true, true, true, uint8_t, true>(context, 0, queues[0], pc0);
         if (first != TStep::Executed) [[unlikely]] {
           if (first == TStep::InvalidAddressing) {
             failed = 0;
@@ -255,7 +263,8 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
             break;
           }
         }
-        const TStep second = executor::ExecuteStep<2, 1, true, true, true, uint8_t>(context, 1, queues[1]);
+        pc0 = executor::PeekProcess(queues[0]);
+        const TStep second = executor::ExecuteStep<2, 1, true, true, true, uint8_t, true>(context, 1, queues[1], pc1);
         if (second != TStep::Executed) [[unlikely]] {
           if (second == TStep::InvalidAddressing) {
             failed = 1;
@@ -322,16 +331,13 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
 // nothing, and a warrior's processes die only in its own turn, so every
 // turn executes one instruction. The queue is looked at only after a turn
 // whose process died; a warrior that has lost its last process leaves the
-// alive mask there, which the events read.
+// alive mask there, which the events read. As in a duel's loop, each turn
+// reads the next turn's oldest address before its own step.
 // kSlots > 0: the loop is compiled for kSlots warriors, each with its own
 // copy of the executor (the actor fixed, as in a duel's loop), the queues
 // held in locals; slots beyond the run's warriors are never alive.
 // kSlots 0: one copy of the executor for every warrior, the actor taken
-// from a list of the alive warriors, each queue worked on in its lane. The
-// loop reads the next warrior's oldest address before the current turn
-// (nothing but that warrior's own turn changes its queue): after a
-// mispredicted branch of the turn, the next turn then waits for one load
-// of the core instead of the chain list, lane, queue, slot, core.
+// from a list of the alive warriors, each queue worked on in its lane.
 // REQUIRES: maxCycles > 0, 0 < the run's warriors <= the bits of a field of
 // TCell (and <= kSlots when that is not 0), `rings` one ring of kRingSlots
 // slots per warrior (at least its queue's Capacity), `marks` 64 cells per
@@ -378,18 +384,14 @@ void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors,
     executed += maxCycles - left + 1;  // its turns: this cycle's number
     if (--survivors < 2) end = left - 1;
   };
-  // The turn of warrior a on `loop` (a copy of the context) and `queue`;
-  // kPeeked: the loop has read the queue's oldest address, pc, already.
-  const auto turn = [&]<int kActor, bool kPeeked = false>(TContext& loop, int32_t a, auto& queue,
-                                                          executor::TAddress pc = 0) VELDERAN_ALWAYS_INLINE {
-    const TStep step =
-        executor::ExecuteStep<kSlots, kActor, true, true, true, TCell, kPeeked>(loop, a, queue, pc);
+  // The turn of warrior a on `loop` (a copy of the context) and `queue`,
+  // whose oldest address, pc, the loop has read ahead: the turns of a cycle
+  // read the next turn's before their own step (only a warrior's own turn
+  // changes its queue).
+  const auto turn = [&]<int kActor>(TContext& loop, int32_t a, auto& queue, executor::TAddress pc)
+                        VELDERAN_ALWAYS_INLINE {
+    const TStep step = executor::ExecuteStep<kSlots, kActor, true, true, true, TCell, true>(loop, a, queue, pc);
     if (step != TStep::Executed && queue.ProcessCount <= 0) [[unlikely]] died(loop, a);
-  };
-  // The oldest address of a queue, left in it.
-  const auto peek = [](const auto& queue) VELDERAN_ALWAYS_INLINE {
-    return static_cast<executor::TAddress>(
-        static_cast<uint16_t>(queue.Items[static_cast<uint32_t>(queue.ReadIndex) & executor::kRingMask]));
   };
   if constexpr (kSlots > 0) {
     // The loop works on copies of the context and the queues whose fields
@@ -398,10 +400,27 @@ void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors,
     [&]<int... kActors>(std::integer_sequence<int, kActors...>) VELDERAN_ALWAYS_INLINE {
       TContext loop = context;
       executor::TRing queues[kSlots] = {RingOf(lanes[kActors])...};
+      // The oldest address of the first alive warrior after kActor, in run
+      // order and wrapping (kActor's own when it is the only one alive).
+      const auto peekAfter = [&]<int kActor>() VELDERAN_ALWAYS_INLINE {
+        executor::TAddress pc = 0;
+        bool found = false;
+        [&]<int... kSteps>(std::integer_sequence<int, kSteps...>) VELDERAN_ALWAYS_INLINE {
+          ((found || !(alive & (uint64_t{1} << ((kActor + 1 + kSteps) % kSlots)))
+                ? void()
+                : (void)(found = true, pc = executor::PeekProcess(queues[(kActor + 1 + kSteps) % kSlots]))),
+           ...);
+        }(std::make_integer_sequence<int, kSlots>{});
+        return pc;
+      };
+      executor::TAddress nextPc = alive != 0 ? peekAfter.template operator()<kSlots - 1>() : 0;
+      const auto fixedTurn = [&]<int kActor>() VELDERAN_ALWAYS_INLINE {
+        const executor::TAddress pc = nextPc;
+        nextPc = peekAfter.template operator()<kActor>();
+        turn.template operator()<kActor>(loop, kActor, queues[kActor], pc);
+      };
       do {
-        ((alive & (uint64_t{1} << kActors) ? turn.template operator()<kActors>(loop, kActors, queues[kActors])
-                                           : void()),
-         ...);
+        ((alive & (uint64_t{1} << kActors) ? fixedTurn.template operator()<kActors>() : void()), ...);
       } while (--left != end);
       ((kActors < count ? PutRing(queues[kActors], lanes[kActors]) : void()), ...);
     }(std::make_integer_sequence<int, kSlots>{});
@@ -428,16 +447,16 @@ void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors,
     };
     thread();
     TContext loop = context;
-    executor::TAddress nextPc = first != nullptr ? peek(*first->Lane) : 0;
+    executor::TAddress nextPc = first != nullptr ? executor::PeekProcess(*first->Lane) : 0;
     do {
       for (const TTurn* t = first; t != nullptr;) {
         TLane* const self = t->Lane;
         loop.Self = self;
         loop.SelfBit = t->Bit;
         const executor::TAddress pc = nextPc;
-        nextPc = peek(*(t->Next != nullptr ? t->Next : first)->Lane);
+        nextPc = executor::PeekProcess(*(t->Next != nullptr ? t->Next : first)->Lane);
         const uint64_t before = alive;
-        turn.template operator()<-1, true>(loop, t->Actor, *self, pc);
+        turn.template operator()<-1>(loop, t->Actor, *self, pc);
         if (alive != before) [[unlikely]] thread();
         t = t->Next;
       }

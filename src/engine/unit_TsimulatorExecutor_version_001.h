@@ -428,6 +428,14 @@ VELDERAN_ALWAYS_INLINE inline bool TakeProcess(TQueue& queue, TAddress& pc) {
   }
   return true;
 }
+// The oldest address of a ring queue (see TakeProcess's kRing) that holds a
+// process, left in the queue: a cycle loop reads the next turn's address
+// ahead (see ExecuteStep's kPeeked).
+template <typename TQueue>
+VELDERAN_ALWAYS_INLINE inline TAddress PeekProcess(const TQueue& queue) {
+  const auto* const slots = reinterpret_cast<const uint16_t*>(queue.Items);
+  return slots[static_cast<uint32_t>(queue.ReadIndex) & kRingMask];
+}
 // Continue, skip or jump: the process goes on at `address`.
 template <bool kRing, typename TQueue>
 VELDERAN_ALWAYS_INLINE inline void Requeue(TQueue& queue, TAddress address) {
