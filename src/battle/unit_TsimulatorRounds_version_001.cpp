@@ -429,10 +429,13 @@ void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors,
     // threaded through one record per warrior: each record's Next is the
     // first alive warrior after it, so that a warrior that dies in its turn
     // still leads the cycle on to the next one. Rebuilt at each death.
+    // Following is the lane of the warrior whose turn comes after, in this
+    // cycle or the next.
     struct TTurn {
       TLane* Lane;
       uint64_t Bit;
       const TTurn* Next;
+      const TLane* Following;
       int32_t Actor;
     };
     TTurn order[kMost];
@@ -440,10 +443,14 @@ void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors,
     const auto thread = [&] {
       const TTurn* next = nullptr;
       for (int32_t a = count - 1; a >= 0; --a) {
-        order[a] = {&lanes[a], uint64_t{1} << a, next, a};
+        order[a] = {&lanes[a], uint64_t{1} << a, next, nullptr, a};
         if (alive & (uint64_t{1} << a)) next = &order[a];
       }
       first = next;
+      for (int32_t a = 0; a < count; ++a) {
+        const TTurn* const following = order[a].Next != nullptr ? order[a].Next : first;
+        order[a].Following = following != nullptr ? following->Lane : nullptr;
+      }
     };
     thread();
     TContext loop = context;
@@ -454,7 +461,7 @@ void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors,
         loop.Self = self;
         loop.SelfBit = t->Bit;
         const executor::TAddress pc = nextPc;
-        nextPc = executor::PeekProcess(*(t->Next != nullptr ? t->Next : first)->Lane);
+        nextPc = executor::PeekProcess(*t->Following);
         const uint64_t before = alive;
         turn.template operator()<-1>(loop, t->Actor, *self, pc);
         if (alive != before) [[unlikely]] thread();
