@@ -1,7 +1,8 @@
 // The round runner's cycle loop, which runs the executor's body inline on
 // lanes of its own (a duel's two in locals, more in TSimulator::Lanes) and
 // counts the instructions it executes: what it leaves behind when an
-// instruction has a damaged modes byte, and the count it keeps.
+// instruction has a damaged modes byte, the count it keeps, and the address
+// it reads ahead for each turn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -165,6 +166,57 @@ TEST_F(CycleLoopTest, CountsEveryInstructionExecuted) {
     EXPECT_EQ(Run(), "");
     EXPECT_EQ(Simulator->ExecutedInstructions, row.Executed);
     EXPECT_EQ(Simulator->CurrentWarriorIndex, static_cast<int32_t>(row.Codes.size()) - 1);
+  }
+}
+
+// The loops read each turn's address ahead, in the turn before: after
+// deaths, in the middle of a cycle and at its ends, every warrior still
+// takes its own next address. Survivors walk a chain of NOPs, one cell per
+// cycle, so a turn that took another warrior's address shows in where the
+// survivor stands and in what it executed.
+TEST_F(CycleLoopTest, EveryTurnTakesItsOwnWarriorsAddressAfterDeaths) {
+  const Tinstruction dat = Cell(DAT, Dollar, 0, Dollar, 0);
+  const std::vector<Tinstruction> chain(10, kNop);
+  const std::vector<Tinstruction> diesInCycle2 = {kNop, dat};
+  const std::vector<Tinstruction> diesInCycle3 = {kNop, kNop, dat};
+  struct Row {
+    const char* Label;
+    std::vector<std::vector<Tinstruction>> Codes;
+  };
+  const Row rows[] = {
+      {"three warriors, the first dying", {diesInCycle2, chain, chain}},
+      {"four warriors, the first and the last dying", {diesInCycle2, chain, chain, diesInCycle3}},
+      {"four warriors, the middle ones dying", {chain, diesInCycle3, diesInCycle2, chain}},
+      {"six warriors, the first and the last dying",
+       {diesInCycle2, chain, chain, chain, chain, diesInCycle3}},
+      {"six warriors, the first two dying together", {diesInCycle2, diesInCycle2, chain, chain, chain, chain}},
+      {"nine warriors, every other one dying",
+       {diesInCycle2, chain, diesInCycle3, chain, diesInCycle2, chain, diesInCycle3, chain, diesInCycle2}},
+  };
+  constexpr int32_t kCycles = 8;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Label);
+    const int32_t count = static_cast<int32_t>(row.Codes.size());
+    std::vector<int32_t> positions;
+    for (int32_t i = 0; i < count; ++i) positions.push_back(100 * (i + 1));
+    Settings.CoreSize = 1000;
+    Settings.MaxRounds = 1;
+    Settings.MaxCycles = kCycles;
+    Build(row.Codes, positions);
+    EXPECT_EQ(Run(), "");
+    for (int32_t i = 0; i < count; ++i) {
+      SCOPED_TRACE(i);
+      const TSimulatorProcessQueue& queue = W(i).ProcessQueue;
+      if (row.Codes[static_cast<size_t>(i)] == chain) {
+        ASSERT_EQ(queue.ProcessCount, 1);
+        EXPECT_EQ(queue.Items[static_cast<size_t>(queue.ReadIndex)], positions[static_cast<size_t>(i)] + kCycles);
+        EXPECT_EQ(W(i).Statistics.UniqueCorePositionsExecuted, kCycles);
+      } else {
+        EXPECT_EQ(queue.ProcessCount, 0);
+        EXPECT_EQ(W(i).Statistics.UniqueCorePositionsExecuted,
+                  static_cast<int32_t>(row.Codes[static_cast<size_t>(i)].size()));
+      }
+    }
   }
 }
 
