@@ -273,7 +273,6 @@ VELDERAN_ALWAYS_INLINE inline void Killed(const TContext& c, int32_t actor, TAdd
 template <int kWarriors, int kActor, typename TCell = void>
 VELDERAN_ALWAYS_INLINE inline void Copied(const TContext& c, int32_t actor, TAddress source, TAddress target,
                                           uint32_t copiedOpcode) {
-  [[maybe_unused]] const int32_t self = Actor<kActor>(actor);
   const TLane& lane = Self<kActor, TCell>(c, actor);
   if (!SelfOwns<kActor, TCell>(c, actor, source)) return;
   TStatistics& stats = *lane.Statistics;
@@ -301,6 +300,7 @@ VELDERAN_ALWAYS_INLINE inline void Copied(const TContext& c, int32_t actor, TAdd
     }
     marks[target] = static_cast<TCell>((cell & ~M::kField) | selfBit | (selfBit << M::kOwned));
   } else {
+    const int32_t self = Actor<kActor>(actor);
     const int32_t count = WarriorCount<kWarriors>(c);
     for (int32_t i = 0; i < count; ++i) {
       if (i == self) continue;

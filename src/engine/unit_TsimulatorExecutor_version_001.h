@@ -407,6 +407,20 @@ struct TRing {
 // A ring's slots less one: a constant (see TSimulator::CycleRings).
 constexpr uint32_t kRingMask = TSimulator::kRingSlots - 1;
 
+// The oldest address of a ring queue (see TakeProcess's kRing) that holds a
+// process, left in the queue: a cycle loop reads the next turn's address
+// ahead (see ExecuteStep's kPeeked).
+template <typename TQueue>
+VELDERAN_ALWAYS_INLINE inline TAddress PeekProcess(const TQueue& queue) {
+  const auto* const slots = reinterpret_cast<const uint16_t*>(queue.Items);
+  return slots[static_cast<uint32_t>(queue.ReadIndex) & kRingMask];
+}
+// The oldest address, read with PeekProcess, leaves the ring queue.
+template <typename TQueue>
+VELDERAN_ALWAYS_INLINE inline void SkipProcess(TQueue& queue) {
+  queue.ReadIndex = static_cast<int32_t>(static_cast<uint32_t>(queue.ReadIndex) + 1);
+}
+
 // Step 1: the oldest address, or false when the queue is empty.
 // Addresses are read as unsigned 16-bit values: they lie in 0 .. CoreSize-1.
 // kAlive: the caller knows that the queue holds a process.
@@ -417,24 +431,14 @@ constexpr uint32_t kRingMask = TSimulator::kRingSlots - 1;
 template <bool kAlive, bool kRing, typename TQueue>
 VELDERAN_ALWAYS_INLINE inline bool TakeProcess(TQueue& queue, TAddress& pc) {
   if (!kAlive && queue.ProcessCount <= 0) return false;
-  const auto* const slots = reinterpret_cast<const uint16_t*>(queue.Items);
   if constexpr (kRing) {
-    const uint32_t index = static_cast<uint32_t>(queue.ReadIndex);
-    pc = slots[index & kRingMask];
-    queue.ReadIndex = static_cast<int32_t>(index + 1);
+    pc = PeekProcess(queue);
+    SkipProcess(queue);
   } else {
-    pc = slots[static_cast<uint32_t>(queue.ReadIndex)];
+    pc = reinterpret_cast<const uint16_t*>(queue.Items)[static_cast<uint32_t>(queue.ReadIndex)];
     if (++queue.ReadIndex == queue.Capacity) [[unlikely]] queue.ReadIndex = 0;
   }
   return true;
-}
-// The oldest address of a ring queue (see TakeProcess's kRing) that holds a
-// process, left in the queue: a cycle loop reads the next turn's address
-// ahead (see ExecuteStep's kPeeked).
-template <typename TQueue>
-VELDERAN_ALWAYS_INLINE inline TAddress PeekProcess(const TQueue& queue) {
-  const auto* const slots = reinterpret_cast<const uint16_t*>(queue.Items);
-  return slots[static_cast<uint32_t>(queue.ReadIndex) & kRingMask];
 }
 // Continue, skip or jump: the process goes on at `address`.
 template <bool kRing, typename TQueue>
@@ -491,7 +495,7 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
   if constexpr (kPeeked) {
     static_assert(kAlive && kRing);
     pc = peeked;
-    queue.ReadIndex = static_cast<int32_t>(static_cast<uint32_t>(queue.ReadIndex) + 1);
+    SkipProcess(queue);
   } else {
     if (!TakeProcess<kAlive, kRing>(queue, pc)) return TStep::Idle;
   }
