@@ -64,7 +64,7 @@ bool IsRedcodeSource(const std::string& path) {
 void AssembleSources(std::vector<TWarriorEntry>& warriors, const TsimulatorSettings& settings,
                      const std::filesystem::path& folder, bool cPrecedence) {
   const TredcodeAssemblerOptions options =
-      TbattleSettingsOptions::AssemblerOptions(settings, warriors.size(), cPrecedence);
+      TbattleSettingsDescription::AssemblerOptions(settings, warriors.size(), cPrecedence);
   std::map<std::string, std::string> written;  // load file name -> its source
   for (TWarriorEntry& warrior : warriors) {
     if (!IsRedcodeSource(warrior.Path)) continue;
@@ -118,7 +118,7 @@ int Run(int argc, char** argv) {
     warriors.push_back({arg.substr(0, eq), arg.substr(eq + 1)});
   }
 
-  if (const std::string refusal = TbattleSettingsOptions::Check(settings); !refusal.empty())
+  if (const std::string refusal = TbattleSettingsDescription::Check(settings); !refusal.empty())
     throw TUsageError{refusal};
 
   const std::filesystem::path base = std::filesystem::path(output).parent_path();

@@ -1,7 +1,6 @@
 #include "asm/unit_TredcodeAssemblerCommandLine_version_001.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -11,6 +10,7 @@
 #include "asm/unit_EAssemblerError_version_001.h"
 #include "asm/unit_TloadFileWriter_version_001.h"
 #include "core/unit_Exception_version_001.h"
+#include "core/unit_NumberText_version_001.h"
 #include "system/unit_TFileAccess_version_001.h"
 #include "velderan_version.h"
 
@@ -40,12 +40,7 @@ constexpr int32_t kLargestCoreSize = 32768;  // folded numbers must fit signed 1
 
 // A positive decimal int32 with nothing around it.
 bool ParsePositive(const std::string& text, int32_t& value) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  errno = 0;
-  const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
-  if (errno != 0 || parsed < 1 || parsed > 0x7FFFFFFF) return false;
-  value = static_cast<int32_t>(parsed);
-  return true;
+  return ParseDecimalIn(text, int32_t{1}, std::numeric_limits<int32_t>::max(), value);
 }
 
 }  // namespace

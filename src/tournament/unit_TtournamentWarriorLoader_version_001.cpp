@@ -12,7 +12,7 @@
 #include "core/unit_Exception_version_001.h"
 #include "core/unit_TSimulatorWarrior_version_001.h"
 #include "loader/unit_TsimpleRedcodeParser_version_001.h"
-#include "options/unit_TbattleSettingsOptions_version_001.h"
+#include "options/unit_TbattleSettingsDescription_version_001.h"
 #include "system/unit_TFileAccess_version_001.h"
 
 namespace fs = std::filesystem;
@@ -117,7 +117,7 @@ bool TtournamentWarriorLoader::Load(const std::string& file, const TsimulatorSet
       const std::string text((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
       if (source.bad()) throw EFileError("Cannot read file \"" + file + "\"");
       lines = SplitLines(AssembleRedcodeToLoadText(
-          text, file, TbattleSettingsOptions::AssemblerOptions(settings, warriorCount, cPrecedence), &warnings));
+          text, file, TbattleSettingsDescription::AssemblerOptions(settings, warriorCount, cPrecedence), &warnings));
     } else {
       lines = ReadTextFileLines(file);
     }
