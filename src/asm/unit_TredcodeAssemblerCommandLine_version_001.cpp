@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -11,7 +10,7 @@
 #include "asm/unit_EAssemblerError_version_001.h"
 #include "asm/unit_TloadFileWriter_version_001.h"
 #include "core/unit_Exception_version_001.h"
-#include "system/unit_TFileAccess_version_001.h"
+#include "system/unit_TfileStore_version_001.h"
 #include "velderan_version.h"
 
 namespace {
@@ -155,8 +154,7 @@ bool TredcodeAssemblerCommandLine::AssembleOne(const std::string& path) {
     if (standardStreams) {
       source.assign(std::istreambuf_iterator<char>(Input), std::istreambuf_iterator<char>());
     } else {
-      std::ifstream stream = OpenFileForReading(path);
-      source.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+      source = TfileStore::ReadAll(path);
     }
     std::vector<std::string> warnings;
     const std::string loadText = AssembleRedcodeToLoadText(source, displayName, Options, &warnings);
@@ -168,13 +166,7 @@ bool TredcodeAssemblerCommandLine::AssembleOne(const std::string& path) {
     const fs::path target =
         (OutputDirectory.empty() ? fs::path(path).parent_path() : fs::path(OutputDirectory)) /
         (fs::path(path).stem().string() + ".load");
-    std::ofstream stream = CreateFileForWriting(target);
-    stream << loadText;
-    stream.close();
-    if (!stream) {
-      Errors << displayName << ": error: cannot write " << target.string() << "\n";
-      return false;
-    }
+    TfileStore::WriteAtomically(target, loadText);
     return true;
   } catch (const EAssemblerError& error) {
     Errors << error.what() << "\n";
