@@ -1,8 +1,7 @@
 #include "asm/unit_TredcodeAssemblerCommandLine_version_001.h"
 
-#include <limits>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -11,7 +10,7 @@
 #include "asm/unit_TloadFileWriter_version_001.h"
 #include "core/unit_Exception_version_001.h"
 #include "core/unit_NumberText_version_001.h"
-#include "system/unit_TFileAccess_version_001.h"
+#include "system/unit_TfileStore_version_001.h"
 #include "velderan_version.h"
 
 namespace {
@@ -150,8 +149,7 @@ bool TredcodeAssemblerCommandLine::AssembleOne(const std::string& path) {
     if (standardStreams) {
       source.assign(std::istreambuf_iterator<char>(Input), std::istreambuf_iterator<char>());
     } else {
-      std::ifstream stream = OpenFileForReading(path);
-      source.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+      source = TfileStore::ReadAll(path);
     }
     std::vector<std::string> warnings;
     const std::string loadText = AssembleRedcodeToLoadText(source, displayName, Options, &warnings);
@@ -163,13 +161,7 @@ bool TredcodeAssemblerCommandLine::AssembleOne(const std::string& path) {
     const fs::path target =
         (OutputDirectory.empty() ? fs::path(path).parent_path() : fs::path(OutputDirectory)) /
         (fs::path(path).stem().string() + ".load");
-    std::ofstream stream = CreateFileForWriting(target);
-    stream << loadText;
-    stream.close();
-    if (!stream) {
-      Errors << displayName << ": error: cannot write " << target.string() << "\n";
-      return false;
-    }
+    TfileStore::WriteAtomically(target, loadText);
     return true;
   } catch (const EAssemblerError& error) {
     Errors << error.what() << "\n";
