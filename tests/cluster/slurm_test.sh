@@ -21,6 +21,8 @@ skip() {
   echo "skipped: $*"
   exit 77
 }
+# The daemons are in sbin, which a root shell need not have on its PATH.
+PATH=$PATH:/usr/sbin:/sbin
 [ "$(id -u)" -eq 0 ] || skip "the Slurm daemons run as root here; run the test as root (.ci/run does)"
 missing=()
 for command in munged munge slurmctld slurmd sbatch squeue scontrol scancel sinfo; do
@@ -40,7 +42,7 @@ mark=VELDERAN_SLURM_TEST=$work
 daemons=()
 passed=0
 
-log() { echo "-- $*"; }
+log() { echo "-- ${SECONDS}s: $*"; }
 fail() {
   echo "FAIL: $*"
   exit 1
@@ -58,6 +60,7 @@ cleanup() {
     done
   fi
   local pid i
+  echo "-- ${SECONDS}s: stopping the jobs and daemons"
   for ((i = ${#daemons[@]} - 1; i >= 0; i--)); do kill -TERM "${daemons[i]}" 2>/dev/null; done
   for ((i = 0; i < 40; i++)); do
     alive=0
@@ -67,13 +70,13 @@ cleanup() {
   done
   for pid in "${daemons[@]}"; do kill -KILL "$pid" 2>/dev/null; done
   # slurmstepd outlives slurmd by design: end any step or job process left.
-  local entry
-  for entry in /proc/[0-9]*; do
-    pid=${entry#/proc/}
-    [ "$pid" = $$ ] && continue
-    { tr '\0' '\n' <"$entry/environ"; } 2>/dev/null | grep -qxF "$mark" && kill -KILL "$pid" 2>/dev/null
+  local environ
+  for environ in $(grep -lzxF "$mark" /proc/[0-9]*/environ 2>/dev/null); do
+    pid=${environ#/proc/}
+    kill -KILL "${pid%/environ}" 2>/dev/null
   done
   wait 2>/dev/null
+  echo "-- ${SECONDS}s: stopped"
   if [ $passed -ne 1 ]; then
     for file in "$work"/*.log "$work"/run/*/logs/*; do
       [ -f "$file" ] || continue
@@ -84,6 +87,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# Every wait below gives up at this point, well inside CTest's TIMEOUT, so
+# that the clean-up always gets to stop the daemons.
+deadline=$((SECONDS + 200))
+in_time() { ((SECONDS < deadline)); }
 
 # Two free ports next to each other for slurmctld and slurmd.
 listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
@@ -135,7 +143,7 @@ env "$mark" munged --foreground --socket="$work/munge.sock" --key-file="$work/mu
   --pid-file="$work/munged.pid" --seed-file="$work/munged.seed" --log-file="$work/munged.log" \
   >"$work/munged.log" 2>&1 &
 daemons+=($!)
-for ((i = 0; i < 40; i++)); do
+while in_time; do
   [ -S "$work/munge.sock" ] && break
   sleep 0.25
 done
@@ -144,7 +152,7 @@ env "$mark" slurmctld -D -c -f "$SLURM_CONF" >"$work/slurmctld.out.log" 2>&1 &
 daemons+=($!)
 env "$mark" slurmd -D -N "$node" -f "$SLURM_CONF" >"$work/slurmd.out.log" 2>&1 &
 daemons+=($!)
-for ((i = 0; i < 120; i++)); do
+while in_time; do
   [ "$(client sinfo -h -N -o %T 2>/dev/null)" = idle ] && break
   sleep 0.25
 done
@@ -152,12 +160,12 @@ done
 
 # Waits until none of the jobs IDS (array jobs with all their tasks) is queued.
 wait_gone() {
-  local ids=$1 i
-  for ((i = 0; i < 480; i++)); do
+  local ids=$1
+  while in_time; do
     [ -z "$(client squeue -h -j "$ids" -o %i 2>/dev/null)" ] && return 0
     sleep 0.25
   done
-  fail "jobs $ids still queued after 120 s"
+  fail "jobs $ids still queued at ${SECONDS}s"
 }
 # "TASK STATE" per task of the array job ID, in task order; "STATE" of a job.
 task_states() {
@@ -203,7 +211,7 @@ client scontrol release "$waiting"
 wait_gone "$array"
 [ "$(task_states "$array")" = "0 COMPLETED 1 COMPLETED 3 COMPLETED " ] ||
   fail "array tasks: $(task_states "$array")"
-for ((i = 0; i < 120; i++)); do
+while in_time; do
   reason=$(client squeue -h -j "$waiting" -o %r)
   [ "$reason" = DependencyNeverSatisfied ] && break
   sleep 0.25
@@ -234,4 +242,5 @@ same second/standings.txt single.txt "standings after the rerun differ from one 
 same second/results.json single.json "JSON after the rerun differs from one run"
 
 passed=1
+log "done"
 echo "passed"
