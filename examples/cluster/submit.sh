@@ -9,11 +9,11 @@
 #       named from the current directory; SEED is drawn when not given
 #   submit.sh rerun DIR [TASKS]
 #       plays the shards TASKS again (a Slurm array range: 2, 1,3 or 0-7;
-#       default: every shard whose part is missing) and merges after them,
-#       in place of the merge job still waiting in DIR/jobs
+#       default: every shard whose part is missing or partial) and merges
+#       after them, in place of the merge job still waiting in DIR/jobs
 #   submit.sh merge DIR
-#       merges now, whatever is finished: lists the missing pairings, or
-#       writes the standings when every part is there
+#       merges now, whatever is finished: names a missing pairing or a
+#       partial part, or writes the standings when every part is there
 #
 # DIR must be on a file system that every node sees. Other sbatch options
 # come from sbatch's environment (SBATCH_PARTITION, SBATCH_ACCOUNT,
@@ -112,10 +112,13 @@ rerun() {
   if [ -z "$tasks" ]; then
     local shards index missing=()
     shards=$(<"$dir/shards")
+    local part
     for ((index = 0; index < shards; index++)); do
-      [ -f "$dir/parts/part$index.json" ] || missing+=("$index")
+      part=$dir/parts/part$index.json
+      # A task stopped while playing writes a part marked partial.
+      if [ ! -f "$part" ] || grep -q '"partial": *true' "$part"; then missing+=("$index"); fi
     done
-    [ ${#missing[@]} -gt 0 ] || die "every part is in $dir/parts: submit.sh merge $dir merges them"
+    [ ${#missing[@]} -gt 0 ] || die "every part is in $dir/parts and complete: submit.sh merge $dir merges them"
     tasks=$(IFS=,; echo "${missing[*]}")
   fi
   # A merge after a failed array waits forever (unless the scheduler

@@ -6,7 +6,8 @@
 # the same standings, JSON and report as one run with the same seed; a second
 # run with one task cancelled must leave its merge waiting, a merge submitted
 # anyway must refuse with the missing pairing and write no standings, and a
-# rerun of the missing shard must then merge into the standings of one run.
+# rerun of the missing shard and of one left partial must then merge into the
+# standings of one run.
 # Every daemon and job step it started is stopped on exit, even on failure.
 #
 #   slurm_test.sh VELDERAN_TOURNAMENT SOURCE_DIR
@@ -224,18 +225,21 @@ env "$mark" "$submit" merge second
 merge=$(last_job second merge)
 wait_gone "$merge"
 [ "$(job_state "$merge")" = FAILED ] || fail "merge of three parts: $(job_state "$merge")"
-grep -q '^velderan-tournament: pairing [0-9]* is missing: the parts hold [0-9]* of 10 pairings$' \
+# Shard 2 of 4 holds pairings 2 and 6 of the ten.
+grep -qxF 'velderan-tournament: pairing 2 is missing: the parts hold 8 of 10 pairings' \
   second/logs/merge-"$merge".out || fail "merge of three parts did not name the missing pairing"
 for output in standings.txt results.json report.html; do
   [ ! -e "second/$output" ] || fail "a refused merge wrote $output"
 done
 
-log "rerunning the missing shard, then the merge"
+log "rerunning the missing shard and a partial one, then the merge"
+# As a task stopped while playing leaves its part.
+sed -i 's/"partial": false/"partial": true/' second/parts/part0.json
 env "$mark" "$submit" rerun second
 array=$(last_job second shards)
 merge=$(last_job second merge)
 wait_gone "$array,$merge"
-[ "$(task_states "$array")" = "2 COMPLETED " ] || fail "rerun tasks: $(task_states "$array")"
+[ "$(task_states "$array")" = "0 COMPLETED 2 COMPLETED " ] || fail "rerun tasks: $(task_states "$array")"
 [ "$(job_state "$waiting")" = CANCELLED ] || fail "the merge left waiting: $(job_state "$waiting")"
 [ "$(job_state "$merge")" = COMPLETED ] || fail "merge after the rerun: $(job_state "$merge")"
 same second/standings.txt single.txt "standings after the rerun differ from one run"
