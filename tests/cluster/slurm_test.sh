@@ -159,11 +159,13 @@ while in_time; do
 done
 [ "$(client sinfo -h -N -o %T 2>/dev/null)" = idle ] || fail "the node did not come up idle"
 
-# Waits until none of the jobs IDS (array jobs with all their tasks) is queued.
+# Waits until none of the jobs IDS (array jobs with all their tasks) is
+# queued, or all that are wait for jobs that failed and so will never start.
 wait_gone() {
-  local ids=$1
+  local ids=$1 queued
   while in_time; do
-    [ -z "$(client squeue -h -j "$ids" -o %i 2>/dev/null)" ] && return 0
+    queued=$(client squeue -h -j "$ids" -o '%T %r' 2>/dev/null | grep -vx 'PENDING DependencyNeverSatisfied' || true)
+    [ -z "$queued" ] && return 0
     sleep 0.25
   done
   fail "jobs $ids still queued at ${SECONDS}s"
