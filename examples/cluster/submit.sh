@@ -17,7 +17,7 @@
 #
 # DIR must be on a file system that every node sees. Other sbatch options
 # come from sbatch's environment (SBATCH_PARTITION, SBATCH_ACCOUNT,
-# SBATCH_TIMELIMIT, SBATCH_HOLD, ...); the program is $VELDERAN_TOURNAMENT,
+# SBATCH_TIMELIMIT, ...); the program is $VELDERAN_TOURNAMENT,
 # else velderan-tournament on the PATH. The jobs' ids are appended to
 # DIR/jobs ("shards ID" and "merge ID" lines); logs go to DIR/logs/.
 set -euo pipefail
@@ -78,6 +78,7 @@ start() {
   [ $# -ge 2 ] || usage
   [[ $shards =~ ^[1-9][0-9]*$ ]] || die "-n: '$shards' is not a number of shards"
   [[ $cpus =~ ^[1-9][0-9]*$ ]] || die "-c: '$cpus' is not a number of CPUs"
+  [[ -z $seed || $seed =~ ^[0-9]+$ ]] || die "-s: '$seed' is not a seed (a whole number)"
   [ -n "$seed" ] || seed=$(od -An -N8 -tu8 /dev/urandom | tr -d ' ')
   local dir=$1
   shift
@@ -104,7 +105,7 @@ start() {
 }
 
 rerun() {
-  [ $# -ge 1 ] && [ $# -le 2 ] || usage
+  if [ $# -lt 1 ] || [ $# -gt 2 ]; then usage; fi
   local dir
   dir=$(cd "$1" && pwd) || die "$1: no such run directory"
   [ -f "$dir/arguments" ] || die "$dir: not a run of submit.sh start"
@@ -122,14 +123,21 @@ rerun() {
     tasks=$(IFS=,; echo "${missing[*]}")
   fi
   # A merge after a failed array waits forever (unless the scheduler
-  # cancelled it): the new merge waits for this rerun instead.
-  local waiting
+  # cancelled it): the new merge waits for this rerun instead, and for the
+  # tasks of earlier arrays still queued or running, whatever their end.
+  local waiting queued earlier=() id
   mapfile -t waiting < <(sed -n 's/^merge //p' "$dir/jobs")
   [ ${#waiting[@]} -eq 0 ] || scancel --state=PENDING "${waiting[@]}" 2>/dev/null || true
-  local array merge
+  queued=$(squeue -h -u "$(id -un)" -o %F) || die "squeue failed"
+  while read -r id; do
+    grep -qxF "$id" <<<"$queued" && earlier+=("$id")
+  done < <(sed -n 's/^shards //p' "$dir/jobs")
+  local array merge dependency
   array=$(submit_shards "$dir" "$tasks")
-  merge=$(submit_merge "$dir" "afterok:$array")
-  echo "shards $array (tasks $tasks), merge $merge after them into $dir"
+  dependency=afterok:$array
+  for id in "${earlier[@]}"; do dependency+=,afterany:$id; done
+  merge=$(submit_merge "$dir" "$dependency")
+  echo "shards $array (tasks $tasks), merge $merge after them${earlier[*]:+ and after ${earlier[*]}} into $dir"
 }
 
 merge_now() {

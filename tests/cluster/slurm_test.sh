@@ -5,15 +5,16 @@
 # cgroups). A round robin of our warriors in four array tasks must merge into
 # the same standings, JSON and report as one run with the same seed; a second
 # run with one task cancelled must leave its merge waiting, a merge submitted
-# anyway must refuse with the missing pairing and write no standings, and a
-# rerun of the missing shard and of one left partial must then merge into the
-# standings of one run.
+# anyway must refuse with the missing pairing and write no standings, and
+# reruns of the missing shard and of one left partial must then merge into the
+# standings of one run, the last merge waiting for every earlier rerun.
 # Every daemon and job step it started is stopped on exit, even on failure.
 #
 #   slurm_test.sh VELDERAN_TOURNAMENT SOURCE_DIR
 #
 # Status 77 (skip, with the reason) when not root or without the packages.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "FAIL: line ${BASH_LINENO[*]} $LINENO: $BASH_COMMAND (status $?)"' ERR
 
 tool=$1 source=$2
 submit=$source/examples/cluster/submit.sh
@@ -52,6 +53,7 @@ fail() {
 client() { timeout 30 "$@"; }
 
 cleanup() {
+  trap - ERR
   set +e
   if [ -f "$SLURM_CONF" ] && client scontrol ping >/dev/null 2>&1; then
     client scancel --full --quiet --user=root 2>/dev/null
@@ -205,12 +207,14 @@ same first/results.json single.json "merged JSON differs from one run"
 same first/report.html single.html "merged report differs from one run"
 
 log "four shards, task 2 cancelled before it starts"
-SBATCH_HOLD=1 env "$mark" "$submit" start -n 4 -s 2026 second "${settings[@]}" warriors
+# Jobs submitted to a partition that is down wait until it is up again.
+partition() { client scontrol update PartitionName=velderan State="$1"; }
+partition DOWN
+env "$mark" "$submit" start -n 4 -s 2026 second "${settings[@]}" warriors
 array=$(last_job second shards)
 waiting=$(last_job second merge)
 client scancel "${array}_2"
-client scontrol release "$array"
-client scontrol release "$waiting"
+partition UP
 wait_gone "$array"
 [ "$(task_states "$array")" = "0 COMPLETED 1 COMPLETED 3 COMPLETED " ] ||
   fail "array tasks: $(task_states "$array")"
@@ -234,18 +238,30 @@ for output in standings.txt results.json report.html; do
   [ ! -e "second/$output" ] || fail "a refused merge wrote $output"
 done
 
-log "rerunning the missing shard and a partial one, then the merge"
+log "rerunning the missing and the partial shard, and shard 0 again while that rerun waits"
 # As a task stopped while playing leaves its part.
 sed -i 's/"partial": false/"partial": true/' second/parts/part0.json
+partition DOWN
 env "$mark" "$submit" rerun second
+held=$(last_job second shards)
+replaced=$(last_job second merge)
+client scontrol hold "$held"
+env "$mark" "$submit" rerun second 0
 array=$(last_job second shards)
 merge=$(last_job second merge)
-wait_gone "$array,$merge"
-[ "$(task_states "$array")" = "0 COMPLETED 2 COMPLETED " ] || fail "rerun tasks: $(task_states "$array")"
-[ "$(job_state "$waiting")" = CANCELLED ] || fail "the merge left waiting: $(job_state "$waiting")"
-[ "$(job_state "$merge")" = COMPLETED ] || fail "merge after the rerun: $(job_state "$merge")"
-same second/standings.txt single.txt "standings after the rerun differ from one run"
-same second/results.json single.json "JSON after the rerun differs from one run"
+partition UP
+# The last merge waits for the held rerun too: without it, part 2 is missing.
+wait_gone "$array"
+client scontrol release "$held"
+wait_gone "$held,$merge"
+[ "$(task_states "$held")" = "0 COMPLETED 2 COMPLETED " ] || fail "first rerun: $(task_states "$held")"
+[ "$(task_states "$array")" = "0 COMPLETED " ] || fail "second rerun: $(task_states "$array")"
+for job in "$waiting" "$replaced"; do
+  [ "$(job_state "$job")" = CANCELLED ] || fail "merge $job left waiting: $(job_state "$job")"
+done
+[ "$(job_state "$merge")" = COMPLETED ] || fail "merge after the reruns: $(job_state "$merge")"
+same second/standings.txt single.txt "standings after the reruns differ from one run"
+same second/results.json single.json "JSON after the reruns differs from one run"
 
 passed=1
 log "done"
