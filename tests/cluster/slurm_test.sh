@@ -14,7 +14,13 @@
 #
 # Status 77 (skip, with the reason) when not root or without the packages.
 set -Eeuo pipefail
-trap 'echo "FAIL: line ${BASH_LINENO[*]} $LINENO: $BASH_COMMAND (status $?)"' ERR
+# A command that fails outside a test of its status ends the run: say which.
+failed_command() {
+  local status=$1 line=${BASH_LINENO[1]:-0}
+  ((line > 0)) || line=${BASH_LINENO[0]}
+  echo "FAIL: line $line: $BASH_COMMAND (status $status)"
+}
+trap 'failed_command $?' ERR
 
 tool=$1 source=$2
 submit=$source/examples/cluster/submit.sh
