@@ -350,7 +350,8 @@ class TpageWriter {
       Add("</h3><p class=\"meta\">");
       std::string meta = profile != nullptr ? Plural(profile->Rounds, "round", "rounds") + " played" : "no round played";
       if (View.Warriors[w].Length > 0) meta += " \xC2\xB7 " + Plural(View.Warriors[w].Length, "instruction", "instructions");
-      if (View.Warriors[w].Role == "opponent") meta += " \xC2\xB7 opponent";
+      if (View.Warriors[w].Role == kWarriorRoleNames[static_cast<int>(TwarriorRole::Opponent)])
+        meta += " \xC2\xB7 opponent";
       Text(meta);
       Add("</p></header>\n");
       if (profile == nullptr) {

@@ -21,7 +21,7 @@
 struct TreportWarrior {
   std::string Name;
   std::string File;
-  std::string Role;  // "entrant" or "opponent"
+  std::string Role;  // one of kWarriorRoleNames
   int64_t Length = 0;
 };
 
