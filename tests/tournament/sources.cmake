@@ -6,5 +6,6 @@ list(APPEND VELDERAN_DIR_SOURCES
   unit_TtournamentReport_version_001_test.cpp
   unit_TtournamentRunner_version_001_test.cpp
   unit_TtournamentWarriorLoader_version_001_test.cpp
+  golden_seeded_tournament_test.cpp
   velderan_tournament_tool_test.cpp
 )
