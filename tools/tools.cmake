@@ -1,7 +1,8 @@
 # Companion programs.
 #
 # Their libraries come from Debian packages: CLI11 (libcli11-dev) for command
-# lines and nlohmann/json (nlohmann-json3-dev) for JSON. velderan itself needs
+# lines, nlohmann/json (nlohmann-json3-dev) for JSON and SQLite
+# (libsqlite3-dev) for velderan-hill's database. velderan itself needs
 # neither, so a machine without them still builds and runs it: a companion
 # program whose library is missing is left out, with one line saying so.
 
@@ -19,6 +20,8 @@ function(velderan_add_program name)
         list(APPEND missing libcli11-dev)
       elseif(library STREQUAL "nlohmann_json::nlohmann_json")
         list(APPEND missing nlohmann-json3-dev)
+      elseif(library STREQUAL "SQLite::SQLite3")
+        list(APPEND missing libsqlite3-dev)
       else()
         list(APPEND missing ${library})
       endif()
@@ -37,6 +40,9 @@ endfunction()
 velderan_add_program(velderan-settings tools/velderan_settings.cpp LINK velderan_options CLI11::CLI11)
 velderan_add_program(velderan-tournament tools/velderan_tournament.cpp
                      LINK velderan_tournament CLI11::CLI11 nlohmann_json::nlohmann_json)
+
+velderan_add_program(velderan-hill tools/velderan_hill.cpp
+                     LINK velderan_hill CLI11::CLI11 nlohmann_json::nlohmann_json SQLite::SQLite3)
 
 if(TARGET velderan_asm AND EXISTS ${PROJECT_SOURCE_DIR}/tools/velderan_asm.cpp)
   velderan_add_program(velderan-asm tools/velderan_asm.cpp LINK velderan_asm)
