@@ -168,6 +168,11 @@ int ThillCommandLine::Run(const std::vector<std::string>& arguments) {
   jobsOption(verify);
 
   try {
+    static const std::vector<std::string> kCommands = {"init", "challenge", "standings", "history", "verify"};
+    if (!arguments.empty() && !arguments.front().empty() && arguments.front()[0] != '-' &&
+        std::find(kCommands.begin(), kCommands.end(), arguments.front()) == kCommands.end())
+      throw CLI::ValidationError("'" + arguments.front() +
+                                 "' is not a command: init, challenge, standings, history or verify");
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
