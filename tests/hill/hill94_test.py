@@ -2,7 +2,7 @@
 """A hill of published warriors built by velderan-hill, checked from outside.
 
 Twenty warriors of ../shared/warriors/hill94 challenge a new hill of size 20
-one by one; a twenty-first pushes one off, which then returns. Checked:
+one by one; more follow until one pushes a member off, which then returns. Checked:
 the standings equal those computed here from the members' pairings as
 recorded in the database (read with Python's own sqlite3), the returning
 warrior plays no pairing, and verify --sample 50 finds no difference.
@@ -18,7 +18,7 @@ import sys
 import tempfile
 import time
 
-CHALLENGERS = 21
+CHALLENGERS = 21  # at least; more until a member (not the challenger) is pushed off
 
 
 def run(tool, *arguments):
@@ -56,6 +56,18 @@ def standings_from_database(path):
             for i, r in enumerate(rows)]
 
 
+def check_standings(tool, hill):
+    """The printed standings, checked against those computed from the database."""
+    printed = json.loads(run(tool, "standings", hill, "--format", "json"))["standings"]
+    shown = [(r["rank"], r["name"], round(r["score"], 6), r["wins"], r["losses"], r["ties"], r["age"])
+             for r in printed]
+    expected = standings_from_database(hill)
+    if shown != expected:
+        sys.exit("FAIL: standings differ from the recorded pairings:\n" + "\n".join(
+            f"{a} | {b}" for a, b in zip(shown, expected)))
+    return shown
+
+
 def main():
     tool, source = sys.argv[1], sys.argv[2]
     folder = os.path.join(source, "..", "shared", "warriors", "hill94")
@@ -66,7 +78,6 @@ def main():
     if len(warriors) < CHALLENGERS:
         print("skipped: ../shared not found (hill94 holds fewer than 21 sources)")
         return 77
-    warriors = warriors[:CHALLENGERS]
     with tempfile.TemporaryDirectory() as work:
         hill = os.path.join(work, "hill94.db")
         run(tool, "init", hill, "--size", "20", "--seed", "94")
@@ -74,19 +85,27 @@ def main():
         played = recalled = 0
         pushed = None
         names = {}
+        challenges = 0
         for number, warrior in enumerate(warriors, 1):
             outcome = json.loads(run(tool, "challenge", hill, warrior, "--format", "json"))["challenges"][0]
             names[warrior] = outcome["name"]
+            challenges += 1
             played += outcome["played"]
             recalled += outcome["recalled"]
             if number <= 20 and outcome["pushed_off"]:
                 sys.exit(f"FAIL: challenge {number} pushed off {outcome['pushed_off']} from a hill of size 20")
-            if number == 21:
-                if len(outcome["pushed_off"]) != 1:
-                    sys.exit(f"FAIL: the 21st challenge pushed off {outcome['pushed_off']}")
+            if number == 20:
+                check_standings(tool, hill)
+                print("after 20 challenges: the standings equal those of the members' recorded pairings")
+            if number > 20 and len(outcome["pushed_off"]) != 1:
+                sys.exit(f"FAIL: challenge {number} pushed off {outcome['pushed_off']}")
+            if number > 20 and outcome["pushed_off"][0] != outcome["name"]:
                 pushed = outcome["pushed_off"][0]
+                break
+        if pushed is None:
+            sys.exit("FAIL: no member was ever pushed off")
         built = time.monotonic() - start
-        print(f"21 challenges: {played} pairings played, {recalled} recalled, {built:.1f} s")
+        print(f"{challenges} challenges: {played} pairings played, {recalled} recalled, {built:.1f} s")
 
         # The pushed-off warrior returns: every pairing is recalled.
         returning = [w for w in warriors if names.get(w) == pushed]
@@ -97,13 +116,7 @@ def main():
         if again["played"] != 0 or again["recalled"] != 20:
             sys.exit("FAIL: the returning warrior played again")
 
-        printed = json.loads(run(tool, "standings", hill, "--format", "json"))["standings"]
-        shown = [(r["rank"], r["name"], round(r["score"], 6), r["wins"], r["losses"], r["ties"], r["age"])
-                 for r in printed]
-        expected = standings_from_database(hill)
-        if shown != expected:
-            sys.exit("FAIL: standings differ from the recorded pairings:\n" + "\n".join(
-                f"{a} | {b}" for a, b in zip(shown, expected)))
+        shown = check_standings(tool, hill)
         print(f"standings of {len(shown)} members equal those of their recorded pairings; "
               f"top: {shown[0][1]} {shown[0][2]:.2f}")
 
