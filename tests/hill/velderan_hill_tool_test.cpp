@@ -174,8 +174,13 @@ TEST_F(HillTool, VerifyReplaysAndFindsAnAlteredRecord) {
 }
 
 TEST_F(HillTool, ChallengeKilledDuringItsBattlesLeavesTheHillAsItWas) {
-  // Padded imps tie every round to its last cycle: each pairing takes a while.
+  // Padded imps tie every round to its last cycle: each pairing takes a
+  // while (an instrumented build plays some ten times slower).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  Hill("init h.db --size 5 --max-rounds 40 --seed 3");
+#else
   Hill("init h.db --size 5 --max-rounds 250 --seed 3");
+#endif
   Hill("challenge h.db -j 1 imps/imp1.load imps/imp2.load");
   const std::string standings = Hill("standings h.db --format json");
   const std::string history = History("h.db");
