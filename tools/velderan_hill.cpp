@@ -1,12 +1,12 @@
 // velderan-hill: a king of the hill of Core War warriors kept in an SQLite
-// database. The program's logic is in src/hill/. A challenge killed by any
+// database. The program's logic is in src/hill/, its command line in tools/cli/. A challenge killed by any
 // signal leaves the hill as it was (its ranking changes in one transaction
 // at the end), so no signal is caught here.
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "hill/unit_ThillCommandLine_version_001.h"
+#include "cli/unit_ThillCommandLine_version_001.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);

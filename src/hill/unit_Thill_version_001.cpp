@@ -1,6 +1,5 @@
 #include "hill/unit_Thill_version_001.h"
 
-#include <CLI/CLI.hpp>
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,25 +76,15 @@ void ParseCounters(const std::string& text, TpairingSide& side) {
     if (!(in >> counter)) counter = 0;
 }
 
-// The stored settings back into settings, through the options that wrote
-// them, so that both use one definition of names and ranges.
+// The stored settings back into settings, through the table that wrote
+// them, so that both use one definition of keys and ranges.
 void SettingsFromValues(const std::vector<TsettingValue>& values, TsimulatorSettings& settings) {
-  CLI::App app;
-  TbattleSettingsOptions::AddTo(app, settings);
-  std::vector<std::string> arguments;
   for (const TsettingValue& value : values) {
-    std::string name = "--" + value.Key;
-    std::replace(name.begin(), name.end(), '_', '-');
-    arguments.push_back(name);
-    arguments.push_back(value.IsName ? value.Name : std::to_string(value.Number));
+    const std::string refusal = value.IsName ? TbattleSettingsDescription::Set(settings, value.Key, value.Name)
+                                             : TbattleSettingsDescription::Set(settings, value.Key, value.Number);
+    if (!refusal.empty()) throw EhillError("the stored battle settings cannot be read: " + refusal);
   }
-  std::reverse(arguments.begin(), arguments.end());
-  try {
-    app.parse(arguments);
-  } catch (const CLI::ParseError& e) {
-    throw EhillError(std::string("the stored battle settings cannot be read: ") + e.what());
-  }
-  if (const std::string refusal = TbattleSettingsOptions::Check(settings); !refusal.empty())
+  if (const std::string refusal = TbattleSettingsDescription::Check(settings); !refusal.empty())
     throw EhillError("the stored battle settings are refused: " + refusal);
   settings.InstructionSet->LoadPreset(1);
 }

@@ -34,7 +34,7 @@
 
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "hill/unit_TsqliteDatabase_version_001.h"
-#include "options/unit_TbattleSettingsOptions_version_001.h"
+#include "options/unit_TbattleSettingsDescription_version_001.h"
 #include "tournament/unit_TtournamentResult_version_001.h"
 
 class EhillError : public std::runtime_error {
@@ -46,7 +46,7 @@ struct ThillConfig {
   int32_t Size = 20;
   uint64_t Seed = 0;
   bool CPrecedence = false;                // how sources are assembled
-  std::vector<TsettingValue> Settings;     // TbattleSettingsOptions::Describe order
+  std::vector<TsettingValue> Settings;     // TbattleSettingsDescription::Describe order
   std::string Created;                     // UTC, ISO 8601
 };
 
@@ -144,7 +144,7 @@ class Thill {
   // The key of a pair of warrior hashes, 0 .. 2^63-1: FNV-1a over both.
   static int64_t PairKey(const std::string& firstHash, const std::string& secondHash);
   // Points × 100 / rounds, 0 without rounds.
-  static double Score(int64_t points, int64_t rounds) { return TbattleSettingsOptions::HillScore(points, rounds); }
+  static double Score(int64_t points, int64_t rounds) { return TbattleSettingsDescription::HillScore(points, rounds); }
 
  private:
   // The members now, with their cells, in order of arrival.

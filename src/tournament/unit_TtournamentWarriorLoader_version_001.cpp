@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -12,8 +11,9 @@
 #include "core/unit_Exception_version_001.h"
 #include "core/unit_TSimulatorWarrior_version_001.h"
 #include "loader/unit_TsimpleRedcodeParser_version_001.h"
-#include "options/unit_TbattleSettingsOptions_version_001.h"
+#include "options/unit_TbattleSettingsDescription_version_001.h"
 #include "system/unit_TFileAccess_version_001.h"
+#include "system/unit_TfileStore_version_001.h"
 
 namespace fs = std::filesystem;
 
@@ -113,11 +113,9 @@ bool TtournamentWarriorLoader::Load(const std::string& file, const TsimulatorSet
   std::vector<std::string> lines;
   try {
     if (LowerExtension(file) == ".red") {
-      std::ifstream source = OpenFileForReading(file);
-      const std::string text((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
-      if (source.bad()) throw EFileError("Cannot read file \"" + file + "\"");
+      const std::string text = TfileStore::ReadAll(file);
       lines = SplitLines(AssembleRedcodeToLoadText(
-          text, file, TbattleSettingsOptions::AssemblerOptions(settings, warriorCount, cPrecedence), &warnings));
+          text, file, TbattleSettingsDescription::AssemblerOptions(settings, warriorCount, cPrecedence), &warnings));
     } else {
       lines = ReadTextFileLines(file);
     }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "hill/unit_Thill_version_001.h"
-#include "options/unit_TbattleSettingsOptions_version_001.h"
+#include "options/unit_TbattleSettingsDescription_version_001.h"
 #include "support/TTempDirectory.h"
 #include "tournament/tournament_warriors.h"
 #include "tournament/unit_TtournamentWarriorLoader_version_001.h"
@@ -29,7 +29,7 @@ class HillFixture : public testing::Test {
     ThillConfig config;
     config.Size = size;
     config.Seed = seed;
-    config.Settings = TbattleSettingsOptions::Describe(settings);
+    config.Settings = TbattleSettingsDescription::Describe(settings);
     Thill::Create(PathOf(name), config);
     return PathOf(name);
   }

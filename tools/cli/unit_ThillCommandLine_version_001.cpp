@@ -1,4 +1,4 @@
-#include "hill/unit_ThillCommandLine_version_001.h"
+#include "cli/unit_ThillCommandLine_version_001.h"
 
 #include <CLI/CLI.hpp>
 
@@ -13,6 +13,7 @@
 #include "core/unit_Exception_version_001.h"
 #include "hill/unit_ThillReport_version_001.h"
 #include "hill/unit_Thill_version_001.h"
+#include "options/unit_TbattleSettingsDescription_version_001.h"
 #include "options/unit_TbattleSettingsOptions_version_001.h"
 #include "report/unit_TtournamentHtmlReport_version_001.h"
 #include "system/unit_TFileAccess_version_001.h"
@@ -189,7 +190,7 @@ int ThillCommandLine::Run(const std::vector<std::string>& arguments) {
   try {
     if (init->parsed()) {
       if (settings.BattleType != 0) throw TUsageError{"a hill plays duels: --battle-type multi does not apply"};
-      if (const std::string refusal = TbattleSettingsOptions::Check(settings); !refusal.empty())
+      if (const std::string refusal = TbattleSettingsDescription::Check(settings); !refusal.empty())
         throw TUsageError{refusal};
       if (2 * WarriorMemoryEstimate(settings) > kWarriorMemoryBudget)
         throw TUsageError{"a duel would pass the memory limit of " + std::to_string(kWarriorMemoryBudget >> 20) +
@@ -198,7 +199,7 @@ int ThillCommandLine::Run(const std::vector<std::string>& arguments) {
       config.Size = size;
       config.Seed = seedGiven ? seed : DrawSeed();
       config.CPrecedence = cPrecedence;
-      config.Settings = TbattleSettingsOptions::Describe(settings);
+      config.Settings = TbattleSettingsDescription::Describe(settings);
       Thill::Create(hillPath, config);
       Output << hillPath << ": a new hill of size " << size << ", seed " << config.Seed << '\n';
       return kSuccess;

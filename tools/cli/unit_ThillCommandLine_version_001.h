@@ -8,8 +8,8 @@
 //
 // Exit status: 0 on success, 1 for any error (one line each; a challenger
 // refused, a difference found by verify). Owned by main(); one thread.
-#ifndef VELDERAN_HILL_UNIT_THILLCOMMANDLINE_VERSION_001_H_
-#define VELDERAN_HILL_UNIT_THILLCOMMANDLINE_VERSION_001_H_
+#ifndef VELDERAN_TOOLS_CLI_UNIT_THILLCOMMANDLINE_VERSION_001_H_
+#define VELDERAN_TOOLS_CLI_UNIT_THILLCOMMANDLINE_VERSION_001_H_
 
 #include <ostream>
 #include <string>
@@ -33,4 +33,4 @@ class ThillCommandLine {
   std::ostream& Errors;
 };
 
-#endif  // VELDERAN_HILL_UNIT_THILLCOMMANDLINE_VERSION_001_H_
+#endif  // VELDERAN_TOOLS_CLI_UNIT_THILLCOMMANDLINE_VERSION_001_H_
