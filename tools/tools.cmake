@@ -1,7 +1,8 @@
 # Companion programs.
 #
 # Their libraries come from Debian packages: CLI11 (libcli11-dev) for command
-# lines and nlohmann/json (nlohmann-json3-dev) for JSON. velderan itself needs
+# lines, nlohmann/json (nlohmann-json3-dev) for JSON and SQLite
+# (libsqlite3-dev) for velderan-hill's database. velderan itself needs
 # neither, so a machine without them still builds and runs it: a companion
 # program whose library is missing is left out, with one line saying so.
 
@@ -19,6 +20,8 @@ function(velderan_add_program name)
         list(APPEND missing libcli11-dev)
       elseif(library STREQUAL "nlohmann_json::nlohmann_json")
         list(APPEND missing nlohmann-json3-dev)
+      elseif(library STREQUAL "SQLite::SQLite3")
+        list(APPEND missing libsqlite3-dev)
       else()
         list(APPEND missing ${library})
       endif()
@@ -36,7 +39,7 @@ endfunction()
 
 # The programs' command-line glue, which only programs (and their tests)
 # link: the battle settings as CLI11 options (src/options/) and the
-# tournament program's wiring (tools/cli/, included as "cli/...").
+# tournament and hill programs' wiring (tools/cli/, included as "cli/...").
 if(TARGET CLI11::CLI11)
   set(VELDERAN_DIR_SOURCES)
   set(VELDERAN_OPTIONS_CLI_SOURCES)
@@ -50,11 +53,20 @@ if(TARGET CLI11::CLI11)
     target_link_libraries(velderan_tournament_cli PUBLIC velderan_tournament velderan_report velderan_options_cli
                           PRIVATE velderan_warnings)
   endif()
+  if(TARGET velderan_hill AND TARGET velderan_report)
+    add_library(velderan_hill_cli STATIC tools/cli/unit_ThillCommandLine_version_001.cpp)
+    target_include_directories(velderan_hill_cli PUBLIC tools)
+    target_link_libraries(velderan_hill_cli PUBLIC velderan_hill velderan_report velderan_options_cli
+                          PRIVATE velderan_warnings)
+  endif()
 endif()
 
 velderan_add_program(velderan-settings tools/velderan_settings.cpp LINK velderan_options_cli CLI11::CLI11)
 velderan_add_program(velderan-tournament tools/velderan_tournament.cpp
                      LINK velderan_tournament_cli CLI11::CLI11 nlohmann_json::nlohmann_json)
+
+velderan_add_program(velderan-hill tools/velderan_hill.cpp
+                     LINK velderan_hill_cli CLI11::CLI11 nlohmann_json::nlohmann_json SQLite::SQLite3)
 
 if(TARGET velderan_asm AND EXISTS ${PROJECT_SOURCE_DIR}/tools/velderan_asm.cpp)
   velderan_add_program(velderan-asm tools/velderan_asm.cpp LINK velderan_asm)

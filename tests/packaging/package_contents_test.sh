@@ -40,7 +40,10 @@ description=$(field Description)
 [ "$(head -n 1 <<<"$description")" = "console batch simulator for Core War" ] || fail "summary line '$(head -n 1 <<<"$description")'"
 grep -q '^ Velderan runs battles' <<<"$description" || fail "long description missing or malformed: $description"
 depends=$(field Depends | tr ',' '\n' | awk '{print $1}')
-for library in libc6 libstdc++6; do
+libraries=(libc6 libstdc++6)
+# velderan-hill links SQLite: dpkg-shlibdeps must have found it.
+[[ " ${programs[*]} " == *" velderan-hill "* ]] && libraries+=(libsqlite3-0)
+for library in "${libraries[@]}"; do
   grep -qxF "$library" <<<"$depends" || fail "Depends '$(field Depends)' lacks $library"
 done
 

@@ -1,0 +1,245 @@
+// The built velderan-hill program as a user runs it: bad input, the forms
+// of the standings, verify, a challenge killed during its battles, and two
+// challenges started at the same time.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hill/unit_TsqliteDatabase_version_001.h"
+#include "support/TShellCommand.h"
+#include "support/TTempDirectory.h"
+#include "tournament/tournament_warriors.h"
+
+extern char** environ;
+
+namespace {
+
+namespace tw = tournament_warriors;
+
+const std::string kTool = std::string("'") + VELDERAN_HILL_TOOL + "'";
+
+// An imp followed by `padding` cells: a warrior of its own (its own hash)
+// that plays like the imp, so two of them tie every round to the last cycle.
+std::string PaddedImp(int padding) {
+  std::string text = ";redcode\n;name Imp " + std::to_string(padding) + "\n;author tests\nSTART  MOV.I  $0, $1\n";
+  for (int i = 0; i < padding; ++i) text += "       DAT.F  #0, #" + std::to_string(i + 1) + "\n";
+  return text;
+}
+
+class HillTool : public testing::Test {
+ protected:
+  void SetUp() override {
+    tw::WriteAll(Folder.Path() / "w", tw::AllSix());
+    for (int padding = 1; padding <= 3; ++padding)
+      tw::WriteAll(Folder.Path() / "imps", {{"imp" + std::to_string(padding) + ".load", PaddedImp(padding)}});
+  }
+  TShellResult Shell(const std::string& command) const { return RunShellCommand(Folder.Path(), command); }
+  // Runs velderan-hill with `arguments` and expects status 0.
+  std::string Hill(const std::string& arguments) const {
+    const TShellResult result = Shell(kTool + " " + arguments);
+    EXPECT_EQ(result.Status, 0) << arguments << "\n" << result.Output;
+    return result.Output;
+  }
+  // Starts velderan-hill in the test's folder, its output discarded.
+  pid_t Start(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> words = {VELDERAN_HILL_TOOL};
+    for (const std::string& argument : arguments) words.push_back(argument == "HILL" ? Path("h.db") : argument);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, Folder.Path().c_str());
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+  static int Wait(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  }
+  std::string Path(const std::string& name) const { return (Folder.Path() / name).string(); }
+  int64_t PairingCount(const std::string& name) const {
+    TsqliteDatabase database(Path(name), TsqliteDatabase::Tmode::ReadOnly);
+    TsqliteStatement count(database, "SELECT count(*) FROM pairing");
+    return count.Step() ? count.Integer(0) : -1;
+  }
+  // The history without the clock.
+  std::string History(const std::string& name) const {
+    nlohmann::json history = nlohmann::json::parse(Hill("history " + name + " --format json"));
+    for (auto& entry : history["history"]) entry.erase("at");
+    return history["history"].dump(1);
+  }
+  TTempDirectory Folder;
+};
+
+TEST_F(HillTool, BadInputGetsOneLineAndStatusOne) {
+  Hill("init h.db --size 2 --max-rounds 4 --max-cycles 2000 --seed 5");
+  Folder.Write("text.db", std::string(200, 't'));
+  const std::pair<const char*, const char*> rows[] = {
+      {"", "A subcommand is required"},
+      {"init", "hill is required"},
+      {"init h.db", "h.db: already exists; init makes a new hill only"},
+      {"init n.db --size 0", "--size: '0' is not a number from 1 to 100000"},
+      {"init n.db --seed -4", "--seed: '-4' is not a number"},
+      {"init n.db --battle-type multi", "a hill plays duels"},
+      {"init n.db --core-size 1", "CoreSize 1 is outside the accepted range"},
+      {"challenge h.db", "warriors is required"},
+      {"challenge h.db w/missing.red", "w/missing.red: No such file or directory"},
+      {"challenge missing.db w/imp.load", "missing.db"},
+      {"challenge text.db w/imp.load", "text.db: not a hill: not an SQLite database"},
+      {"challenge h.db --jobs 0 w/imp.load", "--jobs: '0' is not a number from 1 to 1024"},
+      {"standings h.db --format xml", "--format: 'xml' is not one of text|csv|json"},
+      {"history h.db --format csv", "--format: 'csv' is not one of text|json"},
+      {"verify h.db --sample -1", "--sample: '-1' is not a number"},
+      {"frobnicate h.db", "'frobnicate' is not a command: init, challenge, standings, history or verify"},
+  };
+  for (const auto& [arguments, message] : rows) {
+    SCOPED_TRACE(arguments);
+    const TShellResult result = Shell(kTool + " " + arguments);
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_NE(result.Output.find(message), std::string::npos) << result.Output;
+    EXPECT_EQ(result.Output.find('\n'), result.Output.size() - 1) << result.Output;
+    EXPECT_EQ(result.Output.rfind("velderan-hill: ", 0), 0u) << result.Output;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "n.db"));
+}
+
+TEST_F(HillTool, ChallengeCountsRefusalsAndStandingsForms) {
+  Hill("init h.db --size 2 --max-rounds 6 --max-cycles 3000 --seed 5");
+  EXPECT_NE(Hill("challenge h.db w/suicide.load w/imp.load w/dwarf.load").find("pairings: 2 played, 0 recalled"),
+            std::string::npos);
+  // Suicide, pushed off by Dwarf, comes back: nothing is played.
+  const nlohmann::json back = nlohmann::json::parse(Hill("challenge h.db w/suicide.load --format json"));
+  EXPECT_EQ(back["challenges"][0]["played"], 0);
+  EXPECT_EQ(back["challenges"][0]["recalled"], 2);
+  EXPECT_EQ(back["challenges"][0]["pushed_off"], nlohmann::json::array({"Suicide"}));
+  // The same cells as a member: refused, status 1, the hill unchanged.
+  tw::WriteAll(Folder.Path(), {{"copy.load", ";redcode\n;name Copy\n;author someone else\nSTART  MOV.I  $0, $1\n"}});
+  const TShellResult copy = Shell(kTool + " challenge h.db copy.load");
+  EXPECT_EQ(copy.Status, 1);
+  EXPECT_NE(copy.Output.find("copy.load: the same cells as Imp, a member of the hill"), std::string::npos)
+      << copy.Output;
+
+  const nlohmann::json json = nlohmann::json::parse(Hill("standings h.db --format json --report page.html"));
+  EXPECT_EQ(json["size"], 2);
+  EXPECT_EQ(json["seed"], "5");
+  EXPECT_EQ(json["challenges"], 4);
+  ASSERT_EQ(json["standings"].size(), 2u);
+  const std::string csv = Hill("standings h.db --format csv");
+  const std::string text = Hill("standings h.db");
+  for (const auto& row : json["standings"]) {
+    const std::string name = row["name"];
+    SCOPED_TRACE(name);
+    EXPECT_EQ(row["author"], "tests");
+    EXPECT_NE(csv.find("," + name + ",tests,"), std::string::npos) << csv;
+    EXPECT_NE(text.find(name), std::string::npos) << text;
+    EXPECT_NE(Folder.Read("page.html").find(name), std::string::npos);
+  }
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);
+  EXPECT_EQ(text.rfind("hill of 2 warriors (size 2) after 4 challenges, seed 5\n\nrank  name", 0), 0u) << text;
+  const std::string history = Hill("history h.db");
+  EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 5) << history;
+}
+
+TEST_F(HillTool, VerifyReplaysAndFindsAnAlteredRecord) {
+  Hill("init h.db --size 4 --max-rounds 6 --max-cycles 3000 --seed 9");
+  Hill("challenge h.db w/imp.load w/dwarf.load w/stunner.red w/paper.red");
+  EXPECT_EQ(Hill("verify h.db"), "verify: 6 of 6 recorded pairings replayed, 0 differences\n");
+  EXPECT_EQ(Hill("verify h.db --sample 2 -j 1"), "verify: 2 of 6 recorded pairings replayed, 0 differences\n");
+  {
+    TsqliteDatabase database(Path("h.db"), TsqliteDatabase::Tmode::ReadWrite);
+    database.Execute("UPDATE pairing SET first_points = first_points + 1 WHERE rowid = (SELECT min(rowid) FROM pairing)");
+  }
+  const TShellResult altered = Shell(kTool + " verify h.db");
+  EXPECT_EQ(altered.Status, 1);
+  EXPECT_NE(altered.Output.find("differs: "), std::string::npos) << altered.Output;
+  EXPECT_NE(altered.Output.find("6 of 6 recorded pairings replayed, 1 difference\n"), std::string::npos)
+      << altered.Output;
+}
+
+TEST_F(HillTool, ChallengeKilledDuringItsBattlesLeavesTheHillAsItWas) {
+  // Padded imps tie every round to its last cycle: each pairing takes a
+  // while (an instrumented build plays some ten times slower).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  Hill("init h.db --size 5 --max-rounds 40 --seed 3");
+#else
+  Hill("init h.db --size 5 --max-rounds 250 --seed 3");
+#endif
+  Hill("challenge h.db -j 1 imps/imp1.load imps/imp2.load");
+  const std::string standings = Hill("standings h.db --format json");
+  const std::string history = History("h.db");
+  const int64_t before = PairingCount("h.db");
+
+  // A challenger with two pairings to play, one at a time: killed once the
+  // first is stored.
+  tw::WriteAll(Folder.Path(), {{"last.load", PaddedImp(3)}});
+  const pid_t challenge = Start({"challenge", "HILL", "-j", "1", "last.load"});
+  bool killed = false;
+  for (int attempt = 0; attempt < 120000 && !killed; ++attempt) {
+    if (waitpid(challenge, nullptr, WNOHANG) == challenge) break;
+    if (PairingCount("h.db") > before) killed = kill(challenge, SIGKILL) == 0;
+    else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(killed) << "the challenge ended before it could be killed: give it longer pairings";
+  EXPECT_TRUE(WIFSIGNALED(Wait(challenge)));
+
+  {
+    TsqliteDatabase database(Path("h.db"), TsqliteDatabase::Tmode::ReadWrite);
+    TsqliteStatement check(database, "PRAGMA integrity_check");
+    ASSERT_TRUE(check.Step());
+    EXPECT_EQ(check.Text(0), "ok");
+  }
+  EXPECT_EQ(Hill("standings h.db --format json"), standings);
+  EXPECT_EQ(History("h.db"), history);
+  // The pairing it finished is kept and recalled by the same challenge run again.
+  const nlohmann::json again = nlohmann::json::parse(Hill("challenge h.db -j 1 last.load --format json"));
+  EXPECT_EQ(again["challenges"][0]["played"].get<int>() + again["challenges"][0]["recalled"].get<int>(), 2);
+  EXPECT_GE(again["challenges"][0]["recalled"].get<int>(), 1);
+}
+
+TEST_F(HillTool, TwoChallengesAtOnceGiveTheHillOfTheirSequence) {
+  for (const char* hill : {"h.db", "sequence.db"}) {
+    Hill(std::string("init ") + hill + " --size 3 --max-rounds 100 --seed 11");
+    Hill(std::string("challenge ") + hill + " w/imp.load w/dwarf.load");
+  }
+  const pid_t first = Start({"challenge", "HILL", "w/sleeper.load"});
+  const pid_t second = Start({"challenge", "HILL", "w/stunner.red"});
+  for (pid_t pid : {first, second}) {
+    const int status = Wait(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  // The same two challenges, one after the other, in the order they committed.
+  const nlohmann::json history = nlohmann::json::parse(Hill("history h.db --format json"));
+  ASSERT_EQ(history["history"].size(), 4u);
+  const bool sleeperFirst = history["history"][2]["name"] == "Sleeper";
+  Hill(std::string("challenge sequence.db ") + (sleeperFirst ? "w/sleeper.load w/stunner.red" : "w/stunner.red w/sleeper.load"));
+  EXPECT_EQ(Hill("standings h.db --format json"), Hill("standings sequence.db --format json"));
+  nlohmann::json a = nlohmann::json::parse(History("h.db")), b = nlohmann::json::parse(History("sequence.db"));
+  // Who played a pairing may differ (each may have played it before the
+  // other committed); the pairings each one met may not.
+  for (nlohmann::json* entries : {&a, &b})
+    for (auto& entry : *entries) {
+      entry["met"] = entry["played"].get<int>() + entry["recalled"].get<int>();
+      entry.erase("played");
+      entry.erase("recalled");
+    }
+  EXPECT_EQ(a, b);
+}
+
+}  // namespace
