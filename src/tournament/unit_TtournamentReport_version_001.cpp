@@ -71,6 +71,18 @@ std::string SettingText(const TsettingValue& setting) {
   throw EtournamentPartError(file + ": " + message);
 }
 
+TjsonValue PairingValue(const TpairingResult& pairing) {
+  TjsonValue sides = TjsonValue::array();
+  for (const TpairingSide& side : pairing.Sides)
+    sides.push_back({{"points", side.Points},
+                     {"wins", side.Wins},
+                     {"losses", side.Losses},
+                     {"ties", side.Ties},
+                     {"counters", side.Counters},
+                     {"detailed_score", side.DetailedScore}});
+  return {{"index", pairing.Index}, {"warriors", pairing.Warriors}, {"rounds", pairing.Rounds}, {"sides", sides}};
+}
+
 }  // namespace
 
 std::vector<std::string> TtournamentReport::CounterNames() {
@@ -152,6 +164,8 @@ std::string TtournamentReport::PairingsCsv(const TtournamentResult& result) {
   return out.str();
 }
 
+std::string TtournamentReport::PairingJson(const TpairingResult& pairing) { return PairingValue(pairing).dump(); }
+
 std::string TtournamentReport::Json(const TtournamentResult& result) {
   TjsonValue document;
   document["format"] = kFormatVersion;
@@ -176,18 +190,7 @@ std::string TtournamentReport::Json(const TtournamentResult& result) {
   document["pairing_count"] = result.PairingCount;
   if (result.ShardCount > 0) document["shard"] = {{"index", result.ShardIndex}, {"count", result.ShardCount}};
   TjsonValue pairings = TjsonValue::array();
-  for (const TpairingResult& pairing : result.Pairings) {
-    TjsonValue sides = TjsonValue::array();
-    for (const TpairingSide& side : pairing.Sides)
-      sides.push_back({{"points", side.Points},
-                       {"wins", side.Wins},
-                       {"losses", side.Losses},
-                       {"ties", side.Ties},
-                       {"counters", side.Counters},
-                       {"detailed_score", side.DetailedScore}});
-    pairings.push_back(
-        {{"index", pairing.Index}, {"warriors", pairing.Warriors}, {"rounds", pairing.Rounds}, {"sides", sides}});
-  }
+  for (const TpairingResult& pairing : result.Pairings) pairings.push_back(PairingValue(pairing));
   document["pairings"] = pairings;
   TjsonValue standings = TjsonValue::array();
   for (const TstandingRow& row : ComputeStandings(result))
