@@ -69,7 +69,7 @@ def test_warrior_from_source(settings):
 def test_source_and_load_file_read_alike(tmp_path, settings):
     source = velderan.Warrior.from_source(SOURCES["dwarf"], settings)
     load = tmp_path / "dwarf.load"
-    load.write_text(";redcode\n;name Dwarf\n" + "\n".join(source.cells) + "\n")
+    load.write_text(";redcode\n;name Dwarf\n;author Us\n" + "\n".join(source.cells) + "\n")
     loaded = velderan.Warrior.from_file(load, settings)
     assert (loaded.hash, loaded.start, loaded.name, loaded.file) == (source.hash, source.start, "Dwarf", str(load))
 
