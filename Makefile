@@ -14,7 +14,7 @@ SOAK_BATTLES ?= 300
 # DESTDIR, when set, is put in front of it.
 PREFIX ?= /usr/local
 
-.PHONY: all build run test test-asan test-tsan bench bench-tournament bench-executor fuzz soak install package clean
+.PHONY: all build run test test-asan test-tsan bench bench-tournament bench-executor bench-python fuzz soak install package clean
 
 all: build
 
@@ -54,6 +54,11 @@ bench: build
 # and for 10, 20 and 40 warriors.
 bench-tournament: build
 	./build/bench/velderan-bench --tournament
+
+# Build, then time the Python module's fight(): the cost of a call beyond its
+# battle, and two threads of fights against one.
+bench-python: build
+	PYTHONPATH=build/python /usr/bin/python3 bench/python_fight.py
 
 # Build, then run the executor micro-benchmarks (Google Benchmark).
 bench-executor:

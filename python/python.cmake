@@ -69,6 +69,13 @@ add_custom_command(TARGET velderan_python POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/python/velderan.pyi
           ${PROJECT_BINARY_DIR}/python/velderan.pyi)
 
+if(VELDERAN_BUILD_TESTS)
+  # The README's install command in a fresh virtual environment: a second,
+  # whole build of the module, so it runs in the normal build only.
+  add_test(NAME Python.InstallInVirtualEnvironment
+           COMMAND bash ${PROJECT_SOURCE_DIR}/python/tests/install_check.sh ${PROJECT_SOURCE_DIR} ${Python_EXECUTABLE})
+  set_tests_properties(Python.InstallInVirtualEnvironment PROPERTIES TIMEOUT 1200 SKIP_RETURN_CODE 77)
+endif()
 if(VELDERAN_BUILD_TESTS AND TARGET velderan-tournament)
   add_test(NAME Python.pytest
            COMMAND ${Python_EXECUTABLE} -m pytest -q -p no:cacheprovider ${PROJECT_SOURCE_DIR}/python/tests)
