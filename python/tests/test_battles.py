@@ -152,7 +152,7 @@ def _threads():
 def test_ctrl_c_stops_a_tournament_and_its_simulators():
     # Imps tie every round: each pairing plays every cycle of every round.
     settings = velderan.Settings(max_rounds=100, max_cycles=80000)
-    imps = [velderan.Warrior.from_source("mov.i 0, %d\n" % (n + 1), settings) for n in range(12)]
+    imps = [velderan.Warrior.from_source("mov.i 0, 1\n", settings, name="Imp %d" % n) for n in range(12)]
     before = _threads()
     started = threading.Event()
 
