@@ -50,6 +50,8 @@ foreach(dir IN LISTS VELDERAN_SUBSYSTEMS ITEMS asm options tournament)
     list(APPEND VELDERAN_PYTHON_CODE ${PROJECT_SOURCE_DIR}/src/${dir}/${f})
   endforeach()
 endforeach()
+# The tournament program's command line is not the module's.
+list(FILTER VELDERAN_PYTHON_CODE EXCLUDE REGEX "unit_TtournamentCommandLine_")
 add_library(velderan_python_code STATIC ${VELDERAN_PYTHON_CODE}
   ${PROJECT_SOURCE_DIR}/python/unit_TpythonSettings_version_001.cpp
   ${PROJECT_SOURCE_DIR}/python/unit_TpythonFight_version_001.cpp

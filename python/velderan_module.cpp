@@ -279,8 +279,7 @@ TpyPairing Fight(const py::object& warriorsObject, const std::optional<TpySettin
   std::vector<TtournamentWarrior> named;
   for (const TpyWarriorPointer& warrior : warriors) {
     code.push_back(&warrior->Value);
-    named.push_back(warrior->Value);
-    named.back().Instructions.clear();
+    named.emplace_back().Name = warrior->Value.Name;
   }
   TtournamentWarriorLoader::MakeNamesUnique(named);
   TpairingResult result;
