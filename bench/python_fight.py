@@ -34,12 +34,12 @@ def play(pairs, settings, threads):
 
     parts = [list(enumerate(pairs))[i::threads] for i in range(threads)]
     workers = [threading.Thread(target=run, args=(part,)) for part in parts]
-    start = time.perf_counter()
+    start, cpu = time.perf_counter(), time.process_time()
     for worker in workers:
         worker.start()
     for worker in workers:
         worker.join()
-    return time.perf_counter() - start
+    return time.perf_counter() - start, time.process_time() - cpu
 
 
 def main():
@@ -50,15 +50,17 @@ def main():
         warriors = [velderan.Warrior.from_source(source.format(n=n), settings) for n in (1, 2)]
         print(f"fight() of two short warriors, {label}: {per_call(warriors, settings) * 1e6:8.2f} us per call")
 
-    settings = velderan.Settings(max_rounds=20)
+    settings = velderan.Settings(max_rounds=10)
     imp = velderan.Warrior.from_source(";name Imp\nmov.i 0, 1\n", settings)
     dwarf = velderan.Warrior.from_source(source.format(n=3), settings)
-    pairs = [[imp, dwarf]] * 200
+    pairs = [[imp, dwarf]] * 100
     play(pairs[:4], settings, 2)  # both threads' simulators made once
-    alone = play(pairs, settings, 1)
-    two = play(pairs, settings, 2)
-    print(f"{len(pairs)} fights of 20 rounds: one thread {alone:.2f} s, two threads {two:.2f} s "
-          f"({alone / two:.2f} times as fast)")
+    alone, alone_cpu = play(pairs, settings, 1)
+    two, two_cpu = play(pairs, settings, 2)
+    # CPU seconds per wall second: near 2 with two threads when both play at
+    # once (a busy machine lowers both figures alike).
+    print(f"{len(pairs)} fights of 10 rounds: one thread {alone:.2f} s wall ({alone_cpu / alone:.2f} CPU s per s), "
+          f"two threads {two:.2f} s wall ({two_cpu / two:.2f} CPU s per s): {alone / two:.2f} times as fast")
 
 
 if __name__ == "__main__":

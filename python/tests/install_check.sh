@@ -21,7 +21,7 @@ fi
 # ignored): no build folder comes along.
 mkdir "$work/clone"
 if git -C "$source_dir" rev-parse >/dev/null 2>&1; then
-  (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard | xargs -0 tar -cf - 2>/dev/null) |
+  (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard | xargs -0 tar --ignore-failed-read -cf - 2>/dev/null) |
     tar -xf - -C "$work/clone"
 else
   cp -r "$source_dir/." "$work/clone"

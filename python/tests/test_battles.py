@@ -131,7 +131,14 @@ def test_threads_play_the_same_battles(warriors, settings):
 
 def test_progress_counts_pairings(warriors, settings):
     calls = []
-    velderan.tournament(warriors, settings, seed=1, jobs=2, progress=lambda done, total: calls.append((done, total)))
+    threads = set()
+
+    def progress(done, total):
+        calls.append((done, total))
+        threads.add(threading.get_ident())
+
+    velderan.tournament(warriors, settings, seed=1, jobs=2, progress=progress)
+    assert threads == {threading.get_ident()}
     assert calls and calls[-1] == (6, 6)
     assert all(total == 6 for _, total in calls)
     assert [done for done, _ in calls] == sorted(done for done, _ in calls)
