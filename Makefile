@@ -1,7 +1,7 @@
 # Thin wrapper over CMake and CTest. Build folders:
 #   build/          Release build, tests and benchmarks
 #   build-asan/     AddressSanitizer + UndefinedBehaviorSanitizer
-#   build-tsan/     ThreadSanitizer (threads, queues, battle system)
+#   build-tsan/     ThreadSanitizer (every test labelled "threads": the whole velderan_tests)
 #   build-fuzz/     libFuzzer targets, built with clang (fuzz/)
 JOBS ?= 2
 CMAKE_FLAGS ?=
@@ -13,13 +13,16 @@ SOAK_BATTLES ?= 300
 # Where `make install` puts the programs (bin/), manual pages and docs (share/);
 # DESTDIR, when set, is put in front of it.
 PREFIX ?= /usr/local
+# ON when the build must have everything the tests need (`make test` sets it):
+# configuring then fails with the apt-get line for what is missing.
+REQUIRE_TESTS ?= OFF
 
 .PHONY: all build run test test-asan test-tsan bench bench-tournament bench-executor bench-python fuzz soak install package clean
 
 all: build
 
 build:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELDERAN_WERROR=ON $(CMAKE_FLAGS)
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELDERAN_WERROR=ON -DVELDERAN_REQUIRE_TESTS=$(REQUIRE_TESTS) $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
 
 # Build, then play the bundled example battle in examples/duel/.
@@ -29,22 +32,22 @@ run: build
 # Install the Debian packages the tests need (.ci/setup), build, then run every test.
 test:
 	.ci/setup test
-	$(MAKE) build
+	$(MAKE) build REQUIRE_TESTS=ON
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 
 test-asan:
 	.ci/setup test
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELDERAN_WERROR=ON -DVELDERAN_BUILD_BENCHMARKS=OFF \
-	  -DVELDERAN_SANITIZE=address,undefined $(CMAKE_FLAGS)
+	  -DVELDERAN_REQUIRE_TESTS=ON -DVELDERAN_SANITIZE=address,undefined $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 test-tsan:
 	.ci/setup test
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVELDERAN_WERROR=ON -DVELDERAN_BUILD_BENCHMARKS=OFF \
-	  -DVELDERAN_SANITIZE=thread $(CMAKE_FLAGS)
+	  -DVELDERAN_REQUIRE_TESTS=ON -DVELDERAN_SANITIZE=thread $(CMAKE_FLAGS)
 	cmake --build build-tsan -j $(JOBS) --target velderan_tests
-	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -R '^(System|Battle|Simulator|Driver|Thread|Event|Tournament)'
+	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L threads
 
 # Build, then play the fixed duels of real warriors and print the throughput.
 bench: build

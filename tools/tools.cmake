@@ -34,9 +34,27 @@ function(velderan_add_program name)
   target_link_libraries(${name} PRIVATE ${arg_LINK} velderan_warnings)
 endfunction()
 
-velderan_add_program(velderan-settings tools/velderan_settings.cpp LINK velderan_options CLI11::CLI11)
+# The programs' command-line glue, which only programs (and their tests)
+# link: the battle settings as CLI11 options (src/options/) and the
+# tournament program's wiring (tools/cli/, included as "cli/...").
+if(TARGET CLI11::CLI11)
+  set(VELDERAN_DIR_SOURCES)
+  set(VELDERAN_OPTIONS_CLI_SOURCES)
+  include(src/options/sources.cmake)
+  list(TRANSFORM VELDERAN_OPTIONS_CLI_SOURCES PREPEND src/options/)
+  add_library(velderan_options_cli STATIC ${VELDERAN_OPTIONS_CLI_SOURCES})
+  target_link_libraries(velderan_options_cli PUBLIC velderan_options CLI11::CLI11 PRIVATE velderan_warnings)
+  if(TARGET velderan_report)
+    add_library(velderan_tournament_cli STATIC tools/cli/unit_TtournamentCommandLine_version_001.cpp)
+    target_include_directories(velderan_tournament_cli PUBLIC tools)
+    target_link_libraries(velderan_tournament_cli PUBLIC velderan_tournament velderan_report velderan_options_cli
+                          PRIVATE velderan_warnings)
+  endif()
+endif()
+
+velderan_add_program(velderan-settings tools/velderan_settings.cpp LINK velderan_options_cli CLI11::CLI11)
 velderan_add_program(velderan-tournament tools/velderan_tournament.cpp
-                     LINK velderan_tournament CLI11::CLI11 nlohmann_json::nlohmann_json)
+                     LINK velderan_tournament_cli CLI11::CLI11 nlohmann_json::nlohmann_json)
 
 if(TARGET velderan_asm AND EXISTS ${PROJECT_SOURCE_DIR}/tools/velderan_asm.cpp)
   velderan_add_program(velderan-asm tools/velderan_asm.cpp LINK velderan_asm)

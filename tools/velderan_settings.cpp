@@ -9,13 +9,18 @@
 // into a load file of the source's own name (x.red gives x.load) beside the
 // output file, and the entry names that file. Usage errors print one line and
 // exit with status 1.
+//
+// Every file is written whole or not at all (TfileStore): a failing write
+// leaves the previous Settings.bin, and SIGINT, SIGTERM or SIGHUP during a
+// write removes the temporary file before the process ends, as does SIGXFSZ
+// (a write past the file size limit).
+#include <signal.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -29,7 +34,7 @@
 #include "core/unit_Exception_version_001.h"
 #include "driver/unit_StreamHelpers_version_001.h"
 #include "options/unit_TbattleSettingsOptions_version_001.h"
-#include "system/unit_TFileAccess_version_001.h"
+#include "system/unit_TfileStore_version_001.h"
 #include "velderan_version.h"
 
 namespace {
@@ -64,7 +69,7 @@ bool IsRedcodeSource(const std::string& path) {
 void AssembleSources(std::vector<TWarriorEntry>& warriors, const TsimulatorSettings& settings,
                      const std::filesystem::path& folder, bool cPrecedence) {
   const TredcodeAssemblerOptions options =
-      TbattleSettingsOptions::AssemblerOptions(settings, warriors.size(), cPrecedence);
+      TbattleSettingsDescription::AssemblerOptions(settings, warriors.size(), cPrecedence);
   std::map<std::string, std::string> written;  // load file name -> its source
   for (TWarriorEntry& warrior : warriors) {
     if (!IsRedcodeSource(warrior.Path)) continue;
@@ -73,14 +78,11 @@ void AssembleSources(std::vector<TWarriorEntry>& warriors, const TsimulatorSetti
     if (!isNew && entry->second != warrior.Path)
       throw TUsageError{warrior.Path + " and " + entry->second + " would both be assembled to " + loadName};
     if (isNew) {
-      std::ifstream source = OpenFileForReading(warrior.Path);
-      const std::string text((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+      const std::string text = TfileStore::ReadAll(warrior.Path);
       std::vector<std::string> warnings;
       const std::string load = AssembleRedcodeToLoadText(text, warrior.Path, options, &warnings);
       for (const std::string& warning : warnings) std::cerr << warning << '\n';
-      std::ofstream file = CreateFileForWriting(folder / loadName);
-      if (!(file << load) || !file.flush())
-        throw EFileError("Cannot write file \"" + (folder / loadName).string() + "\"");
+      TfileStore::WriteAtomically(folder / loadName, load);
     }
     warrior.Path = loadName;
   }
@@ -118,7 +120,7 @@ int Run(int argc, char** argv) {
     warriors.push_back({arg.substr(0, eq), arg.substr(eq + 1)});
   }
 
-  if (const std::string refusal = TbattleSettingsOptions::Check(settings); !refusal.empty())
+  if (const std::string refusal = TbattleSettingsDescription::Check(settings); !refusal.empty())
     throw TUsageError{refusal};
 
   const std::filesystem::path base = std::filesystem::path(output).parent_path();
@@ -137,10 +139,14 @@ int Run(int argc, char** argv) {
   for (const TWarriorEntry& warrior : warriors)
     written = written && WriteStringToStream(block, warrior.Name) && WriteStringToStream(block, warrior.Path);
 
-  std::ofstream file(output, std::ios::binary | std::ios::trunc);
-  const std::string bytes = block.str();
-  if (!written || !file || !file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !file.flush()) {
-    std::cerr << "velderan-settings: cannot write " << output << ": " << std::strerror(errno) << '\n';
+  if (!written) {
+    std::cerr << "velderan-settings: cannot encode the settings for " << output << '\n';
+    return 1;
+  }
+  try {
+    TfileStore::WriteAtomically(output, block.str());
+  } catch (const EFileError& e) {
+    std::cerr << "velderan-settings: " << e.what() << '\n';
     return 1;
   }
 
@@ -156,9 +162,25 @@ int Run(int argc, char** argv) {
   return 0;
 }
 
+// Removes the file being written, then ends the process by the signal.
+void OnEndSignal(int signal) {
+  if (const char* temporary = TfileStore::PendingTemporary()) unlink(temporary);
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  struct sigaction action {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  // A signal the caller ignores (nohup, a shell's trap '') stays ignored: an
+  // ignored SIGXFSZ makes a write past the file size limit fail instead.
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+  }
   try {
     return Run(argc, argv);
   } catch (const TUsageError& e) {

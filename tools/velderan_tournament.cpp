@@ -1,5 +1,5 @@
 // velderan-tournament: plays tournaments of Core War warriors on every core.
-// The program's logic is in src/tournament/; this file adds the process's
+// The program's logic is in tools/cli/; this file adds the process's
 // own part: the signals that stop a run and the terminal test for the
 // progress line.
 //
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tournament/unit_TtournamentCommandLine_version_001.h"
+#include "cli/unit_TtournamentCommandLine_version_001.h"
 #include "tournament/unit_TtournamentOutputFile_version_001.h"
 
 namespace {

@@ -1,9 +1,7 @@
 #include "asm/unit_TredcodeAssemblerCommandLine_version_001.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -11,7 +9,8 @@
 #include "asm/unit_EAssemblerError_version_001.h"
 #include "asm/unit_TloadFileWriter_version_001.h"
 #include "core/unit_Exception_version_001.h"
-#include "system/unit_TFileAccess_version_001.h"
+#include "core/unit_NumberText_version_001.h"
+#include "system/unit_TfileStore_version_001.h"
 #include "velderan_version.h"
 
 namespace {
@@ -40,12 +39,7 @@ constexpr int32_t kLargestCoreSize = 32768;  // folded numbers must fit signed 1
 
 // A positive decimal int32 with nothing around it.
 bool ParsePositive(const std::string& text, int32_t& value) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  errno = 0;
-  const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
-  if (errno != 0 || parsed < 1 || parsed > 0x7FFFFFFF) return false;
-  value = static_cast<int32_t>(parsed);
-  return true;
+  return ParseDecimalIn(text, int32_t{1}, std::numeric_limits<int32_t>::max(), value);
 }
 
 }  // namespace
@@ -155,8 +149,7 @@ bool TredcodeAssemblerCommandLine::AssembleOne(const std::string& path) {
     if (standardStreams) {
       source.assign(std::istreambuf_iterator<char>(Input), std::istreambuf_iterator<char>());
     } else {
-      std::ifstream stream = OpenFileForReading(path);
-      source.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+      source = TfileStore::ReadAll(path);
     }
     std::vector<std::string> warnings;
     const std::string loadText = AssembleRedcodeToLoadText(source, displayName, Options, &warnings);
@@ -168,13 +161,7 @@ bool TredcodeAssemblerCommandLine::AssembleOne(const std::string& path) {
     const fs::path target =
         (OutputDirectory.empty() ? fs::path(path).parent_path() : fs::path(OutputDirectory)) /
         (fs::path(path).stem().string() + ".load");
-    std::ofstream stream = CreateFileForWriting(target);
-    stream << loadText;
-    stream.close();
-    if (!stream) {
-      Errors << displayName << ": error: cannot write " << target.string() << "\n";
-      return false;
-    }
+    TfileStore::WriteAtomically(target, loadText);
     return true;
   } catch (const EAssemblerError& error) {
     Errors << error.what() << "\n";

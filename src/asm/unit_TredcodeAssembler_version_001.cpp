@@ -275,7 +275,7 @@ void TredcodeAssembler::ProcessLines(const std::vector<TsourceLine>& lines, int 
 void TredcodeAssembler::ProcessLine(const TsourceLine& line, int depth) {
   if (++LinesProcessed > kMaxProcessedLines)
     Fail(line.LineNumber, "too many lines after FOR and EQU expansion");
-  CountExpansionWork(1 + static_cast<int64_t>(line.Tokens.size()), line.LineNumber);
+  CountExpansionWork(1 + static_cast<int64_t>(line.Tokens.size()), line.LineNumber, depth > 0);
   if (line.Directive) {
     ApplyDirective(*line.Directive, line.LineNumber);
     return;
@@ -369,7 +369,7 @@ void TredcodeAssembler::ExpandEquAtLineStart(const TsourceLine& line, size_t at,
     lines.push_back(std::move(expanded));
   }
   for (const TsourceLine& expanded : lines)
-    CountExpansionWork(1 + static_cast<int64_t>(expanded.Tokens.size()), line.LineNumber);
+    CountExpansionWork(1 + static_cast<int64_t>(expanded.Tokens.size()), line.LineNumber, true);
   ExpandingEqus.push_back(name);
   ProcessLines(lines, depth + 1);
   ExpandingEqus.pop_back();
@@ -404,7 +404,7 @@ void TredcodeAssembler::ExpandFor(const TsourceLine& line, size_t keywordAt,
     roundWork += 1 + static_cast<int64_t>(bodyLine.Tokens.size());
   }
   for (int64_t round = 1; round <= count && !Ended; ++round) {
-    CountExpansionWork(roundWork, line.LineNumber);
+    CountExpansionWork(roundWork, line.LineNumber, true);
     char digits[24];
     std::snprintf(digits, sizeof digits, "%02lld", static_cast<long long>(round));
     std::vector<TsourceLine> expanded = numbered;
@@ -485,9 +485,14 @@ void TredcodeAssembler::AddInstruction(TOpcode opcode, const std::vector<std::st
   Parsed.push_back(std::move(instruction));
 }
 
-void TredcodeAssembler::CountExpansionWork(int64_t tokens, int lineNumber) {
+void TredcodeAssembler::CountExpansionWork(int64_t tokens, int lineNumber, bool expanded) {
   ExpansionWork += tokens;
-  if (ExpansionWork > kMaxExpansionWork) Fail(lineNumber, "FOR and EQU expansion too large");
+  Expanded = Expanded || expanded;
+  if (ExpansionWork <= kMaxExpansionWork) return;
+  // The message names what grew: the expansions when there were any, else
+  // the source's own text.
+  if (Expanded) Fail(lineNumber, "FOR and EQU expansion too large");
+  Fail(lineNumber, tokens > kMaxExpansionWork ? "line too long to assemble" : "source too large to assemble");
 }
 
 void TredcodeAssembler::KeepPending(const std::vector<std::string>& labels, int lineNumber) {

@@ -109,9 +109,9 @@ class TredcodeAssembler {
   void DefineEqu(const std::vector<std::string>& names, const TredcodeTokens& value, const TsourceLine& line);
   void AddInstruction(TOpcode opcode, const std::vector<std::string>& labels, TredcodeTokens rest,
                       const TsourceLine& line);
-  // Adds `tokens` to the lines and tokens the first pass has copied or read;
-  // fails past the bound.
-  void CountExpansionWork(int64_t tokens, int lineNumber);
+  // Adds `tokens` to the lines and tokens the first pass has copied or read,
+  // `expanded` when a FOR or EQU expansion made them; fails past the bound.
+  void CountExpansionWork(int64_t tokens, int lineNumber, bool expanded);
   void KeepPending(const std::vector<std::string>& labels, int lineNumber);
   void DefineLabel(const std::string& name, int32_t address, int lineNumber);
 
@@ -154,6 +154,7 @@ class TredcodeAssembler {
   bool Ended = false;  // END was read; the rest of the source is ignored
   int64_t LinesProcessed = 0;
   int64_t ExpansionWork = 0;  // lines and tokens copied or read by the first pass
+  bool Expanded = false;      // some of ExpansionWork came from FOR or EQU
   TassembledWarrior Result;
 };
 

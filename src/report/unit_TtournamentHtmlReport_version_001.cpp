@@ -86,18 +86,7 @@ class TpageWriter {
   const std::string& NameOf(int warrior) const { return View.Warriors[warrior].Name; }
 
   // Warriors in standings order, then those the standings leave out.
-  std::vector<int> WarriorOrder() const {
-    std::vector<int> order;
-    std::vector<bool> placed(View.Warriors.size(), false);
-    for (const TreportStanding& s : View.Standings) {
-      if (!placed[s.Warrior]) order.push_back(s.Warrior);
-      placed[s.Warrior] = true;
-    }
-    for (size_t w = 0; w < placed.size(); ++w) {
-      if (!placed[w]) order.push_back(static_cast<int>(w));
-    }
-    return order;
-  }
+  const std::vector<int>& WarriorOrder() const { return View.WarriorOrder; }
 
   int64_t RankOf(int warrior) const {
     for (const TreportStanding& s : View.Standings) {

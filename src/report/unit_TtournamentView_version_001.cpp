@@ -9,6 +9,10 @@
 namespace {
 
 using nlohmann::json;
+using S = TtournamentSchema;
+
+const std::string kOpponent = kWarriorRoleNames[static_cast<int>(TwarriorRole::Opponent)];
+const std::string kBenchmark = kTournamentKindNames[static_cast<int>(TtournamentKind::Benchmark)];
 
 // The member `key` of `object`, or null when `object` is no object or lacks it.
 const json& Member(const json& object, const char* key) {
@@ -60,12 +64,6 @@ double Median(std::vector<double> values) {
 
 }  // namespace
 
-std::string PlainCounterName(const std::string& label) {
-  size_t end = label.size();
-  while (end > 0 && std::string_view("-:> ").find(label[end - 1]) != std::string_view::npos) --end;
-  return label.substr(0, end);
-}
-
 std::string ShortCounterName(const std::string& name) {
   constexpr std::string_view kCellsPrefix = "UniqueCorePositions";
   std::string rest = name;
@@ -84,26 +82,26 @@ std::string ShortCounterName(const std::string& name) {
 }
 
 TtournamentView::TtournamentView(const json& document) {
-  Kind = TextOf(Member(document, "kind"));
-  Partial = Member(document, "partial").is_boolean() && Member(document, "partial").get<bool>();
-  Seed = TextOf(Member(document, "seed"));
-  Tool = TextOf(Member(document, "tool"));
-  Version = TextOf(Member(document, "version"));
-  const json& settings = Member(document, "settings");
+  Kind = TextOf(Member(document, S::kKind));
+  Partial = Member(document, S::kPartial).is_boolean() && Member(document, S::kPartial).get<bool>();
+  Seed = TextOf(Member(document, S::kSeed));
+  Tool = TextOf(Member(document, S::kTool));
+  Version = TextOf(Member(document, S::kVersion));
+  const json& settings = Member(document, S::kSettings);
   if (settings.is_object()) {
     for (const auto& [key, value] : settings.items()) Settings.emplace_back(key, TextOf(value));
   }
 
-  for (const json& label : ArrayOf(Member(document, "counter_names"))) {
+  for (const json& label : ArrayOf(Member(document, S::kCounterNames))) {
     CounterNames.push_back(PlainCounterName(TextOf(label)));
   }
 
-  for (const json& w : ArrayOf(Member(document, "warriors"))) {
+  for (const json& w : ArrayOf(Member(document, S::kWarriors))) {
     TreportWarrior warrior;
-    warrior.Name = TextOf(Member(w, "name"));
-    warrior.File = TextOf(Member(w, "file"));
-    warrior.Role = TextOf(Member(w, "role"));
-    warrior.Length = IntegerOf(Member(w, "length"));
+    warrior.Name = TextOf(Member(w, S::kName));
+    warrior.File = TextOf(Member(w, S::kFile));
+    warrior.Role = TextOf(Member(w, S::kRole));
+    warrior.Length = IntegerOf(Member(w, S::kLength));
     Warriors.push_back(warrior);
   }
   const int warriorCount = static_cast<int>(Warriors.size());
@@ -114,32 +112,32 @@ TtournamentView::TtournamentView(const json& document) {
 
   // Counters: as many as the labels name, else as many as the longest list.
   size_t counterCount = CounterNames.size();
-  for (const json& p : ArrayOf(Member(document, "pairings"))) {
-    for (const json& s : ArrayOf(Member(p, "sides"))) {
-      if (CounterNames.empty()) counterCount = std::max(counterCount, ArrayOf(Member(s, "counters")).size());
+  for (const json& p : ArrayOf(Member(document, S::kPairings))) {
+    for (const json& s : ArrayOf(Member(p, S::kSides))) {
+      if (CounterNames.empty()) counterCount = std::max(counterCount, ArrayOf(Member(s, S::kCounters)).size());
     }
   }
   CounterCount = static_cast<int>(counterCount);
   for (size_t k = CounterNames.size(); k < counterCount; ++k) CounterNames.push_back("Counter " + std::to_string(k + 1));
 
   std::map<int64_t, int> pairingByIndex;
-  for (const json& p : ArrayOf(Member(document, "pairings"))) {
+  for (const json& p : ArrayOf(Member(document, S::kPairings))) {
     TreportPairing pairing;
-    pairing.Index = IntegerOf(Member(p, "index"), -1);
-    pairing.Rounds = IntegerOf(Member(p, "rounds"));
-    const json& warriors = ArrayOf(Member(p, "warriors"));
-    const json& sides = ArrayOf(Member(p, "sides"));
+    pairing.Index = IntegerOf(Member(p, S::kIndex), -1);
+    pairing.Rounds = IntegerOf(Member(p, S::kRounds));
+    const json& warriors = ArrayOf(Member(p, S::kWarriors));
+    const json& sides = ArrayOf(Member(p, S::kSides));
     bool complete = !warriors.empty() && warriors.size() == sides.size();
     for (size_t i = 0; complete && i < sides.size(); ++i) {
       TreportSide side;
       side.Warrior = validWarrior(warriors[i]);
       complete = side.Warrior >= 0;
-      side.Points = IntegerOf(Member(sides[i], "points"));
-      side.Wins = IntegerOf(Member(sides[i], "wins"));
-      side.Losses = IntegerOf(Member(sides[i], "losses"));
-      side.Ties = IntegerOf(Member(sides[i], "ties"));
-      side.DetailedScore = IntegerOf(Member(sides[i], "detailed_score"));
-      const json& counters = ArrayOf(Member(sides[i], "counters"));
+      side.Points = IntegerOf(Member(sides[i], S::kPoints));
+      side.Wins = IntegerOf(Member(sides[i], S::kWins));
+      side.Losses = IntegerOf(Member(sides[i], S::kLosses));
+      side.Ties = IntegerOf(Member(sides[i], S::kTies));
+      side.DetailedScore = IntegerOf(Member(sides[i], S::kDetailedScore));
+      const json& counters = ArrayOf(Member(sides[i], S::kCounters));
       side.Counters.assign(counterCount, 0);
       for (size_t k = 0; k < counterCount && k < counters.size(); ++k) side.Counters[k] = IntegerOf(counters[k]);
       pairing.Sides.push_back(side);
@@ -155,30 +153,30 @@ TtournamentView::TtournamentView(const json& document) {
     Pairings.push_back(std::move(pairing));
   }
 
-  for (const json& s : ArrayOf(Member(document, "standings"))) {
+  for (const json& s : ArrayOf(Member(document, S::kStandings))) {
     TreportStanding standing;
-    standing.Warrior = validWarrior(Member(s, "warrior"));
+    standing.Warrior = validWarrior(Member(s, S::kWarrior));
     if (standing.Warrior < 0) continue;
-    standing.Rank = IntegerOf(Member(s, "rank"));
-    standing.Name = Member(s, "name").is_string() ? TextOf(Member(s, "name")) : Warriors[standing.Warrior].Name;
-    standing.Points = IntegerOf(Member(s, "points"));
-    standing.Wins = IntegerOf(Member(s, "wins"));
-    standing.Losses = IntegerOf(Member(s, "losses"));
-    standing.Ties = IntegerOf(Member(s, "ties"));
-    standing.Rounds = IntegerOf(Member(s, "rounds"));
-    standing.HillScore = NumberOf(Member(s, "hill_score"));
-    standing.DetailedScore = IntegerOf(Member(s, "detailed_score"));
+    standing.Rank = IntegerOf(Member(s, S::kRank));
+    standing.Name = Member(s, S::kName).is_string() ? TextOf(Member(s, S::kName)) : Warriors[standing.Warrior].Name;
+    standing.Points = IntegerOf(Member(s, S::kPoints));
+    standing.Wins = IntegerOf(Member(s, S::kWins));
+    standing.Losses = IntegerOf(Member(s, S::kLosses));
+    standing.Ties = IntegerOf(Member(s, S::kTies));
+    standing.Rounds = IntegerOf(Member(s, S::kRounds));
+    standing.HillScore = NumberOf(Member(s, S::kHillScore));
+    standing.DetailedScore = IntegerOf(Member(s, S::kDetailedScore));
     Standings.push_back(standing);
   }
 
-  const json& maps = ArrayOf(Member(document, "core_maps"));
+  const json& maps = ArrayOf(Member(document, S::kCoreMaps));
   for (size_t m = 0; m < maps.size(); ++m) {
-    const auto found = pairingByIndex.find(IntegerOf(Member(maps[m], "pairing"), -1));
+    const auto found = pairingByIndex.find(IntegerOf(Member(maps[m], S::kPairing), -1));
     if (found == pairingByIndex.end()) continue;
     TreportCoreMap map;
     map.Source = static_cast<int>(m);
     map.Pairing = found->second;
-    map.CoreSize = IntegerOf(Member(maps[m], "core_size"));
+    map.CoreSize = IntegerOf(Member(maps[m], S::kCoreSize));
     if (map.CoreSize <= 0) continue;
     CoreMaps.push_back(map);
   }
@@ -207,21 +205,20 @@ TtournamentView::TtournamentView(const json& document) {
     MedianPerRound.push_back(Median(values));
   }
 
-  // Matrix: standings order first, then warriors the standings leave out.
-  std::vector<int> order;
+  // Standings order first, then the warriors the standings leave out.
   std::vector<bool> placed(Warriors.size(), false);
   for (const TreportStanding& standing : Standings) {
-    if (!placed[standing.Warrior]) order.push_back(standing.Warrior);
+    if (!placed[standing.Warrior]) WarriorOrder.push_back(standing.Warrior);
     placed[standing.Warrior] = true;
   }
   for (int w = 0; w < warriorCount; ++w) {
-    if (!placed[w]) order.push_back(w);
+    if (!placed[w]) WarriorOrder.push_back(w);
   }
-  const bool roles = std::any_of(Warriors.begin(), Warriors.end(), [](const auto& w) { return w.Role == "opponent"; });
-  for (const int w : order) {
-    const bool opponent = Warriors[w].Role == "opponent";
-    if (Kind != "benchmark" || !roles || !opponent) MatrixRows.push_back(w);
-    if (Kind != "benchmark" || !roles || opponent) MatrixColumns.push_back(w);
+  const bool roles = std::any_of(Warriors.begin(), Warriors.end(), [](const auto& w) { return w.Role == kOpponent; });
+  for (const int w : WarriorOrder) {
+    const bool opponent = Warriors[w].Role == kOpponent;
+    if (Kind != kBenchmark || !roles || !opponent) MatrixRows.push_back(w);
+    if (Kind != kBenchmark || !roles || opponent) MatrixColumns.push_back(w);
   }
 }
 

@@ -15,6 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tournament/unit_TtournamentResult_version_001.h"
+#include "tournament/unit_TtournamentSchema_version_001.h"
+
 struct TreportWarrior {
   std::string Name;
   std::string File;
@@ -77,13 +80,16 @@ class TtournamentView {
   std::string Version;
   std::vector<std::pair<std::string, std::string>> Settings;  // name, value as text
   int CounterCount = 0;
-  std::vector<std::string> CounterNames;  // CounterCount plain names, without the label's padding
+  std::vector<std::string> CounterNames;  // CounterCount plain names (PlainCounterName)
   std::vector<TreportWarrior> Warriors;
   std::vector<TreportPairing> Pairings;
   std::vector<TreportStanding> Standings;
   std::vector<TreportCoreMap> CoreMaps;
   std::vector<TreportProfile> Profiles;  // warriors that played at least one round, by index
   std::vector<double> MedianPerRound;    // CounterCount entries: the median over Profiles
+
+  // Every warrior once: in standings order, then those the standings leave out.
+  std::vector<int> WarriorOrder;
 
   // The warriors of the matrix's rows and columns, in standings order: every
   // warrior both ways, except in a benchmark, where entrants are the rows
@@ -101,10 +107,6 @@ class TtournamentView {
  private:
   std::map<std::pair<int, int>, int> PairingByWarriors;  // (low, high) -> position in Pairings
 };
-
-// `label` without the padding that aligns the console's counter labels
-// ("UniqueCorePositionsOwned----------->: " gives "UniqueCorePositionsOwned").
-std::string PlainCounterName(const std::string& label);
 
 // A short reading of a counter's name for chart axes:
 // "UniqueCorePositionsJumpInjected" gives "cells jump injected",

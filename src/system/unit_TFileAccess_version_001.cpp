@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <iterator>
 #include <system_error>
 
 #include "core/unit_Exception_version_001.h"
+#include "system/unit_TfileStore_version_001.h"
 
 namespace fs = std::filesystem;
 
@@ -93,14 +93,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
 std::vector<std::string> ReadTextFileLines(const fs::path& path) {
   RequireNoNulByte("Cannot open file", path);
   // A text file is a regular file. Opening a FIFO would wait for a writer,
-  // and a device such as /dev/zero never ends, so neither is opened.
+  // so it is refused here; the store refuses directories and devices.
   std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (fs::is_directory(status)) RaiseFileError("Cannot open file", path, EISDIR);
-  if (fs::exists(status) && !fs::is_regular_file(status))
-    RaiseFileError("Cannot open file", path, std::string("Not a regular file"));
-  std::ifstream stream = OpenFileForReading(path);
-  std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-  if (stream.bad()) RaiseFileError("Cannot read file", path, errno ? errno : EIO);
-  return SplitLines(text);
+  if (fs::is_fifo(fs::status(path, ec))) RaiseFileError("Cannot open file", path, std::string("Not a regular file"));
+  return SplitLines(TfileStore::ReadAll(path));
 }

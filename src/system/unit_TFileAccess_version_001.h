@@ -1,5 +1,5 @@
-// The program's only contact with the file system: finding, opening and
-// creating files, and reading a text file as lines. Failures to open or
+// The program's contact with the file system, with TfileStore for whole
+// files: finding, opening and creating files, and reading a text file as lines. Failures to open or
 // create raise EFileError naming the full path and the system's reason. A
 // path that holds a NUL byte is refused (EINVAL) rather than cut at the NUL,
 // which would reach another file; the message shows the byte as \0.

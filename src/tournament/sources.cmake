@@ -1,11 +1,11 @@
 # Sources of src/tournament, relative to this folder.
 list(APPEND VELDERAN_DIR_SOURCES
-  unit_TtournamentCommandLine_version_001.cpp
   unit_TtournamentOutputFile_version_001.cpp
   unit_TtournamentPartReader_version_001.cpp
   unit_TtournamentPlan_version_001.cpp
   unit_TtournamentReport_version_001.cpp
   unit_TtournamentResult_version_001.cpp
   unit_TtournamentRunner_version_001.cpp
+  unit_TtournamentSchema_version_001.cpp
   unit_TtournamentWarriorLoader_version_001.cpp
 )

@@ -1,8 +1,9 @@
-// Output files that are never seen half-written: the content goes to a
-// temporary file beside the target, which is renamed over the target once
-// it is complete. While one is being written its name is available to a
-// signal handler (PendingTemporary), which may remove it before ending the
-// process. Used by one thread at a time.
+// The tournament's output files (results, pairings, report), never seen
+// half-written: a thin use of the system's TfileStore, which writes a
+// temporary file beside the target and renames it over the target once it
+// is complete. While one is being written its name is available to a signal
+// handler (PendingTemporary), which may remove it before ending the process.
+// Used by one thread at a time.
 #ifndef VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTOUTPUTFILE_VERSION_001_H_
 #define VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTOUTPUTFILE_VERSION_001_H_
 

@@ -2,20 +2,23 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <iterator>
 #include <limits>
 #include <map>
+#include <span>
 #include <string>
 #include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 
 #include "config/unit_TsimulatorSettings_version_001.h"
-#include "options/unit_TbattleSettingsOptions_version_001.h"
+#include "core/unit_NumberText_version_001.h"
+#include "options/unit_TbattleSettingsDescription_version_001.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentReport_version_001.h"
+#include "tournament/unit_TtournamentSchema_version_001.h"
+#include "velderan_version.h"
 
 namespace {
 
@@ -23,6 +26,7 @@ namespace {
 // of n keys costs n log n to build. (An insertion-ordered object looks each
 // key up linearly: n^2, minutes for a few megabytes of keys.)
 using Tjson = nlohmann::json;
+using S = TtournamentSchema;
 
 constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
@@ -30,7 +34,6 @@ constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
 // The parser's own message is cut to this many bytes.
 constexpr size_t kParseMessageLimit = 160;
 
-constexpr const char* kRoleNames[] = {"entrant", "opponent"};  // ORDER ROLE: TwarriorRole
 constexpr const char* kKindPhrases[] = {"a round robin", "a benchmark", "a multi battle"};  // ORDER KIND
 
 // Where a value sits in the document, e.g. pairings[3].sides[0].points: a
@@ -91,18 +94,6 @@ std::string ParseMessage(const std::string& what) {
   return TtournamentPartReader::Printable(tag == std::string::npos ? what : what.substr(tag + 2), kParseMessageLimit);
 }
 
-// The numeric settings by the keys of TbattleSettingsOptions::Describe.
-int32_t* NumberSetting(TsimulatorSettings& settings, const std::string& key) {
-  const std::pair<const char*, int32_t TsimulatorSettings::*> fields[] = {
-      {"core_size", &TsimulatorSettings::CoreSize},       {"pspace_size", &TsimulatorSettings::PSpaceSize},
-      {"max_warrior_size", &TsimulatorSettings::MaxWarriorSize}, {"max_warriors", &TsimulatorSettings::MaxWarriors},
-      {"max_processes", &TsimulatorSettings::MaxProcesses}, {"max_cycles", &TsimulatorSettings::MaxCycles},
-      {"max_rounds", &TsimulatorSettings::MaxRounds},     {"min_distance", &TsimulatorSettings::MinDistance}};
-  for (const auto& [name, field] : fields)
-    if (key == name) return &(settings.*field);
-  return nullptr;
-}
-
 // One reading of one document; see the header for what it checks.
 class TpartReader {
  public:
@@ -123,16 +114,23 @@ class TpartReader {
     } catch (const Tjson::exception& e) {
       Fail(root, "not JSON (" + ParseMessage(e.what()) + ")");
     }
-    const auto tool = document.find("tool");
+    const auto tool = document.find(S::kTool);
     if (!document.is_object() || tool == document.end() || !tool->is_string() ||
-        tool->get_ref<const std::string&>() != "velderan-tournament")
+        tool->get_ref<const std::string&>() != S::kToolName)
       Fail(root, "not a velderan-tournament document");
 
-    const Tplace format = root.Member("format");
-    Integer(Get(document, format), format, TtournamentReport::kFormatVersion, TtournamentReport::kFormatVersion);
-    const Tplace kind = root.Member("kind");
+    const Tplace format = root.Member(S::kFormat);
+    Integer(Get(document, format), format, TtournamentSchema::kFormatVersion, TtournamentSchema::kFormatVersion);
+    // Parts of different builds may differ in what they hold (their seeding,
+    // counters or rules): they are not merged.
+    const Tplace version = root.Member(S::kVersion);
+    const Tjson& versionValue = Get(document, version);
+    if (!versionValue.is_string() || versionValue.get_ref<const std::string&>() != VELDERAN_VERSION)
+      Expected(version, std::string("\"") + VELDERAN_VERSION + "\" (this build; parts of other builds do not merge)",
+               versionValue);
+    const Tplace kind = root.Member(S::kKind);
     Result.Kind = static_cast<TtournamentKind>(Choice(Get(document, kind), kind, kTournamentKindNames));
-    const Tplace partial = root.Member("partial");
+    const Tplace partial = root.Member(S::kPartial);
     const Tjson& partialValue = Get(document, partial);
     if (!partialValue.is_boolean()) Expected(partial, "true or false", partialValue);
     Result.Partial = partialValue.get<bool>();
@@ -194,57 +192,53 @@ class TpartReader {
     return number;
   }
   // The position of the string `value` in `names`.
-  template <size_t N>
-  size_t Choice(const Tjson& value, const Tplace& place, const char* const (&names)[N]) const {
+  size_t Choice(const Tjson& value, const Tplace& place, std::span<const char* const> names) const {
+    const size_t n = names.size();
     if (value.is_string())
-      for (size_t i = 0; i < N; ++i)
+      for (size_t i = 0; i < n; ++i)
         if (value.get_ref<const std::string&>() == names[i]) return i;
     std::string accepted;
-    for (size_t i = 0; i < N; ++i) accepted += std::string(i == 0 ? "" : i + 1 == N ? " or " : ", ") + names[i];
+    for (size_t i = 0; i < n; ++i) accepted += std::string(i == 0 ? "" : i + 1 == n ? " or " : ", ") + names[i];
     Expected(place, accepted, value);
   }
 
   void ReadSeed(const Tjson& document, const Tplace& root) {
-    const Tplace place = root.Member("seed");
+    const Tplace place = root.Member(S::kSeed);
     const Tjson& value = Get(document, place);
     const std::string& text = value.is_string() ? value.get_ref<const std::string&>() : std::string();
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, Result.Seed);
-    if (text.empty() || error != std::errc() || stop != end)
+    if (!ParseDecimal(text, Result.Seed))
       Expected(place, "a decimal string from 0 to 18446744073709551615", value);
   }
 
   void ReadSettings(const Tjson& document, const Tplace& root) {
-    const Tplace place = root.Member("settings");
+    const Tplace place = root.Member(S::kSettings);
     const Tjson& object = Object(Get(document, place), place);
-    const std::vector<TsettingValue> keys = TbattleSettingsOptions::Describe(Settings);
-    for (const TsettingValue& key : keys) {
-      const Tplace member = place.Member(key.Key.c_str());
+    for (const TsettingDescription& row : TbattleSettingsDescription::Table()) {
+      const Tplace member = place.Member(row.Key);
       const Tjson& value = Get(object, member);
-      if (key.Key == "battle_type") {
-        Settings.BattleType = static_cast<uint8_t>(Choice(value, member, kBattleTypeNames));
-        if ((Settings.BattleType == 1) != (Result.Kind == TtournamentKind::Multi))
-          Fail(member, Shown(value) + " does not go with " + kKindPhrases[static_cast<int>(Result.Kind)]);
-      } else if (key.Key == "scoring") {
-        Settings.ScoringType = static_cast<uint8_t>(Choice(value, member, kScoringRuleNames));
-      } else if (key.Key == "pspace_enabled") {
-        Settings.PSpaceEnabled = static_cast<uint8_t>(Integer(value, member, 0, 1));
-      } else if (int32_t* field = NumberSetting(Settings, key.Key)) {
-        *field = static_cast<int32_t>(Integer(value, member, kInt32Min, kInt32Max));
-      } else {
-        Fail(member, "a setting this program cannot read");  // a key of Describe missing above
+      switch (row.Form) {
+        case TsettingForm::Number:
+          Settings.*row.NumberField = static_cast<int32_t>(Integer(value, member, kInt32Min, kInt32Max));
+          break;
+        case TsettingForm::Flag:
+          Settings.*row.ChoiceField = static_cast<uint8_t>(Integer(value, member, row.Low, row.High));
+          break;
+        case TsettingForm::Name: Settings.*row.ChoiceField = static_cast<uint8_t>(Choice(value, member, row.Names)); break;
       }
+      if (row.ChoiceField == &TsimulatorSettings::BattleType &&
+          (Settings.BattleType == 1) != (Result.Kind == TtournamentKind::Multi))
+        Fail(member, Shown(value) + " does not go with " + kKindPhrases[static_cast<int>(Result.Kind)]);
     }
-    if (const std::string refusal = TbattleSettingsOptions::Check(Settings); !refusal.empty()) Fail(place, refusal);
-    Result.Settings = TbattleSettingsOptions::Describe(Settings);
+    if (const std::string refusal = TbattleSettingsDescription::Check(Settings); !refusal.empty()) Fail(place, refusal);
+    Result.Settings = TbattleSettingsDescription::Describe(Settings);
   }
 
   // Optional; when there, the counters must be this program's, in its order.
   void ReadCounterNames(const Tjson& document, const Tplace& root) {
-    const Tplace place = root.Member("counter_names");
-    const auto found = document.find("counter_names");
+    const Tplace place = root.Member(S::kCounterNames);
+    const auto found = document.find(S::kCounterNames);
     if (found == document.end()) return;
-    const std::vector<std::string> names = TtournamentReport::CounterNames();
+    const std::vector<std::string> names = TtournamentSchema::CounterNames();
     Array(*found, place, static_cast<int64_t>(names.size()), "counter names");
     for (size_t i = 0; i < names.size(); ++i) {
       const Tplace entry = place.Entry(i);
@@ -253,21 +247,21 @@ class TpartReader {
   }
 
   void ReadWarriors(const Tjson& document, const Tplace& root) {
-    const Tplace place = root.Member("warriors");
+    const Tplace place = root.Member(S::kWarriors);
     const Tjson& list = Array(Get(document, place), place);
     for (size_t i = 0; i < list.size(); ++i) {
       const Tplace entryPlace = place.Entry(i);
       const Tjson& entry = Object(list[i], entryPlace);
       TtournamentWarrior warrior;
-      const Tplace name = entryPlace.Member("name"), file = entryPlace.Member("file"), hash = entryPlace.Member("hash"),
-                   length = entryPlace.Member("length"), role = entryPlace.Member("role");
+      const Tplace name = entryPlace.Member(S::kName), file = entryPlace.Member(S::kFile), hash = entryPlace.Member(S::kHash),
+                   length = entryPlace.Member(S::kLength), role = entryPlace.Member(S::kRole);
       warrior.Name = String(Get(entry, name), name);
       warrior.File = String(Get(entry, file), file);
       warrior.Hash = String(Get(entry, hash), hash);
       if (warrior.Hash.size() != 16 || warrior.Hash.find_first_not_of("0123456789abcdef") != std::string::npos)
         Expected(hash, "16 hexadecimal digits", Get(entry, hash));
       warrior.Length = static_cast<int32_t>(Integer(Get(entry, length), length, 0, kInt32Max));
-      warrior.Role = static_cast<TwarriorRole>(Choice(Get(entry, role), role, kRoleNames));
+      warrior.Role = static_cast<TwarriorRole>(Choice(Get(entry, role), role, kWarriorRoleNames));
       if (warrior.Role == TwarriorRole::Opponent && Result.Kind != TtournamentKind::Benchmark)
         Fail(role, "an opponent in " + std::string(kKindPhrases[static_cast<int>(Result.Kind)]) +
                        ", which has entrants only");
@@ -284,7 +278,7 @@ class TpartReader {
                       std::to_string(Entrants));
     if (Entrants + Opponents > kInt32Max) Fail(place, "more than 2147483647 warriors");
 
-    const Tplace count = root.Member("pairing_count");
+    const Tplace count = root.Member(S::kPairingCount);
     const Tjson& value = Get(document, count);
     Result.PairingCount = TtournamentPlan::PairingCount(Result.Kind, Entrants, Opponents);
     if (Integer(value, count, 0, kInt64Max) != Result.PairingCount)
@@ -294,16 +288,16 @@ class TpartReader {
 
   // Optional: present in part files only.
   void ReadShard(const Tjson& document, const Tplace& root) {
-    const auto found = document.find("shard");
+    const auto found = document.find(S::kShard);
     if (found == document.end()) return;
-    const Tplace place = root.Member("shard"), count = place.Member("count"), index = place.Member("index");
+    const Tplace place = root.Member(S::kShard), count = place.Member(S::kCount), index = place.Member(S::kIndex);
     const Tjson& shard = Object(*found, place);
     Result.ShardCount = static_cast<int32_t>(Integer(Get(shard, count), count, 1, kInt32Max));
     Result.ShardIndex = static_cast<int32_t>(Integer(Get(shard, index), index, 0, Result.ShardCount - 1));
   }
 
   void ReadPairings(const Tjson& document, const Tplace& root) {
-    const Tplace place = root.Member("pairings");
+    const Tplace place = root.Member(S::kPairings);
     const Tjson& list = Array(Get(document, place), place);
     const int32_t rounds = std::max(Settings.MaxRounds, 0);
     const int64_t warriorCount = Entrants + Opponents;
@@ -311,8 +305,8 @@ class TpartReader {
     for (size_t i = 0; i < list.size(); ++i) {
       const Tplace entryPlace = place.Entry(i);
       const Tjson& entry = Object(list[i], entryPlace);
-      const Tplace index = entryPlace.Member("index"), warriors = entryPlace.Member("warriors"),
-                   roundsPlace = entryPlace.Member("rounds"), sides = entryPlace.Member("sides");
+      const Tplace index = entryPlace.Member(S::kIndex), warriors = entryPlace.Member(S::kWarriors),
+                   roundsPlace = entryPlace.Member(S::kRounds), sides = entryPlace.Member(S::kSides);
       TpairingResult pairing;
       pairing.Index = Integer(Get(entry, index), index, 0, Result.PairingCount - 1);
       if (Result.ShardCount > 0 && pairing.Index % Result.ShardCount != Result.ShardIndex)
@@ -321,7 +315,7 @@ class TpartReader {
       if (PairingAt.count(pairing.Index) != 0)
         Fail(index, "pairing " + std::to_string(pairing.Index) + " appears twice in this file");
 
-      const Tjson& warriorList = Array(Get(entry, warriors), warriors, perPairing, "warriors");
+      const Tjson& warriorList = Array(Get(entry, warriors), warriors, perPairing, S::kWarriors);
       for (size_t w = 0; w < warriorList.size(); ++w)
         pairing.Warriors.push_back(static_cast<int32_t>(Integer(warriorList[w], warriors.Entry(w), 0, warriorCount - 1)));
       if (TtournamentPlan::PairingIndexOf(Result.Kind, Entrants, Opponents, pairing.Warriors) != pairing.Index)
@@ -341,9 +335,9 @@ class TpartReader {
 
   TpairingSide ReadSide(const Tjson& value, const Tplace& place, int32_t rounds) const {
     const Tjson& entry = Object(value, place);
-    const Tplace points = place.Member("points"), wins = place.Member("wins"), losses = place.Member("losses"),
-                 ties = place.Member("ties"), counters = place.Member("counters"),
-                 detailed = place.Member("detailed_score");
+    const Tplace points = place.Member(S::kPoints), wins = place.Member(S::kWins), losses = place.Member(S::kLosses),
+                 ties = place.Member(S::kTies), counters = place.Member(S::kCounters),
+                 detailed = place.Member(S::kDetailedScore);
     TpairingSide side;
     side.Points = static_cast<int32_t>(Integer(Get(entry, points), points, 0, kInt32Max));
     side.Wins = static_cast<int32_t>(Integer(Get(entry, wins), wins, 0, rounds));
@@ -353,7 +347,7 @@ class TpartReader {
       Fail(place, "wins, losses and ties add up to " + std::to_string(int64_t{side.Wins} + side.Losses + side.Ties) +
                       ", not to the " + std::to_string(rounds) + " rounds played");
     const Tjson& counterList =
-        Array(Get(entry, counters), counters, static_cast<int64_t>(side.Counters.size()), "counters");
+        Array(Get(entry, counters), counters, static_cast<int64_t>(side.Counters.size()), S::kCounters);
     for (size_t k = 0; k < side.Counters.size(); ++k)
       side.Counters[k] = static_cast<int32_t>(Integer(counterList[k], counters.Entry(k), kInt32Min, kInt32Max));
     side.DetailedScore = static_cast<int32_t>(Integer(Get(entry, detailed), detailed, kInt32Min, kInt32Max));
@@ -362,9 +356,9 @@ class TpartReader {
 
   // Optional. Every string's length is checked before it is decoded.
   void ReadCoreMaps(const Tjson& document, const Tplace& root) {
-    const auto found = document.find("core_maps");
+    const auto found = document.find(S::kCoreMaps);
     if (found == document.end()) return;
-    const Tplace place = root.Member("core_maps");
+    const Tplace place = root.Member(S::kCoreMaps);
     const Tjson& list = Array(*found, place);
     const int64_t bytes = (int64_t{Settings.CoreSize} + 7) / 8;
     const int64_t characters = (bytes + 2) / 3 * 4;
@@ -372,8 +366,8 @@ class TpartReader {
     for (size_t i = 0; i < list.size(); ++i) {
       const Tplace entryPlace = place.Entry(i);
       const Tjson& entry = Object(list[i], entryPlace);
-      const Tplace pairing = entryPlace.Member("pairing"), coreSize = entryPlace.Member("core_size"),
-                   sides = entryPlace.Member("sides");
+      const Tplace pairing = entryPlace.Member(S::kPairing), coreSize = entryPlace.Member(S::kCoreSize),
+                   sides = entryPlace.Member(S::kSides);
       TcoreMap map;
       map.Pairing = Integer(Get(entry, pairing), pairing, 0, kInt64Max);
       const auto held = PairingAt.find(map.Pairing);

@@ -4,6 +4,8 @@
 // returns holds together as one run of this program would have written it,
 // so that a merge and the reports can use it without further checks:
 //
+//   - the format is this program's, and so is the version (of the build
+//     that wrote it)
 //   - the settings are complete and accepted by velderan; the kind agrees
 //     with the battle type; warriors are entrants (a benchmark's opponents
 //     follow them) with 16-hex-digit hashes; pairing_count is the kind's

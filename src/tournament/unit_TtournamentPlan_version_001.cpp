@@ -1,6 +1,6 @@
 #include "tournament/unit_TtournamentPlan_version_001.h"
 
-#include <charconv>
+#include "core/unit_NumberText_version_001.h"
 
 namespace {
 
@@ -9,12 +9,6 @@ uint64_t Mix(uint64_t x) {
   x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
   x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
   return x ^ (x >> 31);
-}
-
-bool ParseCount(const std::string& text, int32_t& value) {
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  return !text.empty() && error == std::errc() && stop == end;
 }
 
 }  // namespace
@@ -86,8 +80,8 @@ uint64_t TtournamentPlan::PairingSeed(uint64_t seed, int64_t index) {
 
 bool TtournamentPlan::ParseShard(const std::string& text, int32_t& index, int32_t& count, std::string& error) {
   const size_t slash = text.find('/');
-  if (slash == std::string::npos || !ParseCount(text.substr(0, slash), index) ||
-      !ParseCount(text.substr(slash + 1), count)) {
+  if (slash == std::string::npos || !ParseDecimal(text.substr(0, slash), index) ||
+      !ParseDecimal(text.substr(slash + 1), count)) {
     error = "--shard: '" + text + "' is not I/N (for example 0/3)";
     return false;
   }

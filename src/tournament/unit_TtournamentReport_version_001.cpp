@@ -7,13 +7,13 @@
 #include <sstream>
 
 #include "tournament/unit_TtournamentPartReader_version_001.h"
+#include "tournament/unit_TtournamentSchema_version_001.h"
 #include "velderan_version.h"
 
 using TjsonValue = nlohmann::ordered_json;
+using S = TtournamentSchema;
 
 namespace {
-
-constexpr const char* kRoleNames[] = {"entrant", "opponent"};  // ORDER ROLE: TwarriorRole
 
 std::string Fixed2(double value) {
   char text[64];
@@ -74,26 +74,18 @@ std::string SettingText(const TsettingValue& setting) {
 TjsonValue PairingValue(const TpairingResult& pairing) {
   TjsonValue sides = TjsonValue::array();
   for (const TpairingSide& side : pairing.Sides)
-    sides.push_back({{"points", side.Points},
-                     {"wins", side.Wins},
-                     {"losses", side.Losses},
-                     {"ties", side.Ties},
-                     {"counters", side.Counters},
-                     {"detailed_score", side.DetailedScore}});
-  return {{"index", pairing.Index}, {"warriors", pairing.Warriors}, {"rounds", pairing.Rounds}, {"sides", sides}};
+    sides.push_back({{S::kPoints, side.Points},
+                     {S::kWins, side.Wins},
+                     {S::kLosses, side.Losses},
+                     {S::kTies, side.Ties},
+                     {S::kCounters, side.Counters},
+                     {S::kDetailedScore, side.DetailedScore}});
+  return {{S::kIndex, pairing.Index}, {S::kWarriors, pairing.Warriors}, {S::kRounds, pairing.Rounds}, {S::kSides, sides}};
 }
 
 }  // namespace
 
-std::vector<std::string> TtournamentReport::CounterNames() {
-  std::vector<std::string> names;
-  for (const char* label : StatisticsCounterLabels) {
-    std::string name(label);
-    name = name.substr(0, name.find_first_of("-:"));
-    names.push_back(name);
-  }
-  return names;
-}
+std::vector<std::string> TtournamentReport::CounterNames() { return TtournamentSchema::CounterNames(); }
 
 std::string TtournamentReport::Text(const TtournamentResult& result) {
   std::ostringstream out;
@@ -168,43 +160,43 @@ std::string TtournamentReport::PairingJson(const TpairingResult& pairing) { retu
 
 std::string TtournamentReport::Json(const TtournamentResult& result) {
   TjsonValue document;
-  document["format"] = kFormatVersion;
-  document["tool"] = "velderan-tournament";
-  document["version"] = VELDERAN_VERSION;
-  document["kind"] = KindName(result.Kind);
-  document["partial"] = result.Partial;
-  document["seed"] = std::to_string(result.Seed);
+  document[S::kFormat] = kFormatVersion;
+  document[S::kTool] = S::kToolName;
+  document[S::kVersion] = VELDERAN_VERSION;
+  document[S::kKind] = KindName(result.Kind);
+  document[S::kPartial] = result.Partial;
+  document[S::kSeed] = std::to_string(result.Seed);
   TjsonValue settings = TjsonValue::object();
   for (const TsettingValue& setting : result.Settings)
     settings[setting.Key] = setting.IsName ? TjsonValue(setting.Name) : TjsonValue(setting.Number);
-  document["settings"] = settings;
-  document["counter_names"] = CounterNames();
+  document[S::kSettings] = settings;
+  document[S::kCounterNames] = CounterNames();
   TjsonValue warriors = TjsonValue::array();
   for (const TtournamentWarrior& warrior : result.Warriors)
-    warriors.push_back({{"name", warrior.Name},
-                        {"file", warrior.File},
-                        {"hash", warrior.Hash},
-                        {"length", warrior.Length},
-                        {"role", kRoleNames[static_cast<int>(warrior.Role)]}});
-  document["warriors"] = warriors;
-  document["pairing_count"] = result.PairingCount;
-  if (result.ShardCount > 0) document["shard"] = {{"index", result.ShardIndex}, {"count", result.ShardCount}};
+    warriors.push_back({{S::kName, warrior.Name},
+                        {S::kFile, warrior.File},
+                        {S::kHash, warrior.Hash},
+                        {S::kLength, warrior.Length},
+                        {S::kRole, kWarriorRoleNames[static_cast<int>(warrior.Role)]}});
+  document[S::kWarriors] = warriors;
+  document[S::kPairingCount] = result.PairingCount;
+  if (result.ShardCount > 0) document[S::kShard] = {{S::kIndex, result.ShardIndex}, {S::kCount, result.ShardCount}};
   TjsonValue pairings = TjsonValue::array();
   for (const TpairingResult& pairing : result.Pairings) pairings.push_back(PairingValue(pairing));
-  document["pairings"] = pairings;
+  document[S::kPairings] = pairings;
   TjsonValue standings = TjsonValue::array();
   for (const TstandingRow& row : ComputeStandings(result))
-    standings.push_back({{"rank", row.Rank},
-                         {"warrior", row.Warrior},
-                         {"name", result.Warriors[static_cast<size_t>(row.Warrior)].Name},
-                         {"points", row.Points},
-                         {"wins", row.Wins},
-                         {"losses", row.Losses},
-                         {"ties", row.Ties},
-                         {"rounds", row.Rounds},
-                         {"hill_score", row.HillScore},
-                         {"detailed_score", row.DetailedScore}});
-  document["standings"] = standings;
+    standings.push_back({{S::kRank, row.Rank},
+                         {S::kWarrior, row.Warrior},
+                         {S::kName, result.Warriors[static_cast<size_t>(row.Warrior)].Name},
+                         {S::kPoints, row.Points},
+                         {S::kWins, row.Wins},
+                         {S::kLosses, row.Losses},
+                         {S::kTies, row.Ties},
+                         {S::kRounds, row.Rounds},
+                         {S::kHillScore, row.HillScore},
+                         {S::kDetailedScore, row.DetailedScore}});
+  document[S::kStandings] = standings;
   TjsonValue maps = TjsonValue::array();
   for (const TcoreMap& map : result.CoreMaps) {
     TjsonValue sides = TjsonValue::array();
@@ -213,9 +205,9 @@ std::string TtournamentReport::Json(const TtournamentResult& result) {
       for (int l = 0; l < kCoreMapLayerCount; ++l) side[kCoreMapLayerNames[l]] = Base64(layers[static_cast<size_t>(l)]);
       sides.push_back(side);
     }
-    maps.push_back({{"pairing", map.Pairing}, {"core_size", map.CoreSize}, {"sides", sides}});
+    maps.push_back({{S::kPairing, map.Pairing}, {S::kCoreSize, map.CoreSize}, {S::kSides, sides}});
   }
-  document["core_maps"] = maps;
+  document[S::kCoreMaps] = maps;
   return document.dump(1) + "\n";
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tournament/unit_TtournamentResult_version_001.h"
+#include "tournament/unit_TtournamentSchema_version_001.h"
 
 // A part file or a set of parts that cannot be read or merged; the message
 // is one line naming the file where there is one.
@@ -26,7 +27,7 @@ class EtournamentPartError : public std::runtime_error {
 
 class TtournamentReport {
  public:
-  static constexpr int kFormatVersion = 1;
+  static constexpr int kFormatVersion = TtournamentSchema::kFormatVersion;
 
   // The header lines and the standings table.
   static std::string Text(const TtournamentResult& result);
@@ -48,7 +49,7 @@ class TtournamentReport {
   // exactly once, none partial. Throws EtournamentPartError.
   static TtournamentResult Merge(const std::vector<std::pair<std::string, TtournamentResult>>& parts);
 
-  // The counter labels without their padding, e.g. "UniqueCorePositionsOwned".
+  // TtournamentSchema::CounterNames.
   static std::vector<std::string> CounterNames();
   static std::string Base64(const std::vector<uint8_t>& bytes);
   // False when `text` is not standard base64 with padding.

@@ -17,7 +17,7 @@ std::vector<TstandingRow> ComputeStandings(const TtournamentResult& result) {
       rows[w].Rounds += pairing.Rounds;
       rows[w].DetailedScore += side.DetailedScore;
     }
-  for (TstandingRow& row : rows) row.HillScore = TbattleSettingsOptions::HillScore(row.Points, row.Rounds);
+  for (TstandingRow& row : rows) row.HillScore = TbattleSettingsDescription::HillScore(row.Points, row.Rounds);
   std::sort(rows.begin(), rows.end(), [](const TstandingRow& a, const TstandingRow& b) {
     if (a.Points != b.Points) return a.Points > b.Points;
     if (a.DetailedScore != b.DetailedScore) return a.DetailedScore > b.DetailedScore;

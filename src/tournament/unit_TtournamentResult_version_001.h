@@ -13,13 +13,15 @@
 
 #include "core/unit_Tinstruction_version_001.h"
 #include "core/unit_TsimulatorWarriorStatistics_version_001.h"
-#include "options/unit_TbattleSettingsOptions_version_001.h"
+#include "options/unit_TbattleSettingsDescription_version_001.h"
 
 // ORDER KIND: the names in kTournamentKindNames.
 enum class TtournamentKind { RoundRobin, Benchmark, Multi };
 inline constexpr const char* kTournamentKindNames[] = {"round-robin", "benchmark", "multi"};
 
+// ORDER ROLE: the names in kWarriorRoleNames.
 enum class TwarriorRole { Entrant, Opponent };
+inline constexpr const char* kWarriorRoleNames[] = {"entrant", "opponent"};
 
 struct TtournamentWarrior {
   std::string Name;  // display name, unique within the tournament

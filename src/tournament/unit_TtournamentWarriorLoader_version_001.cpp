@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -13,8 +12,9 @@
 #include "core/unit_Exception_version_001.h"
 #include "core/unit_TSimulatorWarrior_version_001.h"
 #include "loader/unit_TsimpleRedcodeParser_version_001.h"
-#include "options/unit_TbattleSettingsOptions_version_001.h"
+#include "options/unit_TbattleSettingsDescription_version_001.h"
 #include "system/unit_TFileAccess_version_001.h"
+#include "system/unit_TfileStore_version_001.h"
 
 namespace fs = std::filesystem;
 
@@ -117,9 +117,7 @@ bool TtournamentWarriorLoader::Load(const std::string& file, const TsimulatorSet
   std::string text;
   try {
     if (isSource) {
-      std::ifstream stream = OpenFileForReading(file);
-      text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-      if (stream.bad()) throw EFileError("Cannot read file \"" + file + "\"");
+      text = TfileStore::ReadAll(file);
     } else {
       // A load file must be a regular file (not a pipe or a device).
       for (const std::string& line : ReadTextFileLines(file)) text += line + "\n";
@@ -142,7 +140,7 @@ bool TtournamentWarriorLoader::LoadText(const std::string& file, const std::stri
   std::vector<std::string> lines;
   try {
     lines = SplitLines(isSource ? AssembleRedcodeToLoadText(text, file,
-                                                             TbattleSettingsOptions::AssemblerOptions(
+                                                             TbattleSettingsDescription::AssemblerOptions(
                                                                  settings, warriorCount, cPrecedence),
                                                              &warnings)
                                 : text);

@@ -88,7 +88,7 @@ TEST(TredcodeAssemblerReference, PublishedWarriorsMatchTheReferenceLoadFiles) {
     const std::vector<fs::path> found = SourcesWithLoadFiles(folder / hill);
     sources.insert(sources.end(), found.begin(), found.end());
   }
-  if (sources.empty()) GTEST_SKIP() << "no published warriors at " << folder;
+  if (sources.empty()) GTEST_SKIP() << "skipped: ../shared not found (no published warriors at " << folder << ")";
 
   std::vector<std::string> mismatches;
   for (const fs::path& source : sources) {
@@ -105,7 +105,7 @@ TEST(TredcodeAssemblerReference, PublishedWarriorsMatchTheReferenceLoadFiles) {
 TEST(TredcodeAssemblerReference, DialectProbesMatchTheReferenceLoadFiles) {
   const fs::path folder = SharedFolder("dialect");
   const std::vector<fs::path> sources = SourcesWithLoadFiles(folder);
-  if (sources.empty()) GTEST_SKIP() << "no dialect probes at " << folder;
+  if (sources.empty()) GTEST_SKIP() << "skipped: ../shared not found (no dialect probes at " << folder << ")";
   for (const fs::path& source : sources) {
     EXPECT_EQ(Mismatch(source, source.filename().string()), "") << source.filename().string();
   }

@@ -81,6 +81,10 @@ TEST_F(VelderanAsmBadInput, EachRefusedSource) {
   }
   std::string manyUses = "big equ " + Repeated("1+", 5000) + "1\n";
   for (int i = 0; i < 100; ++i) manyUses += "dat big, big\n";
+  // 1203 work units a line (its 1201 tokens, ORG and the line): the
+  // 1663rd ORG passes the bound of two million.
+  std::string longLines = "dat 0\n";
+  for (int i = 0; i < 2000; ++i) longLines += "org " + Repeated("1+", 600) + "1\n";
   std::string nestedFor;
   for (int i = 0; i < 70; ++i) nestedFor += "for 1\n";
   nestedFor += "dat 0\n" + Repeated("rof\n", 70);
@@ -99,6 +103,9 @@ TEST_F(VelderanAsmBadInput, EachRefusedSource) {
        "bad.red:1: error: too many lines after FOR and EQU expansion"},
       {"FOR copying long lines", "for 900000\npin " + Repeated("1 ", 40) + "\nrof\ndat 0\n",
        "error: FOR and EQU expansion too large"},
+      {"a line of a million tokens", "dat " + Repeated("1+", 1000000) + "1\n",
+       "bad.red:1: error: line too long to assemble"},
+      {"lines of many tokens, with no FOR or EQU", longLines, "bad.red:1664: error: source too large to assemble"},
       {"FOR nested 70 deep", nestedFor, "error: FOR or EQU nested too deeply"},
       {"longer than MAXLENGTH", "for 101\ndat 0\nrof\n",
        "bad.red:2: error: warrior longer than MAXLENGTH (100 instructions)"},

@@ -613,7 +613,7 @@ uint64_t HashPlayed(const TPlayed& played) {
 
 TEST(GoldenBattles, PublishedWarriorsMatchTheRecordedDuels) {
   const std::filesystem::path folder = Hill94Folder();
-  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no published warriors at " << folder;
+  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "skipped: ../shared not found (no published warriors at " << folder << ")";
   ASSERT_GT(std::size(kRealDuels), 0u) << "nothing recorded yet";
   for (const TRealDuel& duel : kRealDuels) {
     SCOPED_TRACE(testing::Message() << duel.First << " v " << duel.Second);
@@ -668,7 +668,7 @@ const TRealMulti kRealMultis[] = {
 
 TEST(GoldenBattles, PublishedWarriorsMatchTheRecordedMultiBattles) {
   const std::filesystem::path folder = Hill94Folder();
-  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no published warriors at " << folder;
+  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "skipped: ../shared not found (no published warriors at " << folder << ")";
   for (const TRealMulti& multi : kRealMultis) {
     SCOPED_TRACE(testing::Message() << multi.Names.size() << " warriors from " << multi.Names[0]);
     TsimulatorSettings settings;  // the standard settings but for the fields of `multi`

@@ -41,7 +41,7 @@ TEST(BattleSettingsOptions, DefaultsAreTheSimulatorsAndDescribedInOptionOrder) {
   TsimulatorSettings settings;
   ASSERT_EQ(Parse({}, settings), "");
   std::string described;
-  for (const TsettingValue& value : TbattleSettingsOptions::Describe(settings))
+  for (const TsettingValue& value : TbattleSettingsDescription::Describe(settings))
     described += value.Key + "=" + (value.IsName ? value.Name : std::to_string(value.Number)) + " ";
   EXPECT_EQ(described,
             "pspace_enabled=1 core_size=8000 pspace_size=500 max_warrior_size=100 max_warriors=0 "
@@ -76,14 +76,38 @@ TEST(BattleSettingsOptions, CheckRefusesWhatTheSimulatorRefuses) {
   for (const auto& [arguments, message] : rows) {
     TsimulatorSettings settings;
     ASSERT_EQ(Parse(arguments, settings), "");
-    EXPECT_EQ(TbattleSettingsOptions::Check(settings), message);
+    EXPECT_EQ(TbattleSettingsDescription::Check(settings), message);
+  }
+}
+
+TEST(BattleSettingsOptions, HelpGivesEachOptionItsDefault) {
+  TsimulatorSettings settings;
+  CLI::App app("test", "test");
+  TbattleSettingsOptions::AddTo(app, settings);
+  const std::string help = app.help();
+  const std::pair<const char*, const char*> rows[] = {
+      {"--pspace-enabled 0|1", "p-space flag, printed only [1]"},
+      {"--core-size N", "cells in the core, 2 .. 16384 [8000]"},
+      {"--pspace-size N", "p-space cells per warrior [500]"},
+      {"--max-warriors N", "warriors per round the simulator sizes for [0]"},
+      {"--max-cycles N", "cycles per round [80000]"},
+      {"--battle-type duel|multi", "every pair, or all together [duel]"},
+      {"--scoring wins|wins-ties|survivors", "scoring rule [wins-ties]"},
+  };
+  for (const auto& [option, text] : rows) {
+    SCOPED_TRACE(option);
+    const size_t at = help.find(option);
+    ASSERT_NE(at, std::string::npos) << help;
+    // The option's entry: up to the next option (a long type name puts the text on a line of its own).
+    const std::string entry = help.substr(at, help.find("\n  -", at) - at);
+    EXPECT_NE(entry.find(text), std::string::npos) << entry;
   }
 }
 
 TEST(BattleSettingsOptions, HillScoreIsPointsPerHundredRounds) {
-  EXPECT_DOUBLE_EQ(TbattleSettingsOptions::HillScore(300, 100), 300.0);
-  EXPECT_DOUBLE_EQ(TbattleSettingsOptions::HillScore(1, 3), 100.0 / 3);
-  EXPECT_DOUBLE_EQ(TbattleSettingsOptions::HillScore(5, 0), 0.0);
+  EXPECT_DOUBLE_EQ(TbattleSettingsDescription::HillScore(300, 100), 300.0);
+  EXPECT_DOUBLE_EQ(TbattleSettingsDescription::HillScore(1, 3), 100.0 / 3);
+  EXPECT_DOUBLE_EQ(TbattleSettingsDescription::HillScore(5, 0), 0.0);
 }
 
 }  // namespace

@@ -64,6 +64,18 @@ for program in "${programs[@]}"; do
   fi
 done
 
+# The release build's hardening: position-independent (Type: DYN), full
+# RELRO (a GNU_RELRO segment and BIND_NOW). VELDERAN_PIE=OFF in the
+# environment (a build configured without PIE) skips it.
+if [ "${VELDERAN_PIE:-ON}" = ON ]; then
+  command -v readelf >/dev/null || fail "readelf (binutils) is needed to check the programs' hardening"
+  for program in "${programs[@]}"; do
+    readelf -h "$root/bin/$program" | grep -Eq '^ *Type: +DYN' || fail "$program is not a position-independent executable"
+    readelf -lW "$root/bin/$program" | grep -q GNU_RELRO || fail "$program has no read-only relocation segment"
+    readelf -dW "$root/bin/$program" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "$program resolves symbols lazily (no BIND_NOW)"
+  done
+fi
+
 # The installed velderan on a copy of the installed example battle.
 cp -r "$root/share/doc/velderan/examples/duel" "$scratch/duel"
 status=0

@@ -27,7 +27,7 @@ for candidate in "${VELDERAN_WARRIORS:-}" "$root/../shared/warriors/hill94" /wor
   fi
 done
 if [ -z "$warriors_dir" ]; then
-  echo "soak: skipped, no warriors (set VELDERAN_WARRIORS to a folder of .load files)"
+  echo "soak: skipped: ../shared not found (or set VELDERAN_WARRIORS to a folder of .load files)"
   exit 0
 fi
 mapfile -t warriors < <(ls "$warriors_dir"/*.load | sort)

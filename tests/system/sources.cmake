@@ -1,6 +1,7 @@
 # Test sources of tests/system, relative to this folder.
 list(APPEND VELDERAN_DIR_SOURCES
   unit_TFileAccess_version_001_test.cpp
+  unit_TfileStore_version_001_test.cpp
   unit_TSimulatorBattleSystem_version_001_test.cpp
   unit_TsimulatorBattleQueue_version_001_test.cpp
 )

@@ -1,6 +1,6 @@
 // The program's logic in this process (its simulator threads included, so
 // these tests also run under ThreadSanitizer).
-#include "tournament/unit_TtournamentCommandLine_version_001.h"
+#include "cli/unit_TtournamentCommandLine_version_001.h"
 
 #include <gtest/gtest.h>
 

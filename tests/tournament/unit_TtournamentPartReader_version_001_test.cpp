@@ -30,10 +30,11 @@ TtournamentResult Finished(TtournamentKind kind, int32_t entrants, int32_t oppon
   TtournamentResult result;
   result.Kind = kind;
   result.Seed = 5;
-  result.Settings = TbattleSettingsOptions::Describe(settings);
+  result.Settings = TbattleSettingsDescription::Describe(settings);
   for (int32_t w = 0; w < entrants + opponents; ++w) {
     TtournamentWarrior warrior;
-    warrior.Name = "W" + std::to_string(w);
+    warrior.Name = "W";
+    warrior.Name += std::to_string(w);  // (one expression trips g++ 12's -Wrestrict)
     warrior.File = warrior.Name + ".red";
     warrior.Hash = "0123456789abcde" + std::to_string(w % 10);
     warrior.Length = w;

@@ -10,7 +10,7 @@ TtournamentResult SmallResult() {
   settings.MaxRounds = 2;
   TtournamentResult result;
   result.Seed = 18446744073709551615ULL;
-  result.Settings = TbattleSettingsOptions::Describe(settings);
+  result.Settings = TbattleSettingsDescription::Describe(settings);
   for (const char* name : {"Imp", "Dwarf, the \"second\"", "Sleeper"}) {
     TtournamentWarrior warrior;
     warrior.Name = name;

@@ -176,6 +176,10 @@ TEST_F(TournamentTool, DamagedPartsGetOneLineNamingTheFile) {
       {"deep", text("{\"tool\": \"velderan-tournament\", \"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}"),
        "part1.json: not a part file (arrays and objects nested more than 64 deep)"},
       {"format", edit([](Tjson& d) { d["format"] = 2; }), "part1.json: format: expected 1, found 2"},
+      {"another build", edit([](Tjson& d) { d["version"] = "0.9.0"; }),
+       std::string("part1.json: version: expected \"") + VELDERAN_VERSION +
+           "\" (this build; parts of other builds do not merge), found \"0.9.0\""},
+      {"no version", edit([](Tjson& d) { d.erase("version"); }), "part1.json: version: missing"},
       {"kind", edit([](Tjson& d) { d["kind"] = "league"; }),
        "part1.json: kind: expected round-robin, benchmark or multi, found \"league\""},
       {"string for a number", edit([](Tjson& d) { d["pairings"][0]["rounds"] = "6"; }),

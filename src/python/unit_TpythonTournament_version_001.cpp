@@ -5,7 +5,7 @@
 #include <string>
 
 #include "config/unit_TsimulatorSettingsLimits_version_001.h"
-#include "options/unit_TbattleSettingsOptions_version_001.h"
+#include "options/unit_TbattleSettingsDescription_version_001.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentWarriorLoader_version_001.h"
 
@@ -52,7 +52,7 @@ TtournamentResult TpythonTournament::Play(const TsimulatorSettings& settings,
   TtournamentResult result;
   result.Kind = kind;
   result.Seed = seed;
-  result.Settings = TbattleSettingsOptions::Describe(settings);
+  result.Settings = TbattleSettingsDescription::Describe(settings);
   for (TtournamentWarrior& warrior : entrants) {
     warrior.Role = TwarriorRole::Entrant;
     result.Warriors.push_back(std::move(warrior));

@@ -85,7 +85,7 @@ TpySettings MakeSettings(const py::kwargs& options) {
 
 py::dict SettingsDict(const TsimulatorSettings& settings) {
   py::dict result;
-  for (const TsettingValue& setting : TbattleSettingsOptions::Describe(settings))
+  for (const TsettingValue& setting : TbattleSettingsDescription::Describe(settings))
     result[py::str(setting.Key)] = SettingObject(setting);
   return result;
 }
@@ -460,7 +460,7 @@ TypeError. Settings are immutable: each option is a read-only attribute.)");
       .def("__repr__", [](const TpySettings& self) {
         std::string text = "velderan.Settings(";
         bool first = true;
-        for (const TsettingValue& setting : TbattleSettingsOptions::Describe(*self.Value)) {
+        for (const TsettingValue& setting : TbattleSettingsDescription::Describe(*self.Value)) {
           text += (first ? "" : ", ") + setting.Key + "=" +
                   (setting.IsName ? "'" + setting.Name + "'" : std::to_string(setting.Number));
           first = false;
@@ -472,7 +472,7 @@ TypeError. Settings are immutable: each option is a read-only attribute.)");
     settings.def_property_readonly(
         key.c_str(),
         [key](const TpySettings& self) {
-          for (const TsettingValue& setting : TbattleSettingsOptions::Describe(*self.Value))
+          for (const TsettingValue& setting : TbattleSettingsDescription::Describe(*self.Value))
             if (setting.Key == key) return SettingObject(setting);
           return py::object(py::none());
         },

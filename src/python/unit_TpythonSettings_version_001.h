@@ -1,9 +1,8 @@
 // The battle settings by keyword, as the Python module's Settings takes
-// them: each key is a long option name with '_' for '-' (core_size,
-// max_cycles, battle_type, ...), the keys and order of the tournament
-// document's "settings". Numbers and names are checked as the command line
-// checks them, and every refusal is one line naming the key and what it
-// accepts. Stateless; any thread may use it.
+// them: the keys of the settings description (core_size, max_cycles,
+// battle_type, ...), in its order. Numbers and names are checked as the
+// command line checks them, and every refusal is one line naming the key
+// and what it accepts. Stateless; any thread may use it.
 #ifndef VELDERAN_PYTHON_UNIT_TPYTHONSETTINGS_VERSION_001_H_
 #define VELDERAN_PYTHON_UNIT_TPYTHONSETTINGS_VERSION_001_H_
 
@@ -12,7 +11,7 @@
 #include <vector>
 
 #include "config/unit_TsimulatorSettings_version_001.h"
-#include "options/unit_TbattleSettingsOptions_version_001.h"
+#include "options/unit_TbattleSettingsDescription_version_001.h"
 
 class TpythonSettings {
  public:

@@ -1,5 +1,7 @@
-# The Python module `velderan`: pybind11 bindings (python/) over the library,
-# the assembler, the settings options and the tournament folder.
+# The Python module `velderan`: pybind11 bindings (src/python/) over the
+# library, the assembler, the settings description and the tournament
+# folder; python/ holds its stubs, its pip build (pyproject.toml, setup.py)
+# and its tests.
 #
 # An extension module is a shared object, so the library code it holds is
 # compiled a second time as position-independent code into one static
@@ -10,7 +12,7 @@
 #
 # Left out, with one line saying so, in sanitizer builds (an extension under
 # a sanitizer needs the sanitizer's runtime preloaded into the interpreter)
-# and when pybind11, CLI11 or nlohmann/json is missing.
+# and when pybind11 or nlohmann/json is missing.
 if(NOT VELDERAN_BUILD_PYTHON)
   return()
 endif()
@@ -18,8 +20,8 @@ if(VELDERAN_SANITIZE)
   message(STATUS "Python module skipped: not built with sanitizers")
   return()
 endif()
-if(NOT TARGET CLI11::CLI11 OR NOT TARGET nlohmann_json::nlohmann_json)
-  message(STATUS "Python module skipped: it needs libcli11-dev and nlohmann-json3-dev")
+if(NOT TARGET nlohmann_json::nlohmann_json)
+  message(STATUS "Python module skipped: it needs nlohmann-json3-dev")
   return()
 endif()
 
@@ -50,19 +52,16 @@ foreach(dir IN LISTS VELDERAN_SUBSYSTEMS ITEMS asm options tournament)
     list(APPEND VELDERAN_PYTHON_CODE ${PROJECT_SOURCE_DIR}/src/${dir}/${f})
   endforeach()
 endforeach()
-# The tournament program's command line is not the module's.
-list(FILTER VELDERAN_PYTHON_CODE EXCLUDE REGEX "unit_TtournamentCommandLine_")
 add_library(velderan_python_code STATIC ${VELDERAN_PYTHON_CODE}
-  ${PROJECT_SOURCE_DIR}/python/unit_TpythonSettings_version_001.cpp
-  ${PROJECT_SOURCE_DIR}/python/unit_TpythonFight_version_001.cpp
-  ${PROJECT_SOURCE_DIR}/python/unit_TpythonTournament_version_001.cpp)
+  ${PROJECT_SOURCE_DIR}/src/python/unit_TpythonSettings_version_001.cpp
+  ${PROJECT_SOURCE_DIR}/src/python/unit_TpythonFight_version_001.cpp
+  ${PROJECT_SOURCE_DIR}/src/python/unit_TpythonTournament_version_001.cpp)
 set_target_properties(velderan_python_code PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_include_directories(velderan_python_code PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}
-                           ${PROJECT_BINARY_DIR}/generated)
-target_link_libraries(velderan_python_code PUBLIC Threads::Threads CLI11::CLI11 nlohmann_json::nlohmann_json
+target_include_directories(velderan_python_code PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
+target_link_libraries(velderan_python_code PUBLIC Threads::Threads nlohmann_json::nlohmann_json
                       PRIVATE velderan_flags)
 
-pybind11_add_module(velderan_python MODULE NO_EXTRAS ${PROJECT_SOURCE_DIR}/python/velderan_module.cpp)
+pybind11_add_module(velderan_python MODULE NO_EXTRAS ${PROJECT_SOURCE_DIR}/src/python/velderan_module.cpp)
 set_target_properties(velderan_python PROPERTIES OUTPUT_NAME velderan LIBRARY_OUTPUT_DIRECTORY
                       ${PROJECT_BINARY_DIR}/python)
 target_link_libraries(velderan_python PRIVATE velderan_python_code velderan_flags)

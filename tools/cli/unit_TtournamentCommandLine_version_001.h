@@ -8,8 +8,8 @@
 // included, reported in one line; warriors that cannot be read are all
 // listed), 130 when stopped by *Stop before every pairing was played. Owned
 // by main(); runs on one thread, which may be interrupted only through Stop.
-#ifndef VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTCOMMANDLINE_VERSION_001_H_
-#define VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTCOMMANDLINE_VERSION_001_H_
+#ifndef VELDERAN_TOOLS_CLI_UNIT_TTOURNAMENTCOMMANDLINE_VERSION_001_H_
+#define VELDERAN_TOOLS_CLI_UNIT_TTOURNAMENTCOMMANDLINE_VERSION_001_H_
 
 #include <atomic>
 #include <cstdint>
@@ -52,4 +52,4 @@ class TtournamentCommandLine {
   bool ProgressTerminal;
 };
 
-#endif  // VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTCOMMANDLINE_VERSION_001_H_
+#endif  // VELDERAN_TOOLS_CLI_UNIT_TTOURNAMENTCOMMANDLINE_VERSION_001_H_

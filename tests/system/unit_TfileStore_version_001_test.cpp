@@ -1,0 +1,152 @@
+#include "system/unit_TfileStore_version_001.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/unit_Exception_version_001.h"
+#include "support/TTempDirectory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// Lowers this process's file size limit to `bytes` for the guard's lifetime,
+// with SIGXFSZ ignored, so that a write past the limit fails with EFBIG
+// after the bytes below it have reached the file.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &Saved);
+    OldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = Saved;
+    lowered.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &Saved);
+    signal(SIGXFSZ, OldHandler);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+ private:
+  rlimit Saved{};
+  sighandler_t OldHandler = SIG_DFL;
+};
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A write that fails part of the way (the file size limit is reached after
+// some bytes of the temporary file, or at its first byte) leaves the old file
+// byte for byte and no temporary file; the error names the target and why.
+TEST(FileStore, WriteFailingHalfWayLeavesTheOldFileAndNoTemporary) {
+  struct Row {
+    const char* Label;
+    rlim_t Limit;
+    size_t NewSize;
+  };
+  const Row rows[] = {
+      {"fails after 100 of 1000 bytes", 100, 1000},
+      {"fails after 4096 of 70000 bytes", 4096, 70000},
+      {"fails at the first byte", 0, 10},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Label);
+    TTempDirectory dir;
+    const std::string old = "old\0content\r\n"s;
+    dir.Write("Settings.bin", old);
+    const fs::path target = dir.Path() / "Settings.bin";
+    try {
+      TFileSizeLimit limit(row.Limit);
+      TfileStore::WriteAtomically(target, std::string(row.NewSize, 'n'));
+      ADD_FAILURE() << "no error";
+    } catch (const EFileError& error) {
+      EXPECT_EQ(error.what(), "Cannot write file \"" + target.string() + "\". File too large");
+    }
+    EXPECT_EQ(dir.Read("Settings.bin"), old);
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"Settings.bin"});
+    EXPECT_EQ(TfileStore::PendingTemporary(), nullptr);
+  }
+}
+
+// Failures at the other steps: the temporary file cannot be created (no such
+// folder), or the rename cannot replace the target (it is a folder). Nothing
+// but what was there before is left.
+TEST(FileStore, FailingCreateOrRenameLeavesNothingBehind) {
+  TTempDirectory dir;
+  fs::create_directory(dir.Path() / "folder");
+  dir.Write("folder/keep", "k");
+  struct Row {
+    const char* Label;
+    fs::path Target;
+    const char* Reason;
+  };
+  const Row rows[] = {
+      {"no such folder", dir.Path() / "missing" / "Settings.bin", "No such file or directory"},
+      {"target is a folder", dir.Path() / "folder", "Is a directory"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Label);
+    try {
+      TfileStore::WriteAtomically(row.Target, "new");
+      ADD_FAILURE() << "no error";
+    } catch (const EFileError& error) {
+      EXPECT_EQ(error.what(), "Cannot write file \"" + row.Target.string() + "\". " + row.Reason);
+    }
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"folder"});
+    EXPECT_EQ(dir.Read("folder/keep"), "k");
+  }
+}
+
+// A write replaces the old content, longer or shorter, byte for byte, and
+// creates a missing file; only the target is left in its folder.
+TEST(FileStore, WriteReplacesTheWholeFile) {
+  TTempDirectory dir;
+  const fs::path target = dir.Path() / "out.json";
+  for (const std::string& content : {"first, the longer one\n"s, "\0\xff"s, ""s}) {
+    TfileStore::WriteAtomically(target, content);
+    EXPECT_EQ(dir.Read("out.json"), content);
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"out.json"});
+  }
+}
+
+// Reading returns every byte, NULs and line ends untouched; a folder, a
+// device and a missing file are refused with the full path and the reason.
+TEST(FileStore, ReadAllReturnsEveryByteAndRefusesWhatIsNotAFile) {
+  TTempDirectory dir;
+  const std::string bytes = "a\r\nb\0c\n\xff"s;
+  dir.Write("f", bytes);
+  EXPECT_EQ(TfileStore::ReadAll(dir.Path() / "f"), bytes);
+  struct Row {
+    fs::path Path;
+    std::string Reason;
+  };
+  const Row rows[] = {
+      {dir.Path(), "Is a directory"},
+      {"/dev/zero", "Not a regular file"},
+      {dir.Path() / "missing", "No such file or directory"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Path.string());
+    try {
+      (void)TfileStore::ReadAll(row.Path);
+      ADD_FAILURE() << "no error";
+    } catch (const EFileError& error) {
+      EXPECT_EQ(error.what(), "Cannot open file \"" + row.Path.string() + "\". " + row.Reason);
+    }
+  }
+}
+
+}  // namespace

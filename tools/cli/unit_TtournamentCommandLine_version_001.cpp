@@ -1,0 +1,492 @@
+#include "cli/unit_TtournamentCommandLine_version_001.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "config/unit_TsimulatorSettingsLimits_version_001.h"
+#include "config/unit_TsimulatorSettings_version_001.h"
+#include "core/unit_Exception_version_001.h"
+#include "core/unit_NumberText_version_001.h"
+#include "options/unit_TbattleSettingsOptions_version_001.h"
+#include "report/unit_TtournamentHtmlReport_version_001.h"
+#include "tournament/unit_TtournamentOutputFile_version_001.h"
+#include "tournament/unit_TtournamentPlan_version_001.h"
+#include "tournament/unit_TtournamentReport_version_001.h"
+#include "tournament/unit_TtournamentRunner_version_001.h"
+#include "tournament/unit_TtournamentWarriorLoader_version_001.h"
+#include "velderan_version.h"
+
+namespace {
+
+constexpr const char* kProgram = "velderan-tournament";
+constexpr int32_t kMaxJobs = 1024;
+// Tournaments of at most this many pairings get every core map by default.
+constexpr int64_t kAllMapsPairingLimit = 50;
+
+constexpr const char* kDescription =
+    "Plays a tournament of Core War warriors on every core: a round robin (every pair\n"
+    "meets once), a benchmark (--against: every WARRIOR meets every OPPONENT) or a\n"
+    "multi battle (--battle-type multi: all together). A WARRIOR or OPPONENT is a\n"
+    "Redcode source (.red, assembled with the battle settings), a load file, or a\n"
+    "directory of such files. Standings go to standard output; the same --seed gives\n"
+    "the same results whatever --jobs is.\n"
+    "\n"
+    "  velderan-tournament merge [--format F] [-o FILE] [--pairings FILE] [--report FILE] PART...\n"
+    "merges the part files of a tournament split with --shard into its standings, the\n"
+    "same as one run with that seed.";
+
+struct TUsageError {
+  std::string Message;
+};
+
+enum class TcoreMapMode { Default, All, Top, None };
+constexpr const char* kFormatNames[] = {"text", "csv", "json"};
+constexpr const char* kCoreMapModeNames[] = {"all", "top", "none"};  // ORDER: TcoreMapMode from All
+
+struct TparsedOptions {
+  TsimulatorSettings Settings;
+  bool CPrecedence = false;  // assemble .red sources with C's grouping of operators
+  std::vector<std::string> Warriors;
+  std::vector<std::string> Against;
+  int32_t Jobs = 1;
+  std::optional<uint64_t> Seed;
+  std::string Format = "text";
+  bool FormatGiven = false;
+  std::string OutputFile;
+  std::string PairingsFile;
+  std::string ReportFile;
+  std::string Shard;  // as given
+  int32_t ShardIndex = 0;
+  int32_t ShardCount = 0;
+  TcoreMapMode CoreMaps = TcoreMapMode::Default;
+  bool Quiet = false;
+  bool Merge = false;
+  std::vector<std::string> Parts;
+};
+
+// The warriors of a tournament as loaded, before it is played.
+struct Tfield {
+  TtournamentKind Kind = TtournamentKind::RoundRobin;
+  std::vector<TtournamentWarrior> Warriors;
+  int32_t Entrants = 0;
+  int32_t Opponents = 0;
+};
+
+// A CLI11 check of one option's value: `accept` or the message
+// "--option: 'TEXT' <what>".
+CLI::Validator Accepting(std::function<bool(const std::string&)> accept, std::string what) {
+  return CLI::Validator(
+      [accept = std::move(accept), what = std::move(what)](std::string& text) {
+        return accept(text) ? std::string() : "'" + text + "' " + what;
+      },
+      "");
+}
+
+// A whole number from `low` to `high`, stored in `target` when given.
+template <typename T>
+CLI::Option* AddNumber(CLI::App& app, const std::string& name, T low, T high, std::function<void(T)> store,
+                       const std::string& help) {
+  return app
+      .add_option_function<std::string>(
+          name,
+          [store = std::move(store)](const std::string& text) {
+            T value{};
+            if (ParseDecimal(text, value)) store(value);  // the check below accepted it
+          },
+          help)
+      ->check(Accepting([low, high](const std::string& text) { T value{}; return ParseDecimalIn(text, low, high, value); },
+                        "is not a number from " + std::to_string(low) + " to " + std::to_string(high)));
+}
+
+// One of `names`; `store` gets its position.
+template <size_t N>
+CLI::Option* AddChoice(CLI::App& app, const std::string& name, const char* const (&names)[N],
+                       std::function<void(size_t)> store, const std::string& help) {
+  std::string list, type;
+  for (size_t i = 0; i < N; ++i) {
+    list += (i == 0 ? "" : ", ") + std::string(names[i]);
+    type += (i == 0 ? "" : "|") + std::string(names[i]);
+  }
+  const auto position = [&names](const std::string& text) {
+    return static_cast<size_t>(std::find(std::begin(names), std::end(names), text) - std::begin(names));
+  };
+  return app
+      .add_option_function<std::string>(
+          name, [store = std::move(store), position](const std::string& text) { store(position(text)); }, help)
+      ->check(Accepting([position](const std::string& text) { return position(text) < N; }, "is not one of " + list))
+      ->type_name(type);
+}
+
+uint64_t DrawSeed() {
+  std::random_device device;
+  return (static_cast<uint64_t>(device()) << 32) ^ device();
+}
+
+std::string Clock(double seconds) {
+  const auto total = static_cast<long long>(seconds + 0.5);
+  char text[32];
+  if (total >= 3600)
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
+  else
+    std::snprintf(text, sizeof text, "%lld:%02lld", total / 60, total % 60);
+  return text;
+}
+
+// A part file's text. Regular files and pipes (`merge <(ssh host cat part.json)`)
+// are read; a device such as /dev/zero, which never ends, is refused.
+std::string ReadWholeFile(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(status)) throw EtournamentPartError(path + ": is a directory");
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) && !std::filesystem::is_fifo(status))
+    throw EtournamentPartError(path + ": not a regular file or a pipe");
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw EtournamentPartError(path + ": " + std::strerror(errno));
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) throw EtournamentPartError(path + ": cannot be read");
+  return text;
+}
+
+// One run of the program, step by step: parse, then either merge the parts
+// or load, play and choose the core maps, then write.
+class TtournamentProgram {
+ public:
+  TtournamentProgram(std::ostream& output, std::ostream& errors, const std::atomic<bool>* stop, bool progressTerminal,
+                     int64_t keptCoreMapsBudget)
+      : Output(output), Errors(errors), Stop(stop), ProgressTerminal(progressTerminal),
+        KeptCoreMapsBudget(keptCoreMapsBudget) {}
+
+  // Fills Options from `arguments`. False, with `status` the exit status,
+  // when the program ends here (help, version, a refused option).
+  bool Parse(const std::vector<std::string>& arguments, int& status);
+  // Refusals that need more than one option. Throws TUsageError.
+  void CheckCombinations();
+  // The tournament of the part files. Throws EtournamentPartError.
+  TtournamentResult MergeParts() const;
+  // Reads every warrior before anything runs; false, with all failures
+  // listed, when one cannot be read. Throws TUsageError.
+  bool Load(Tfield& field) const;
+  // Plays the field's pairings (of the shard, when one is given) into
+  // `result`; the core maps kept go to `maps`. False when interrupted.
+  bool Play(Tfield& field, TtournamentResult& result, std::vector<TcoreMap>& maps);
+  // Which core maps go into the document: all of a small tournament, else
+  // those of the top-ranked warrior, known only at the end (kept while
+  // playing, or played again with their seeds). False when interrupted.
+  bool ChooseCoreMaps(TtournamentResult& result, std::vector<TcoreMap> maps);
+  // The results in their forms and files.
+  void Write(const TtournamentResult& result) const;
+
+  // Set after parsing.
+  TparsedOptions Options;
+  // Set by Play: the pairings this run was to play.
+  std::vector<Tpairing> Planned;
+  std::unique_ptr<TtournamentRunner> Runner;
+
+ private:
+  void ShowProgress(const TrunProgress& state);
+
+  std::ostream& Output;
+  std::ostream& Errors;
+  const std::atomic<bool>* Stop;
+  const bool ProgressTerminal;
+  const int64_t KeptCoreMapsBudget;
+  CLI::App App{kDescription, kProgram};
+  CLI::App* MergeCommand = nullptr;
+  std::set<const CLI::Option*> MergeOptions;  // the options merge takes
+  TcoreMapMode MapMode = TcoreMapMode::None;  // decided by Play
+  bool KeepAllMaps = false;
+  std::chrono::steady_clock::time_point LastShown;
+};
+
+bool TtournamentProgram::Parse(const std::vector<std::string>& arguments, int& status) {
+  TparsedOptions& options = Options;
+  options.Jobs = static_cast<int32_t>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1u, kMaxJobs));
+  CLI::App& app = App;
+  app.set_version_flag("--version", std::string(kProgram) + " " + VELDERAN_VERSION, "print the version and exit");
+  TbattleSettingsOptions::AddTo(app, options.Settings);
+  TbattleSettingsOptions::AddAssemblerTo(app, options.CPrecedence);
+  app.add_option("--against", options.Against, "play a benchmark: every WARRIOR against every OPPONENT")
+      ->type_name("OPPONENT...");
+  AddNumber<int32_t>(app, "-j,--jobs", 1, kMaxJobs, [&options](int32_t jobs) { options.Jobs = jobs; },
+                     "simulators playing at once [the number of hardware threads]")
+      ->type_name("N");
+  AddNumber<uint64_t>(app, "--seed", 0, std::numeric_limits<uint64_t>::max(),
+                      [&options](uint64_t seed) { options.Seed = seed; },
+                      "placement seed of the whole tournament [drawn, and printed with the results]")
+      ->type_name("S");
+  MergeOptions.insert(AddChoice(
+      app, "--format", kFormatNames,
+      [&options](size_t format) {
+        options.Format = kFormatNames[format];
+        options.FormatGiven = true;
+      },
+      "form of the results [" + options.Format + "]"));
+  MergeOptions.insert(app.add_option("-o,--output", options.OutputFile, "write the results to FILE instead of standard output")
+                          ->type_name("FILE"));
+  MergeOptions.insert(app.add_option("--pairings", options.PairingsFile, "also write one CSV row per pairing to FILE")
+                          ->type_name("FILE"));
+  MergeOptions.insert(app.add_option("--report", options.ReportFile,
+                                     "also write an HTML page of the results to FILE: standings, pairings, counter "
+                                     "profiles and core maps, self-contained")
+                          ->type_name("FILE.html"));
+  app.add_option("--shard", options.Shard, "play only the pairings whose index is I modulo N; write a JSON part file")
+      ->type_name("I/N");
+  AddChoice(app, "--core-maps", kCoreMapModeNames,
+            [&options](size_t mode) { options.CoreMaps = static_cast<TcoreMapMode>(mode + 1); },
+            "pairings whose core maps go into the JSON [all up to " + std::to_string(kAllMapsPairingLimit) +
+                " pairings, else top]");
+  MergeOptions.insert(app.add_flag("-q,--quiet", options.Quiet, "no progress line and no assembler warnings"));
+  app.add_option("warriors", options.Warriors, "the warriors")->type_name("WARRIOR...");
+  MergeCommand = app.add_subcommand("merge", "merge the part files of a sharded tournament");
+  MergeCommand->fallthrough();
+  MergeCommand->add_option("parts", options.Parts, "part files written with --shard")->type_name("PART...")->required();
+
+  try {
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    Output << app.help();
+    status = TtournamentCommandLine::kSuccess;
+    return false;
+  } catch (const CLI::CallForVersion& e) {
+    Output << e.what() << '\n';
+    status = TtournamentCommandLine::kSuccess;
+    return false;
+  } catch (const CLI::ParseError& e) {
+    Errors << kProgram << ": " << e.what() << '\n';
+    status = TtournamentCommandLine::kFailure;
+    return false;
+  }
+  options.Merge = MergeCommand->parsed();
+  return true;
+}
+
+void TtournamentProgram::CheckCombinations() {
+  TparsedOptions& options = Options;
+  // Options given after "merge" fall through to the program's: merge takes
+  // only those about its outputs.
+  if (options.Merge)
+    for (const CLI::Option* option : App.get_options())
+      if (option->count() > 0 && MergeOptions.count(option) == 0)
+        throw TUsageError{"merge takes the part files and --format, -o, --pairings, --report, --quiet only, not " +
+                          option->get_name()};
+  if (!options.Shard.empty()) {
+    std::string error;
+    if (!TtournamentPlan::ParseShard(options.Shard, options.ShardIndex, options.ShardCount, error))
+      throw TUsageError{error};
+    if (options.FormatGiven && options.Format != "json")
+      throw TUsageError{"--shard writes a JSON part file; --format " + options.Format + " does not apply"};
+    if (!options.ReportFile.empty()) throw TUsageError{"--shard writes a JSON part file; --report goes with merge"};
+    options.Format = "json";
+  }
+  if (const std::string refusal = TbattleSettingsDescription::Check(options.Settings); !refusal.empty())
+    throw TUsageError{refusal};
+  if (!options.Merge) {
+    if (options.Settings.BattleType == 1 && !options.Against.empty())
+      throw TUsageError{"--against plays duels; it cannot be combined with --battle-type multi"};
+    if (options.Warriors.empty()) throw TUsageError{"no WARRIOR given (see --help)"};
+  }
+}
+
+TtournamentResult TtournamentProgram::MergeParts() const {
+  std::vector<std::pair<std::string, TtournamentResult>> parts;
+  for (const std::string& file : Options.Parts)
+    parts.emplace_back(file, TtournamentReport::ReadJson(ReadWholeFile(file), file));
+  return TtournamentReport::Merge(parts);
+}
+
+bool TtournamentProgram::Load(Tfield& field) const {
+  const TsimulatorSettings& settings = Options.Settings;
+  const bool multi = settings.BattleType == 1;
+  field.Kind = multi                      ? TtournamentKind::Multi
+               : Options.Against.empty() ? TtournamentKind::RoundRobin
+                                         : TtournamentKind::Benchmark;
+  std::vector<std::string> errors, warnings;
+  const std::vector<std::string> entrantFiles = TtournamentWarriorLoader::ExpandInputs(Options.Warriors, errors);
+  const std::vector<std::string> opponentFiles = TtournamentWarriorLoader::ExpandInputs(Options.Against, errors);
+  const size_t total = entrantFiles.size() + opponentFiles.size();
+  for (size_t i = 0; i < total; ++i) {
+    const bool opponent = i >= entrantFiles.size();
+    TtournamentWarrior warrior;
+    warrior.Role = opponent ? TwarriorRole::Opponent : TwarriorRole::Entrant;
+    if (TtournamentWarriorLoader::Load(opponent ? opponentFiles[i - entrantFiles.size()] : entrantFiles[i], settings,
+                                       total, warrior, errors, warnings, Options.CPrecedence))
+      field.Warriors.push_back(std::move(warrior));
+  }
+  if (!Options.Quiet)
+    for (const std::string& warning : warnings) Errors << warning << '\n';
+  if (!errors.empty()) {
+    for (const std::string& error : errors) Errors << kProgram << ": " << error << '\n';
+    return false;
+  }
+  field.Entrants = static_cast<int32_t>(entrantFiles.size());
+  field.Opponents = static_cast<int32_t>(opponentFiles.size());
+  if (field.Kind == TtournamentKind::Benchmark && (field.Entrants < 1 || field.Opponents < 1))
+    throw TUsageError{"a benchmark needs at least one WARRIOR and one OPPONENT"};
+  if (field.Kind != TtournamentKind::Benchmark && field.Entrants < 2)
+    throw TUsageError{"a tournament needs at least two warriors, " + std::to_string(field.Entrants) + " given"};
+  TtournamentWarriorLoader::MakeNamesUnique(field.Warriors);
+  const int64_t perBattle = multi ? static_cast<int64_t>(total) : 2;
+  if (perBattle * WarriorMemoryEstimate(settings) > kWarriorMemoryBudget)
+    throw TUsageError{"a battle of " + std::to_string(perBattle) + " warriors would pass the memory limit of " +
+                      std::to_string(kWarriorMemoryBudget >> 20) + " MiB; lower --max-processes or play fewer"};
+  return true;
+}
+
+void TtournamentProgram::ShowProgress(const TrunProgress& state) {
+  const auto now = std::chrono::steady_clock::now();
+  if (state.Done < state.Total && now - LastShown < std::chrono::milliseconds(200)) return;
+  LastShown = now;
+  const double left =
+      state.Done > 0 ? state.Seconds * static_cast<double>(state.Total - state.Done) / static_cast<double>(state.Done)
+                     : 0;
+  const double rate = state.Seconds > 0 ? static_cast<double>(state.Instructions) / state.Seconds / 1e6 : 0;
+  char line[160];
+  std::snprintf(line, sizeof line, "\r%lld/%lld pairings  %s elapsed  %s left  %.1f M instr/s\033[K",
+                static_cast<long long>(state.Done), static_cast<long long>(state.Total), Clock(state.Seconds).c_str(),
+                state.Done > 0 ? Clock(left).c_str() : "?", rate);
+  Errors << line << std::flush;
+}
+
+bool TtournamentProgram::Play(Tfield& field, TtournamentResult& result, std::vector<TcoreMap>& maps) {
+  TsimulatorSettings& settings = Options.Settings;
+  settings.InstructionSet->LoadPreset(1);
+  result.Kind = field.Kind;
+  result.Seed = Options.Seed ? *Options.Seed : DrawSeed();
+  result.Settings = TbattleSettingsDescription::Describe(settings);
+  result.Warriors = std::move(field.Warriors);
+  result.PairingCount = TtournamentPlan::PairingCount(field.Kind, field.Entrants, field.Opponents);
+  result.ShardIndex = Options.ShardIndex;
+  result.ShardCount = Options.ShardCount;
+  if (!Options.Seed && Options.Format == "csv")
+    Errors << kProgram << ": seed " << result.Seed << " (give --seed " << result.Seed << " to repeat this run)\n";
+  Planned = TtournamentPlan::Pairings(field.Kind, field.Entrants, field.Opponents, Options.ShardIndex,
+                                      std::max(Options.ShardCount, 1));
+
+  MapMode = Options.CoreMaps;
+  if (MapMode == TcoreMapMode::Default)
+    MapMode = result.PairingCount <= kAllMapsPairingLimit ? TcoreMapMode::All : TcoreMapMode::Top;
+  if (MapMode == TcoreMapMode::Top && Options.ShardCount > 0) MapMode = TcoreMapMode::None;  // see README
+  const int64_t perBattle = field.Kind == TtournamentKind::Multi ? static_cast<int64_t>(result.Warriors.size()) : 2;
+  const int64_t mapBytes = kCoreMapLayerCount * ((int64_t{settings.CoreSize} + 7) / 8) * perBattle;
+  KeepAllMaps = MapMode == TcoreMapMode::All ||
+                (MapMode == TcoreMapMode::Top && static_cast<int64_t>(Planned.size()) * mapBytes <= KeptCoreMapsBudget);
+  const bool keepAll = KeepAllMaps;
+  const auto capture = [keepAll](int64_t) { return keepAll; };
+
+  const bool showProgress = ProgressTerminal && !Options.Quiet;
+  const auto progress = [this, showProgress](const TrunProgress& state) {
+    if (showProgress) ShowProgress(state);
+  };
+  Runner = std::make_unique<TtournamentRunner>(settings, result.Warriors, Options.Jobs);
+  const bool complete = Runner->Play(Planned, result.Seed, capture, result.Pairings, maps, Stop, progress);
+  if (showProgress) Errors << "\r\033[K" << std::flush;
+  std::sort(result.Pairings.begin(), result.Pairings.end(),
+            [](const TpairingResult& a, const TpairingResult& b) { return a.Index < b.Index; });
+  result.Partial = !complete;
+  return complete;
+}
+
+bool TtournamentProgram::ChooseCoreMaps(TtournamentResult& result, std::vector<TcoreMap> maps) {
+  bool complete = !result.Partial;
+  if (MapMode == TcoreMapMode::Top && !result.Pairings.empty()) {
+    const int32_t top = ComputeStandings(result).front().Warrior;
+    std::set<int64_t> chosen;
+    for (const TpairingResult& pairing : result.Pairings)
+      if (std::find(pairing.Warriors.begin(), pairing.Warriors.end(), top) != pairing.Warriors.end())
+        chosen.insert(pairing.Index);
+    if (KeepAllMaps) {
+      maps.erase(std::remove_if(maps.begin(), maps.end(), [&](const TcoreMap& m) { return chosen.count(m.Pairing) == 0; }),
+                 maps.end());
+    } else if (complete) {
+      // Played again with their own seeds: the same battles by construction.
+      std::vector<Tpairing> again;
+      for (const Tpairing& pairing : Planned)
+        if (chosen.count(pairing.Index) != 0) again.push_back(pairing);
+      std::vector<TpairingResult> replayed;
+      complete = Runner->Play(again, result.Seed, [](int64_t) { return true; }, replayed, maps, Stop, {});
+      if (!complete) maps.clear();
+    }
+  }
+  if (MapMode != TcoreMapMode::None) result.CoreMaps = std::move(maps);
+  std::sort(result.CoreMaps.begin(), result.CoreMaps.end(),
+            [](const TcoreMap& a, const TcoreMap& b) { return a.Pairing < b.Pairing; });
+  return complete;
+}
+
+void TtournamentProgram::Write(const TtournamentResult& result) const {
+  const std::string& format = Options.Format;
+  const std::string document = format == "json"  ? TtournamentReport::Json(result)
+                               : format == "csv" ? TtournamentReport::StandingsCsv(result)
+                                                 : TtournamentReport::Text(result);
+  if (Options.OutputFile.empty() || Options.OutputFile == "-")
+    Output << document << std::flush;
+  else
+    TtournamentOutputFile::Write(Options.OutputFile, document);
+  if (!Options.PairingsFile.empty())
+    TtournamentOutputFile::Write(Options.PairingsFile, TtournamentReport::PairingsCsv(result));
+  if (!Options.ReportFile.empty()) {
+    std::ostringstream page;
+    if (!WriteTournamentHtmlReportFromText(TtournamentReport::Json(result), page))
+      throw EFileError("Cannot render the report \"" + Options.ReportFile + "\"");
+    TtournamentOutputFile::Write(Options.ReportFile, page.str());
+  }
+}
+
+}  // namespace
+
+TtournamentCommandLine::TtournamentCommandLine(std::ostream& output, std::ostream& errors,
+                                               const std::atomic<bool>* stop, bool progressTerminal)
+    : Output(output), Errors(errors), Stop(stop), ProgressTerminal(progressTerminal) {}
+
+int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
+  TtournamentProgram program(Output, Errors, Stop, ProgressTerminal, KeptCoreMapsBudget);
+  if (int status = kFailure; !program.Parse(arguments, status)) return status;
+  try {
+    program.CheckCombinations();
+    TtournamentResult result;
+    bool interrupted = false;
+    if (program.Options.Merge) {
+      result = program.MergeParts();
+    } else {
+      Tfield field;
+      if (!program.Load(field)) return kFailure;
+      std::vector<TcoreMap> maps;
+      interrupted = !program.Play(field, result, maps);
+      interrupted = !program.ChooseCoreMaps(result, std::move(maps)) || interrupted;
+    }
+    program.Write(result);
+    // The process ends right after an interrupted run: the battles still
+    // running are abandoned instead of waited for.
+    if ((result.Partial || interrupted) && AbandonRunningBattles) (void)program.Runner.release();
+    if (result.Partial) {
+      Errors << kProgram << ": interrupted: " << result.Pairings.size() << " of " << program.Planned.size()
+             << " pairings played; the standings are partial\n";
+      return kInterrupted;
+    }
+    return interrupted ? kInterrupted : kSuccess;
+  } catch (const TUsageError& e) {
+    Errors << kProgram << ": " << e.Message << '\n';
+  } catch (const std::bad_alloc&) {
+    Errors << kProgram << ": out of memory\n";
+  } catch (const std::exception& e) {  // EtournamentPartError, Exception (file errors) and the library's
+    Errors << kProgram << ": " << e.what() << '\n';
+  }
+  return kFailure;
+}
