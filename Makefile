@@ -17,7 +17,7 @@ PREFIX ?= /usr/local
 # configuring then fails with the apt-get line for what is missing.
 REQUIRE_TESTS ?= OFF
 
-.PHONY: all build run test test-asan test-tsan bench bench-tournament bench-executor fuzz soak install package clean
+.PHONY: all build run test test-asan test-tsan bench bench-tournament bench-executor bench-python fuzz soak install package clean
 
 all: build
 
@@ -57,6 +57,11 @@ bench: build
 # and for 10, 20 and 40 warriors.
 bench-tournament: build
 	./build/bench/velderan-bench --tournament
+
+# Build, then time the Python module's fight(): the cost of a call beyond its
+# battle, and two threads of fights against one.
+bench-python: build
+	PYTHONPATH=build/python /usr/bin/python3 bench/python_fight.py
 
 # Build, then run the executor micro-benchmarks (Google Benchmark).
 bench-executor:

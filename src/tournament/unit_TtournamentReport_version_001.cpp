@@ -71,6 +71,18 @@ std::string SettingText(const TsettingValue& setting) {
   throw EtournamentPartError(file + ": " + message);
 }
 
+TjsonValue PairingValue(const TpairingResult& pairing) {
+  TjsonValue sides = TjsonValue::array();
+  for (const TpairingSide& side : pairing.Sides)
+    sides.push_back({{S::kPoints, side.Points},
+                     {S::kWins, side.Wins},
+                     {S::kLosses, side.Losses},
+                     {S::kTies, side.Ties},
+                     {S::kCounters, side.Counters},
+                     {S::kDetailedScore, side.DetailedScore}});
+  return {{S::kIndex, pairing.Index}, {S::kWarriors, pairing.Warriors}, {S::kRounds, pairing.Rounds}, {S::kSides, sides}};
+}
+
 }  // namespace
 
 std::vector<std::string> TtournamentReport::CounterNames() { return TtournamentSchema::CounterNames(); }
@@ -144,6 +156,8 @@ std::string TtournamentReport::PairingsCsv(const TtournamentResult& result) {
   return out.str();
 }
 
+std::string TtournamentReport::PairingJson(const TpairingResult& pairing) { return PairingValue(pairing).dump(); }
+
 std::string TtournamentReport::Json(const TtournamentResult& result) {
   TjsonValue document;
   document[S::kFormat] = kFormatVersion;
@@ -168,18 +182,7 @@ std::string TtournamentReport::Json(const TtournamentResult& result) {
   document[S::kPairingCount] = result.PairingCount;
   if (result.ShardCount > 0) document[S::kShard] = {{S::kIndex, result.ShardIndex}, {S::kCount, result.ShardCount}};
   TjsonValue pairings = TjsonValue::array();
-  for (const TpairingResult& pairing : result.Pairings) {
-    TjsonValue sides = TjsonValue::array();
-    for (const TpairingSide& side : pairing.Sides)
-      sides.push_back({{S::kPoints, side.Points},
-                       {S::kWins, side.Wins},
-                       {S::kLosses, side.Losses},
-                       {S::kTies, side.Ties},
-                       {S::kCounters, side.Counters},
-                       {S::kDetailedScore, side.DetailedScore}});
-    pairings.push_back(
-        {{S::kIndex, pairing.Index}, {S::kWarriors, pairing.Warriors}, {S::kRounds, pairing.Rounds}, {S::kSides, sides}});
-  }
+  for (const TpairingResult& pairing : result.Pairings) pairings.push_back(PairingValue(pairing));
   document[S::kPairings] = pairings;
   TjsonValue standings = TjsonValue::array();
   for (const TstandingRow& row : ComputeStandings(result))

@@ -38,6 +38,8 @@ class TtournamentReport {
   static std::string PairingsCsv(const TtournamentResult& result);
   // The whole document, ending with a line break.
   static std::string Json(const TtournamentResult& result);
+  // One entry of the document's "pairings", on one line.
+  static std::string PairingJson(const TpairingResult& pairing);
   // Reads a document written by Json from untrusted text, checking that it
   // holds together (TtournamentPartReader); `file` labels errors. Throws
   // EtournamentPartError.

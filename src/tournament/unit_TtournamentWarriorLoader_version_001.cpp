@@ -7,6 +7,7 @@
 #include <set>
 #include <system_error>
 
+#include "asm/unit_EAssemblerError_version_001.h"
 #include "asm/unit_TloadFileWriter_version_001.h"
 #include "core/unit_Exception_version_001.h"
 #include "core/unit_TSimulatorWarrior_version_001.h"
@@ -45,7 +46,7 @@ std::string NameFromHeader(const std::vector<std::string>& lines) {
 // Parses `lines` as the program's loader does; every line it refuses goes to
 // `errors` as "FILE:LINE: error: MESSAGE in "TEXT"".
 bool ParseLoadLines(const std::string& file, const std::vector<std::string>& lines, int32_t coreSize,
-                    TtournamentWarrior& warrior, std::vector<std::string>& errors) {
+                    TtournamentWarrior& warrior, std::vector<TwarriorLoadError>& errors) {
   bool good = true;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!lines[i].empty() && lines[i][0] == ';') continue;
@@ -53,7 +54,9 @@ bool ParseLoadLines(const std::string& file, const std::vector<std::string>& lin
     try {
       ParseInstruction(lines[i], cell, coreSize);
     } catch (const Exception& e) {
-      errors.push_back(file + ":" + std::to_string(i + 1) + ": error: " + e.what() + " in \"" + lines[i] + "\"");
+      const auto line = static_cast<int32_t>(i + 1);
+      errors.push_back({file, line, e.what(),
+                        file + ":" + std::to_string(line) + ": error: " + e.what() + " in \"" + lines[i] + "\""});
       good = false;
     }
   }
@@ -110,17 +113,42 @@ bool TtournamentWarriorLoader::Load(const std::string& file, const TsimulatorSet
                                     size_t warriorCount, TtournamentWarrior& warrior,
                                     std::vector<std::string>& errors, std::vector<std::string>& warnings,
                                     bool cPrecedence) {
-  std::vector<std::string> lines;
+  const bool isSource = IsSourceFile(file);
+  std::string text;
   try {
-    if (LowerExtension(file) == ".red") {
-      const std::string text = TfileStore::ReadAll(file);
-      lines = SplitLines(AssembleRedcodeToLoadText(
-          text, file, TbattleSettingsDescription::AssemblerOptions(settings, warriorCount, cPrecedence), &warnings));
+    if (isSource) {
+      text = TfileStore::ReadAll(file);
     } else {
-      lines = ReadTextFileLines(file);
+      // A load file must be a regular file (not a pipe or a device).
+      for (const std::string& line : ReadTextFileLines(file)) text += line + "\n";
     }
   } catch (const Exception& e) {
     errors.push_back(e.what());
+    return false;
+  }
+  std::vector<TwarriorLoadError> found;
+  const bool loaded =
+      LoadText(file, text, isSource, settings, warriorCount, warrior, found, warnings, cPrecedence);
+  for (const TwarriorLoadError& error : found) errors.push_back(error.Message);
+  return loaded;
+}
+
+bool TtournamentWarriorLoader::LoadText(const std::string& file, const std::string& text, bool isSource,
+                                        const TsimulatorSettings& settings, size_t warriorCount,
+                                        TtournamentWarrior& warrior, std::vector<TwarriorLoadError>& errors,
+                                        std::vector<std::string>& warnings, bool cPrecedence) {
+  std::vector<std::string> lines;
+  try {
+    lines = SplitLines(isSource ? AssembleRedcodeToLoadText(text, file,
+                                                             TbattleSettingsDescription::AssemblerOptions(
+                                                                 settings, warriorCount, cPrecedence),
+                                                             &warnings)
+                                : text);
+  } catch (const EAssemblerError& e) {
+    errors.push_back({file, e.LineNumber, e.Reason, e.what()});
+    return false;
+  } catch (const Exception& e) {
+    errors.push_back({file, 0, e.what(), e.what()});
     return false;
   }
   if (!ParseLoadLines(file, lines, settings.CoreSize, warrior, errors)) return false;
@@ -131,6 +159,8 @@ bool TtournamentWarriorLoader::Load(const std::string& file, const TsimulatorSet
   warrior.Hash = Hash(warrior.Instructions, warrior.StartOffset);
   return true;
 }
+
+bool TtournamentWarriorLoader::IsSourceFile(const std::string& file) { return LowerExtension(file) == ".red"; }
 
 std::string TtournamentWarriorLoader::Hash(const TinstructionArray& instructions, int32_t startOffset) {
   uint64_t hash = 0xcbf29ce484222325ULL;

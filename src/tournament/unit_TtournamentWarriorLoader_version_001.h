@@ -19,6 +19,16 @@
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "tournament/unit_TtournamentResult_version_001.h"
 
+// One problem found while reading a warrior: the file (or the label a text
+// was given), the 1-based line (0 when it belongs to no line), the reason
+// alone, and the whole one-line message naming all three.
+struct TwarriorLoadError {
+  std::string File;
+  int32_t Line = 0;
+  std::string Reason;
+  std::string Message;
+};
+
 class TtournamentWarriorLoader {
  public:
   // The warrior files that `inputs` name, in order.
@@ -31,6 +41,16 @@ class TtournamentWarriorLoader {
   static bool Load(const std::string& file, const TsimulatorSettings& settings, size_t warriorCount,
                    TtournamentWarrior& warrior, std::vector<std::string>& errors,
                    std::vector<std::string>& warnings, bool cPrecedence = false);
+  // As Load, for the text of a file already read: a Redcode source when
+  // `isSource`, else a load file; `file` labels the errors and becomes
+  // warrior.File. The name is the ;name of the source or load file, else
+  // the stem of `file`.
+  static bool LoadText(const std::string& file, const std::string& text, bool isSource,
+                       const TsimulatorSettings& settings, size_t warriorCount, TtournamentWarrior& warrior,
+                       std::vector<TwarriorLoadError>& errors, std::vector<std::string>& warnings,
+                       bool cPrecedence = false);
+  // True for the name of a Redcode source: the extension .red, any letter case.
+  static bool IsSourceFile(const std::string& file);
   // 16 hex digits of a 64-bit FNV-1a hash over every cell (ValueA, ValueB
   // little-endian, modes byte, opcode byte) and then the start offset.
   static std::string Hash(const TinstructionArray& instructions, int32_t startOffset);

@@ -1,0 +1,42 @@
+"""Builds the extension module with the repository's CMake project (the
+folder above this one): target velderan_python, for the interpreter that
+runs this build, then puts the module and its stubs into the wheel."""
+
+import os
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+from setuptools import Extension, setup
+from setuptools.command.build_ext import build_ext
+
+HERE = Path(__file__).resolve().parent
+ROOT = HERE.parent
+
+
+class CMakeBuild(build_ext):
+    def build_extension(self, ext):
+        target = Path(self.get_ext_fullpath(ext.name)).resolve()
+        build = Path(self.build_temp).resolve() / "cmake"
+        jobs = os.environ.get("VELDERAN_JOBS", "2")
+        subprocess.run(
+            [
+                "cmake", "-S", str(ROOT), "-B", str(build),
+                "-DCMAKE_BUILD_TYPE=Release",
+                "-DVELDERAN_BUILD_TESTS=OFF",
+                "-DVELDERAN_BUILD_BENCHMARKS=OFF",
+                "-DVELDERAN_PYTHON=" + sys.executable,
+            ],
+            check=True,
+        )
+        subprocess.run(["cmake", "--build", str(build), "--target", "velderan_python", "-j", jobs], check=True)
+        built = build / "python" / target.name
+        if not built.exists():
+            raise RuntimeError("CMake did not build " + str(built) + " (is python3-pybind11 installed?)")
+        target.parent.mkdir(parents=True, exist_ok=True)
+        shutil.copyfile(built, target)
+        shutil.copyfile(HERE / "velderan.pyi", target.parent / "velderan.pyi")
+
+
+setup(ext_modules=[Extension("velderan", sources=[])], cmdclass={"build_ext": CMakeBuild})

@@ -1,0 +1,178 @@
+"""Core War battles and tournaments on the Velderan engine.
+
+Settings, warriors read once and played any number of times, fight() for
+one battle and tournament() for round robins, benchmarks and multi battles,
+with the engine's per-warrior counters. Battles run without the GIL.
+"""
+
+import os
+from typing import Any, Callable, Dict, List, Optional, Sequence, Tuple, Union
+
+__version__: str
+COUNTER_NAMES: Tuple[str, ...]
+
+class AssemblyError(ValueError):
+    """A warrior that cannot be read; path, line and message describe the
+    first error, errors lists every one as (path, line, message, text)."""
+
+    path: Optional[str]
+    line: Optional[int]
+    message: str
+    errors: List[Tuple[Optional[str], Optional[int], str, str]]
+    def __init__(self, errors: Sequence[Tuple[Optional[str], Optional[int], str, str]]) -> None: ...
+
+class Settings:
+    """The settings of a battle, by the tools' long option names with '_'.
+
+    A value out of range raises ValueError naming the option and the range;
+    an unknown keyword or a value of the wrong type raises TypeError.
+    """
+
+    def __init__(
+        self,
+        *,
+        pspace_enabled: int = ...,
+        core_size: int = ...,
+        pspace_size: int = ...,
+        max_warrior_size: int = ...,
+        max_warriors: int = ...,
+        max_processes: int = ...,
+        max_cycles: int = ...,
+        max_rounds: int = ...,
+        min_distance: int = ...,
+        battle_type: str = ...,
+        scoring: str = ...,
+    ) -> None: ...
+    @property
+    def pspace_enabled(self) -> int: ...
+    @property
+    def core_size(self) -> int: ...
+    @property
+    def pspace_size(self) -> int: ...
+    @property
+    def max_warrior_size(self) -> int: ...
+    @property
+    def max_warriors(self) -> int: ...
+    @property
+    def max_processes(self) -> int: ...
+    @property
+    def max_cycles(self) -> int: ...
+    @property
+    def max_rounds(self) -> int: ...
+    @property
+    def min_distance(self) -> int: ...
+    @property
+    def battle_type(self) -> str:
+        """'duel' or 'multi'."""
+    @property
+    def scoring(self) -> str:
+        """'wins', 'wins-ties' or 'survivors'."""
+    def to_dict(self) -> Dict[str, Union[int, str]]:
+        """Every option and its value, in the tournament document's order."""
+    def __eq__(self, other: object) -> bool: ...
+
+class Warrior:
+    """A warrior read once for the core size of its settings, then played by
+    any number of battles and threads."""
+
+    @staticmethod
+    def from_file(path: Union[str, "os.PathLike[str]"], settings: Optional[Settings] = None) -> "Warrior":
+        """Reads a Redcode source (.red) or a load file (any other name).
+
+        Raises FileNotFoundError, OSError or AssemblyError."""
+    @staticmethod
+    def from_source(text: str, settings: Optional[Settings] = None, name: Optional[str] = None) -> "Warrior":
+        """Assembles Redcode source text; raises AssemblyError."""
+    @property
+    def name(self) -> str: ...
+    @property
+    def length(self) -> int: ...
+    @property
+    def start(self) -> int: ...
+    @property
+    def hash(self) -> str:
+        """16 hex digits, as in the tournament document."""
+    @property
+    def file(self) -> Optional[str]: ...
+    @property
+    def cells(self) -> List[str]:
+        """The cells as load-file lines, e.g. 'START  MOV.I  $0, $1'."""
+    @property
+    def warnings(self) -> List[str]: ...
+    @property
+    def settings(self) -> Settings: ...
+
+class Side:
+    """One warrior's outcome in a pairing."""
+
+    @property
+    def warrior(self) -> int: ...
+    @property
+    def name(self) -> str: ...
+    @property
+    def points(self) -> int: ...
+    @property
+    def wins(self) -> int: ...
+    @property
+    def losses(self) -> int: ...
+    @property
+    def ties(self) -> int: ...
+    @property
+    def counters(self) -> Dict[str, int]:
+        """The 17 counters by name (COUNTER_NAMES)."""
+    @property
+    def detailed_score(self) -> int: ...
+
+class Pairing:
+    """The result of one battle: a fight, or one pairing of a tournament."""
+
+    @property
+    def index(self) -> int: ...
+    @property
+    def rounds(self) -> int: ...
+    @property
+    def seed(self) -> int: ...
+    @property
+    def instructions(self) -> int: ...
+    @property
+    def sides(self) -> List[Side]: ...
+    def to_dict(self) -> Dict[str, Any]:
+        """One entry of the tournament document's "pairings"."""
+
+class Tournament:
+    """The result of tournament()."""
+
+    @property
+    def kind(self) -> str:
+        """'round-robin', 'benchmark' or 'multi'."""
+    @property
+    def seed(self) -> int: ...
+    @property
+    def names(self) -> List[str]: ...
+    @property
+    def standings(self) -> List[Dict[str, Any]]: ...
+    @property
+    def pairings(self) -> List[Pairing]: ...
+    def to_dict(self) -> Dict[str, Any]:
+        """The document of velderan-tournament --format json."""
+    def to_json(self) -> str:
+        """The same document as text."""
+
+def fight(
+    warriors: Sequence[Warrior],
+    settings: Optional[Settings] = None,
+    seed: Optional[int] = None,
+    statistics: str = "all",
+) -> Pairing:
+    """Plays one battle of the warriors together in the core, without the GIL."""
+
+def tournament(
+    warriors: Sequence[Warrior],
+    settings: Optional[Settings] = None,
+    seed: Optional[int] = None,
+    jobs: Optional[int] = None,
+    against: Optional[Sequence[Warrior]] = None,
+    statistics: str = "all",
+    progress: Optional[Callable[[int, int], Any]] = None,
+) -> Tournament:
+    """Plays a round robin, a benchmark (against=) or a multi battle."""

@@ -1,0 +1,35 @@
+// One battle played on the calling thread, for the Python module's fight():
+// the warriors together in the core (a duel battle when there are two and
+// the settings say duel), MaxRounds rounds, placements drawn from the
+// placement seed of pairing 0 of a tournament seeded `seed`, so that a fight
+// plays exactly as the first pairing of such a tournament of the same
+// warriors.
+//
+// Each thread keeps one simulator and one battle, made for the settings of
+// its last fight and reused while the settings stay the same, so that a
+// fight allocates nothing but its result. Any number of threads may play at
+// once; none of them shares anything with another.
+#ifndef VELDERAN_PYTHON_UNIT_TPYTHONFIGHT_VERSION_001_H_
+#define VELDERAN_PYTHON_UNIT_TPYTHONFIGHT_VERSION_001_H_
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "config/unit_TsimulatorSettings_version_001.h"
+#include "tournament/unit_TtournamentResult_version_001.h"
+
+class TpythonFight {
+ public:
+  // The result of one battle of `warriors` (index i in the result is
+  // warriors[i]). Throws Exception when the battle fails.
+  // REQUIRES: the settings pass TpythonSettings::Check, InstructionSet holds
+  // preset 1, and every warrior was read for settings.CoreSize; the settings
+  // stay unchanged while any thread plays with them.
+  static TpairingResult Play(const std::shared_ptr<const TsimulatorSettings>& settings,
+                             const std::vector<const TtournamentWarrior*>& warriors, uint64_t seed);
+  // Frees this thread's simulator and battle.
+  static void Release();
+};
+
+#endif  // VELDERAN_PYTHON_UNIT_TPYTHONFIGHT_VERSION_001_H_
