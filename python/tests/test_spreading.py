@@ -57,17 +57,18 @@ def test_pairings_played_one_by_one_gather_into_the_tournament(label, options, e
 
 def test_fight_plays_pairing_k_with_the_seed_of_pairing_k(warriors, settings):
     whole = velderan.tournament(warriors, settings, seed=5, jobs=1)
-    last = whole.pairings[-1]
-    members = [warriors[side.warrior] for side in last.sides]
-    again = velderan.fight(members, settings, seed=last.seed, pairing=last.index)
-    assert again.index == last.index and again.seed == 5
-    assert [s.points for s in again.sides] == [s.points for s in last.sides]
-    assert [s.counters for s in again.sides] == [s.counters for s in last.sides]
-    # Another pairing's placements give another battle.
-    other = velderan.fight(members, settings, seed=5, pairing=0)
-    assert [s.counters for s in other.sides] != [s.counters for s in last.sides]
+    as_pairing_0 = []
+    for pairing in whole.pairings:
+        members = [warriors[side.warrior] for side in pairing.sides]
+        again = velderan.fight(members, settings, seed=pairing.seed, pairing=pairing.index)
+        assert (again.index, again.seed) == (pairing.index, 5)
+        assert [(s.points, s.counters) for s in again.sides] == [(s.points, s.counters) for s in pairing.sides]
+        first = velderan.fight(members, settings, seed=5)
+        as_pairing_0.append([(s.points, s.counters) for s in first.sides])
+    # Pairing 0's placements for every pairing give other battles.
+    assert as_pairing_0 != [[(s.points, s.counters) for s in p.sides] for p in whole.pairings]
     with pytest.raises(ValueError, match="pairing: -1"):
-        velderan.fight(members, settings, seed=5, pairing=-1)
+        velderan.fight(warriors[:2], settings, seed=5, pairing=-1)
 
 
 def test_pickled_warriors_settings_and_pairings_are_the_same(warriors, settings, warrior_files):

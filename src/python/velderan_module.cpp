@@ -174,7 +174,8 @@ py::list WarriorCells(const TpyWarrior& warrior) {
 // warnings, hash and cells as a load file, which is read back into the same
 // cells and start; the hash is checked on the way in.
 py::tuple WarriorState(const TpyWarrior& warrior) {
-  std::string text;
+  // The load file's three header lines come before the cells.
+  std::string text = ";redcode\n;name " + TloadFileWriter::HeaderText(warrior.Value.Name) + "\n;author\n";
   for (const py::handle cell : WarriorCells(warrior)) text += py::cast<std::string>(cell) + "\n";
   return py::make_tuple(SettingsDict(*warrior.Settings), warrior.Value.Name, warrior.Value.File, text,
                         warrior.Warnings, warrior.Value.Hash);
