@@ -70,10 +70,13 @@ class Settings:
     def to_dict(self) -> Dict[str, Union[int, str]]:
         """Every option and its value, in the tournament document's order."""
     def __eq__(self, other: object) -> bool: ...
+    def __getstate__(self) -> Dict[str, Union[int, str]]: ...
+    def __setstate__(self, state: Dict[str, Union[int, str]]) -> None: ...
 
 class Warrior:
     """A warrior read once for the core size of its settings, then played by
-    any number of battles and threads."""
+    any number of battles and threads. Pickles by its cells (as a load file),
+    name, file, warnings and settings, keeping its hash."""
 
     @staticmethod
     def from_file(path: Union[str, "os.PathLike[str]"], settings: Optional[Settings] = None) -> "Warrior":
@@ -101,6 +104,8 @@ class Warrior:
     def warnings(self) -> List[str]: ...
     @property
     def settings(self) -> Settings: ...
+    def __getstate__(self) -> Tuple[Dict[str, Union[int, str]], str, str, str, List[str], str]: ...
+    def __setstate__(self, state: Tuple[Dict[str, Union[int, str]], str, str, str, List[str], str]) -> None: ...
 
 class Side:
     """One warrior's outcome in a pairing."""
@@ -124,20 +129,25 @@ class Side:
     def detailed_score(self) -> int: ...
 
 class Pairing:
-    """The result of one battle: a fight, or one pairing of a tournament."""
+    """The result of one battle: a fight, or one pairing of a tournament.
+    Pickles by value."""
 
     @property
     def index(self) -> int: ...
     @property
     def rounds(self) -> int: ...
     @property
-    def seed(self) -> int: ...
+    def seed(self) -> int:
+        """The tournament's (or fight's) seed: fight(..., seed=p.seed,
+        pairing=p.index) plays the same battle again."""
     @property
     def instructions(self) -> int: ...
     @property
     def sides(self) -> List[Side]: ...
     def to_dict(self) -> Dict[str, Any]:
         """One entry of the tournament document's "pairings"."""
+    def __getstate__(self) -> Tuple[Any, ...]: ...
+    def __setstate__(self, state: Tuple[Any, ...]) -> None: ...
 
 class Tournament:
     """The result of tournament()."""
@@ -157,14 +167,39 @@ class Tournament:
         """The document of velderan-tournament --format json."""
     def to_json(self) -> str:
         """The same document as text."""
+    @staticmethod
+    def from_pairings(
+        warriors: Sequence[Warrior],
+        pairings: Sequence[Pairing],
+        settings: Optional[Settings] = None,
+        seed: Optional[int] = None,
+        against: Optional[Sequence[Warrior]] = None,
+    ) -> "Tournament":
+        """The tournament seeded `seed` (required) from its pairings played with
+        fight(..., seed=seed, pairing=k), in any order: the standings and
+        pairings of tournament() for the same warriors, settings and seed; no
+        core maps; partial when pairings are missing. ValueError for a
+        pairing of another seed, not in the plan, given twice, or with the
+        wrong number of sides or rounds."""
 
 def fight(
     warriors: Sequence[Warrior],
     settings: Optional[Settings] = None,
     seed: Optional[int] = None,
     statistics: str = "all",
+    pairing: int = 0,
 ) -> Pairing:
-    """Plays one battle of the warriors together in the core, without the GIL."""
+    """Plays one battle of the warriors together in the core, without the GIL,
+    as pairing `pairing` of a tournament seeded `seed` plays it."""
+
+def plan(
+    warriors: Sequence[Warrior],
+    settings: Optional[Settings] = None,
+    against: Optional[Sequence[Warrior]] = None,
+) -> List[Tuple[int, Tuple[int, ...]]]:
+    """The pairings of tournament(warriors, settings, against=against) as
+    (index, warrior indexes in battle order), warriors numbered entrants
+    then opponents."""
 
 def tournament(
     warriors: Sequence[Warrior],

@@ -83,3 +83,11 @@ if(VELDERAN_BUILD_TESTS AND TARGET velderan-tournament)
   set_tests_properties(Python.pytest PROPERTIES TIMEOUT 300 ENVIRONMENT
     "PYTHONPATH=${PROJECT_BINARY_DIR}/python;VELDERAN_TOURNAMENT_TOOL=$<TARGET_FILE:velderan-tournament>;PYTHONDONTWRITEBYTECODE=1")
 endif()
+if(VELDERAN_BUILD_TESTS)
+  # examples/python/dask_tournament.py on a LocalCluster of two worker
+  # processes; skipped (77) without Dask's distributed.
+  add_test(NAME Python.DaskTournament
+           COMMAND ${Python_EXECUTABLE} ${PROJECT_SOURCE_DIR}/python/tests/dask_check.py)
+  set_tests_properties(Python.DaskTournament PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 ENVIRONMENT
+    "PYTHONPATH=${PROJECT_BINARY_DIR}/python;PYTHONDONTWRITEBYTECODE=1")
+endif()

@@ -21,7 +21,8 @@ thread_local TfightTable Table;
 }  // namespace
 
 TpairingResult TpythonFight::Play(const std::shared_ptr<const TsimulatorSettings>& settings,
-                                  const std::vector<const TtournamentWarrior*>& warriors, uint64_t seed) {
+                                  const std::vector<const TtournamentWarrior*>& warriors, uint64_t seed,
+                                  int64_t pairing) {
   if (Table.Settings != settings) {
     Release();
     Table.Simulator = std::make_unique<TSimulator>(*settings);
@@ -41,7 +42,7 @@ TpairingResult TpythonFight::Play(const std::shared_ptr<const TsimulatorSettings
   const int64_t executedBefore = simulator.ExecutedInstructions;
   try {
     simulator.PrepareForBattle();
-    simulator.PositionGenerator->SeedDraws(TtournamentPlan::PairingSeed(seed, 0));
+    simulator.PositionGenerator->SeedDraws(TtournamentPlan::PairingSeed(seed, pairing));
     battle.ResetWarriors();
     if (settings->BattleType == 0 && battle.Count == 2)
       simulator.RunDuel(battle);
@@ -55,7 +56,7 @@ TpairingResult TpythonFight::Play(const std::shared_ptr<const TsimulatorSettings
   }
 
   TpairingResult result;
-  result.Index = 0;
+  result.Index = pairing;
   result.Rounds = std::max(settings->MaxRounds, 0);
   result.Instructions = simulator.ExecutedInstructions - executedBefore;
   for (int32_t i = 0; i < battle.Count; ++i) {

@@ -1,9 +1,9 @@
 // One battle played on the calling thread, for the Python module's fight():
 // the warriors together in the core (a duel battle when there are two and
 // the settings say duel), MaxRounds rounds, placements drawn from the
-// placement seed of pairing 0 of a tournament seeded `seed`, so that a fight
-// plays exactly as the first pairing of such a tournament of the same
-// warriors.
+// placement seed of pairing `pairing` of a tournament seeded `seed`, so that
+// a fight plays exactly as that pairing of such a tournament when it is given
+// the pairing's warriors in battle order.
 //
 // Each thread keeps one simulator and one battle, made for the settings of
 // its last fight and reused while the settings stay the same, so that a
@@ -22,12 +22,14 @@
 class TpythonFight {
  public:
   // The result of one battle of `warriors` (index i in the result is
-  // warriors[i]). Throws Exception when the battle fails.
+  // warriors[i]); its Index is `pairing`. Throws Exception when the battle
+  // fails.
   // REQUIRES: the settings pass TpythonSettings::Check, InstructionSet holds
   // preset 1, and every warrior was read for settings.CoreSize; the settings
-  // stay unchanged while any thread plays with them.
+  // stay unchanged while any thread plays with them; pairing >= 0.
   static TpairingResult Play(const std::shared_ptr<const TsimulatorSettings>& settings,
-                             const std::vector<const TtournamentWarrior*>& warriors, uint64_t seed);
+                             const std::vector<const TtournamentWarrior*>& warriors, uint64_t seed,
+                             int64_t pairing);
   // Frees this thread's simulator and battle.
   static void Release();
 };

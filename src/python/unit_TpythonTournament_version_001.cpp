@@ -21,11 +21,9 @@ constexpr int64_t kKeptCoreMapsBudget = int64_t{64} << 20;
 
 }  // namespace
 
-TtournamentResult TpythonTournament::Play(const TsimulatorSettings& settings,
-                                          std::vector<TtournamentWarrior> entrants,
-                                          std::vector<TtournamentWarrior> opponents, uint64_t seed, int32_t jobs,
-                                          const std::atomic<bool>* stop,
-                                          const std::function<void(const TrunProgress&)>& progress) {
+TtournamentResult TpythonTournament::Begin(const TsimulatorSettings& settings,
+                                           std::vector<TtournamentWarrior> entrants,
+                                           std::vector<TtournamentWarrior> opponents, uint64_t seed) {
   const bool multi = settings.BattleType == 1;
   if (multi && !opponents.empty())
     throw EtournamentRequestError("against= plays duels; it cannot be combined with battle_type 'multi'");
@@ -39,9 +37,6 @@ TtournamentResult TpythonTournament::Play(const TsimulatorSettings& settings,
   if (kind != TtournamentKind::Benchmark && entrantCount < 2)
     throw EtournamentRequestError("a tournament needs at least two warriors, " + std::to_string(entrantCount) +
                                   " given");
-  if (jobs < 1 || jobs > kMaxJobs)
-    throw EtournamentRequestError("jobs: " + std::to_string(jobs) + " is not a number from 1 to " +
-                                  std::to_string(kMaxJobs));
   const int64_t perBattle = multi ? int64_t{entrantCount} : 2;
   if (perBattle * WarriorMemoryEstimate(settings) > kWarriorMemoryBudget)
     throw EtournamentRequestError("a battle of " + std::to_string(perBattle) +
@@ -63,7 +58,60 @@ TtournamentResult TpythonTournament::Play(const TsimulatorSettings& settings,
   }
   TtournamentWarriorLoader::MakeNamesUnique(result.Warriors);
   result.PairingCount = TtournamentPlan::PairingCount(kind, entrantCount, opponentCount);
-  const std::vector<Tpairing> pairings = TtournamentPlan::Pairings(kind, entrantCount, opponentCount);
+  return result;
+}
+
+std::vector<Tpairing> TpythonTournament::Plan(const TtournamentResult& tournament) {
+  int32_t entrants = 0;
+  for (const TtournamentWarrior& warrior : tournament.Warriors)
+    if (warrior.Role == TwarriorRole::Entrant) ++entrants;
+  return TtournamentPlan::Pairings(tournament.Kind, entrants,
+                                   static_cast<int32_t>(tournament.Warriors.size()) - entrants);
+}
+
+TtournamentResult TpythonTournament::Gather(const TsimulatorSettings& settings,
+                                            std::vector<TtournamentWarrior> entrants,
+                                            std::vector<TtournamentWarrior> opponents, uint64_t seed,
+                                            std::vector<TpairingResult> pairings) {
+  TtournamentResult result = Begin(settings, std::move(entrants), std::move(opponents), seed);
+  const std::vector<Tpairing> plan = Plan(result);
+  std::vector<bool> seen(plan.size(), false);
+  for (TpairingResult& pairing : pairings) {
+    const std::string label = "pairing " + std::to_string(pairing.Index);
+    if (pairing.Index < 0 || pairing.Index >= static_cast<int64_t>(plan.size()))
+      throw EtournamentRequestError(label + " is not one of this tournament's " + std::to_string(plan.size()) +
+                                    " pairings");
+    const auto at = static_cast<size_t>(pairing.Index);
+    if (seen[at]) throw EtournamentRequestError(label + " is given twice");
+    seen[at] = true;
+    if (pairing.Sides.size() != plan[at].Warriors.size())
+      throw EtournamentRequestError(label + " has " + std::to_string(pairing.Sides.size()) +
+                                    " sides; it is a battle of " + std::to_string(plan[at].Warriors.size()));
+    if (pairing.Rounds != std::max(settings.MaxRounds, 0))
+      throw EtournamentRequestError(label + " played " + std::to_string(pairing.Rounds) +
+                                    " rounds; these settings play " + std::to_string(settings.MaxRounds));
+    // Its sides stand for the plan's warriors, in battle order.
+    pairing.Warriors = plan[at].Warriors;
+    result.Pairings.push_back(std::move(pairing));
+  }
+  std::sort(result.Pairings.begin(), result.Pairings.end(),
+            [](const TpairingResult& a, const TpairingResult& b) { return a.Index < b.Index; });
+  result.Partial = static_cast<int64_t>(result.Pairings.size()) < result.PairingCount;
+  return result;
+}
+
+TtournamentResult TpythonTournament::Play(const TsimulatorSettings& settings,
+                                          std::vector<TtournamentWarrior> entrants,
+                                          std::vector<TtournamentWarrior> opponents, uint64_t seed, int32_t jobs,
+                                          const std::atomic<bool>* stop,
+                                          const std::function<void(const TrunProgress&)>& progress) {
+  if (jobs < 1 || jobs > kMaxJobs)
+    throw EtournamentRequestError("jobs: " + std::to_string(jobs) + " is not a number from 1 to " +
+                                  std::to_string(kMaxJobs));
+  TtournamentResult result = Begin(settings, std::move(entrants), std::move(opponents), seed);
+  const bool multi = result.Kind == TtournamentKind::Multi;
+  const int64_t perBattle = multi ? static_cast<int64_t>(result.Warriors.size()) : 2;
+  const std::vector<Tpairing> pairings = Plan(result);
 
   const bool top = result.PairingCount > kAllMapsPairingLimit;
   const int64_t mapBytes = kCoreMapLayerCount * ((int64_t{settings.CoreSize} + 7) / 8) * perBattle;

@@ -6,6 +6,9 @@
 // document is the one that velderan-tournament --format json writes for the
 // same warriors, settings and seed.
 //
+// Gather builds the same result from pairings played one by one elsewhere
+// (fight() on other machines), with the same plan and standings.
+//
 // Used by one thread, the caller's, which also runs `progress`; the
 // simulators are stopped and joined before Play returns.
 #ifndef VELDERAN_PYTHON_UNIT_TPYTHONTOURNAMENT_VERSION_001_H_
@@ -46,6 +49,23 @@ class TpythonTournament {
                                 std::vector<TtournamentWarrior> opponents, uint64_t seed, int32_t jobs,
                                 const std::atomic<bool>* stop,
                                 const std::function<void(const TrunProgress&)>& progress);
+
+  // The tournament that Play would play, without its pairings: kind, seed,
+  // settings, warriors with unique names, pairing count. Throws
+  // EtournamentRequestError as Play does (jobs aside).
+  static TtournamentResult Begin(const TsimulatorSettings& settings, std::vector<TtournamentWarrior> entrants,
+                                 std::vector<TtournamentWarrior> opponents, uint64_t seed);
+  // Every pairing of `tournament` (as Begin gives it), in index order.
+  static std::vector<Tpairing> Plan(const TtournamentResult& tournament);
+  // The tournament of Begin with `pairings`, results played elsewhere (each
+  // pairing's battle in the plan's battle order, side i standing for the
+  // plan's warrior i), sorted by index, and Partial when some are missing.
+  // No core maps. Throws EtournamentRequestError for a pairing that is not
+  // in the plan, is given twice, has the wrong number of sides or played
+  // other than the settings' rounds.
+  static TtournamentResult Gather(const TsimulatorSettings& settings, std::vector<TtournamentWarrior> entrants,
+                                  std::vector<TtournamentWarrior> opponents, uint64_t seed,
+                                  std::vector<TpairingResult> pairings);
 };
 
 #endif  // VELDERAN_PYTHON_UNIT_TPYTHONTOURNAMENT_VERSION_001_H_

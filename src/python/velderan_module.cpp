@@ -12,6 +12,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -169,6 +170,32 @@ py::list WarriorCells(const TpyWarrior& warrior) {
   return cells;
 }
 
+// A warrior crosses to other processes as its settings, name, file,
+// warnings, hash and cells as a load file, which is read back into the same
+// cells and start; the hash is checked on the way in.
+py::tuple WarriorState(const TpyWarrior& warrior) {
+  // The load file's three header lines come before the cells.
+  std::string text = ";redcode\n;name " + TloadFileWriter::HeaderText(warrior.Value.Name) + "\n;author\n";
+  for (const py::handle cell : WarriorCells(warrior)) text += py::cast<std::string>(cell) + "\n";
+  return py::make_tuple(SettingsDict(*warrior.Settings), warrior.Value.Name, warrior.Value.File, text,
+                        warrior.Warnings, warrior.Value.Hash);
+}
+
+std::shared_ptr<TpyWarrior> WarriorFromState(const py::tuple& state) {
+  if (state.size() != 6) throw py::value_error("Warrior: a pickled state of 6 fields is expected");
+  const auto settings = MakeSettings(py::reinterpret_borrow<py::kwargs>(state[0].cast<py::dict>())).Value;
+  const auto name = state[1].cast<std::string>();
+  auto warrior =
+      std::const_pointer_cast<TpyWarrior>(LoadWarrior(name, state[3].cast<std::string>(), false, false, settings));
+  warrior->Value.Name = name;
+  warrior->Value.File = state[2].cast<std::string>();
+  warrior->Warnings = state[4].cast<std::vector<std::string>>();
+  if (warrior->Value.Hash != state[5].cast<std::string>())
+    throw py::value_error("Warrior '" + name + "': the pickled cells give hash " + warrior->Value.Hash + ", not " +
+                          state[5].cast<std::string>());
+  return warrior;
+}
+
 // The warriors of a call, each read for the core size of `settings`.
 std::vector<TpyWarriorPointer> TakeWarriors(const py::object& sequence, const char* argument,
                                             const TsimulatorSettings& settings) {
@@ -250,6 +277,47 @@ TpyPairing MakePairing(const TpairingResult& result, uint64_t seed, const std::v
   return pairing;
 }
 
+// A pairing crosses to other processes as plain values: its index, seed,
+// rounds, instructions, warriors and, per side, the warrior, name, points,
+// wins, losses, ties, counters and detailed score.
+py::tuple PairingState(const TpyPairing& pairing) {
+  py::list sides;
+  for (const TpySide& side : pairing.Sides)
+    sides.append(py::make_tuple(side.Warrior, side.Name, side.Value.Points, side.Value.Wins, side.Value.Losses,
+                                side.Value.Ties, py::cast(side.Value.Counters), side.Value.DetailedScore));
+  return py::make_tuple(pairing.Value.Index, pairing.Seed, pairing.Value.Rounds, pairing.Value.Instructions,
+                        pairing.Value.Warriors, sides);
+}
+
+TpyPairing PairingFromState(const py::tuple& state) {
+  if (state.size() != 6) throw py::value_error("Pairing: a pickled state of 6 fields is expected");
+  TpyPairing pairing;
+  pairing.Value.Index = state[0].cast<int64_t>();
+  pairing.Seed = state[1].cast<uint64_t>();
+  pairing.Value.Rounds = state[2].cast<int32_t>();
+  pairing.Value.Instructions = state[3].cast<int64_t>();
+  pairing.Value.Warriors = state[4].cast<std::vector<int32_t>>();
+  for (const py::handle item : state[5].cast<py::list>()) {
+    const auto fields = item.cast<py::tuple>();
+    if (fields.size() != 8) throw py::value_error("Pairing: a pickled side of 8 fields is expected");
+    TpySide side;
+    side.Warrior = fields[0].cast<int32_t>();
+    side.Name = fields[1].cast<std::string>();
+    side.Value.Points = fields[2].cast<int32_t>();
+    side.Value.Wins = fields[3].cast<int32_t>();
+    side.Value.Losses = fields[4].cast<int32_t>();
+    side.Value.Ties = fields[5].cast<int32_t>();
+    side.Value.Counters = fields[6].cast<std::array<int32_t, kStatisticsCounterCount>>();
+    side.Value.DetailedScore = fields[7].cast<int32_t>();
+    pairing.Value.Sides.push_back(side.Value);
+    pairing.Sides.push_back(std::move(side));
+  }
+  if (pairing.Value.Sides.size() != pairing.Value.Warriors.size())
+    throw py::value_error("Pairing: the pickled state has " + std::to_string(pairing.Value.Sides.size()) +
+                          " sides for " + std::to_string(pairing.Value.Warriors.size()) + " warriors");
+  return pairing;
+}
+
 py::object JsonLoads(const std::string& text) { return py::module_::import("json").attr("loads")(text); }
 
 py::dict CounterDict(const TpairingSide& side) {
@@ -266,8 +334,9 @@ struct TpyTournament {
 // ------------------------------------------------------------------- fight
 
 TpyPairing Fight(const py::object& warriorsObject, const std::optional<TpySettings>& settingsObject,
-                 const py::object& seedObject, const std::string& statistics) {
+                 const py::object& seedObject, const std::string& statistics, int64_t pairing) {
   CheckStatistics(statistics);
+  if (pairing < 0) throw py::value_error("pairing: " + std::to_string(pairing) + " is negative");
   const std::shared_ptr<TsimulatorSettings> settings = BattleSettings(settingsObject, warriorsObject);
   const std::vector<TpyWarriorPointer> warriors = TakeWarriors(warriorsObject, "warriors", *settings);
   if (warriors.size() < 2)
@@ -285,7 +354,7 @@ TpyPairing Fight(const py::object& warriorsObject, const std::optional<TpySettin
   TpairingResult result;
   {
     py::gil_scoped_release released;
-    result = TpythonFight::Play(settings, code, seed);
+    result = TpythonFight::Play(settings, code, seed, pairing);
   }
   return MakePairing(result, seed, named);
 }
@@ -347,20 +416,33 @@ class TpyWatcher {
   bool Finished = false;
 };
 
+// The entrants and opponents of a tournament call, copied from the warriors.
+struct TpyEntries {
+  std::shared_ptr<TsimulatorSettings> Settings;
+  std::vector<TtournamentWarrior> Entrants, Opponents;
+};
+
+TpyEntries TakeEntries(const py::object& warriorsObject, const std::optional<TpySettings>& settingsObject,
+                       const py::object& againstObject) {
+  TpyEntries entries{BattleSettings(settingsObject, warriorsObject), {}, {}};
+  for (const TpyWarriorPointer& warrior : TakeWarriors(warriorsObject, "warriors", *entries.Settings))
+    entries.Entrants.push_back(warrior->Value);
+  if (!againstObject.is_none())
+    for (const TpyWarriorPointer& warrior : TakeWarriors(againstObject, "against", *entries.Settings))
+      entries.Opponents.push_back(warrior->Value);
+  if (!againstObject.is_none() && entries.Opponents.empty())
+    throw py::value_error("against: a benchmark needs at least one opponent");
+  return entries;
+}
+
 TpyTournament Tournament(const py::object& warriorsObject, const std::optional<TpySettings>& settingsObject,
                          const py::object& seedObject, const std::optional<int32_t>& jobsObject,
                          const py::object& againstObject, const std::string& statistics, const py::object& progress) {
   CheckStatistics(statistics);
   if (!progress.is_none() && !PyCallable_Check(progress.ptr())) throw py::type_error("progress: expected a callable");
-  const std::shared_ptr<TsimulatorSettings> settings = BattleSettings(settingsObject, warriorsObject);
-  std::vector<TtournamentWarrior> entrants, opponents;
-  for (const TpyWarriorPointer& warrior : TakeWarriors(warriorsObject, "warriors", *settings))
-    entrants.push_back(warrior->Value);
-  if (!againstObject.is_none())
-    for (const TpyWarriorPointer& warrior : TakeWarriors(againstObject, "against", *settings))
-      opponents.push_back(warrior->Value);
-  if (!againstObject.is_none() && opponents.empty())
-    throw py::value_error("against: a benchmark needs at least one opponent");
+  TpyEntries entries = TakeEntries(warriorsObject, settingsObject, againstObject);
+  const std::shared_ptr<TsimulatorSettings> settings = entries.Settings;
+  std::vector<TtournamentWarrior> entrants = std::move(entries.Entrants), opponents = std::move(entries.Opponents);
   const uint64_t seed = TakeSeed(seedObject);
   const int32_t jobs =
       jobsObject ? *jobsObject
@@ -377,6 +459,40 @@ TpyTournament Tournament(const py::object& warriorsObject, const std::optional<T
   }
   watcher.RaiseError();
   return result;
+}
+
+py::list Plan(const py::object& warriorsObject, const std::optional<TpySettings>& settingsObject,
+              const py::object& againstObject) {
+  TpyEntries entries = TakeEntries(warriorsObject, settingsObject, againstObject);
+  const TtournamentResult tournament = TpythonTournament::Begin(*entries.Settings, std::move(entries.Entrants),
+                                                                std::move(entries.Opponents), 0);
+  py::list plan;
+  for (const Tpairing& pairing : TpythonTournament::Plan(tournament))
+    plan.append(py::make_tuple(pairing.Index, py::tuple(py::cast(pairing.Warriors))));
+  return plan;
+}
+
+TpyTournament FromPairings(const py::object& warriorsObject, const py::object& pairingsObject,
+                           const std::optional<TpySettings>& settingsObject, const py::object& seedObject,
+                           const py::object& againstObject) {
+  if (seedObject.is_none()) throw py::type_error("seed: the tournament's seed is needed");
+  const uint64_t seed = TakeSeed(seedObject);
+  TpyEntries entries = TakeEntries(warriorsObject, settingsObject, againstObject);
+  if (py::isinstance<py::str>(pairingsObject) || !py::isinstance<py::iterable>(pairingsObject))
+    throw py::type_error("pairings: expected a sequence of velderan.Pairing");
+  std::vector<TpairingResult> pairings;
+  for (const py::handle item : pairingsObject) {
+    if (!py::isinstance<TpyPairing>(item))
+      throw py::type_error("pairings: expected velderan.Pairing, got " +
+                           py::str(py::type::of(item).attr("__name__")).cast<std::string>());
+    const TpyPairing& pairing = py::cast<const TpyPairing&>(item);
+    if (pairing.Seed != seed)
+      throw py::value_error("pairing " + std::to_string(pairing.Value.Index) + " was played with seed " +
+                            std::to_string(pairing.Seed) + ", not the tournament's " + std::to_string(seed));
+    pairings.push_back(pairing.Value);
+  }
+  return TpyTournament{TpythonTournament::Gather(*entries.Settings, std::move(entries.Entrants),
+                                                 std::move(entries.Opponents), seed, std::move(pairings))};
 }
 
 py::list Standings(const TtournamentResult& result) {
@@ -467,6 +583,8 @@ TypeError. Settings are immutable: each option is a read-only attribute.)");
         }
         return text + ")";
       });
+  settings.def(py::pickle([](const TpySettings& self) { return SettingsDict(*self.Value); },
+                          [](const py::dict& state) { return MakeSettings(py::reinterpret_borrow<py::kwargs>(state)); }));
   settings.attr("__hash__") = py::none();
   for (const std::string& key : TpythonSettings::Keys())
     settings.def_property_readonly(
@@ -514,6 +632,7 @@ Settings().)")
                              "The assembler's warnings, one line each.")
       .def_property_readonly("settings", [](const TpyWarrior& self) { return TpySettings{self.Settings}; },
                              "The settings it was read with.")
+      .def(py::pickle(&WarriorState, &WarriorFromState))
       .def("__repr__", [](const TpyWarrior& self) {
         return "<velderan.Warrior '" + self.Value.Name + "' length " + std::to_string(self.Value.Length) + " hash " +
                self.Value.Hash + ">";
@@ -544,11 +663,12 @@ Settings().)")
                              "The pairing's index in its tournament (0 for a fight).")
       .def_property_readonly("rounds", [](const TpyPairing& self) { return self.Value.Rounds; }, "Rounds played.")
       .def_readonly("seed", &TpyPairing::Seed,
-                    "The placement seed: fight(..., seed=pairing.seed) plays the same battle again; a fight plays\n"
-                    "as pairing 0 of a tournament with that seed.")
+                    "The tournament's (or fight's) seed: fight(..., seed=pairing.seed, pairing=pairing.index)\n"
+                    "plays the same battle again.")
       .def_property_readonly("instructions", [](const TpyPairing& self) { return self.Value.Instructions; },
                              "Instructions executed in the battle.")
       .def_readonly("sides", &TpyPairing::Sides, "One Side per warrior, in battle order.")
+      .def(py::pickle(&PairingState, &PairingFromState))
       .def(
           "to_dict",
           [](const TpyPairing& self) { return JsonLoads(TtournamentReport::PairingJson(self.Value)); },
@@ -559,7 +679,8 @@ Settings().)")
         return text + ">";
       });
 
-  py::class_<TpyTournament>(m, "Tournament", "The result of tournament().")
+  py::class_<TpyTournament> tournament(m, "Tournament", "The result of tournament().");
+  tournament
       .def_property_readonly("kind",
                              [](const TpyTournament& self) {
                                return std::string(kTournamentKindNames[static_cast<int>(self.Value.Kind)]);
@@ -597,14 +718,16 @@ Settings().)")
       });
 
   m.def("fight", &Fight, py::arg("warriors"), py::arg("settings") = py::none(), py::arg("seed") = py::none(),
-        py::arg("statistics") = "all",
+        py::arg("statistics") = "all", py::arg("pairing") = 0,
         R"(Plays one battle of the warriors together in the core (a duel when there are
 two and the settings' battle_type is 'duel'), settings.max_rounds rounds.
 
 The settings default to those the first warrior was read with; every warrior
 must have been read for the same core_size (ValueError otherwise). The
 placements come from `seed` (0 .. 2**64-1), drawn when None and given back as
-Pairing.seed; fight(w, seed=s) plays as pairing 0 of tournament(w, seed=s).
+Pairing.seed; fight(w, seed=s, pairing=k) plays as pairing k of a tournament
+seeded s when w are that pairing's warriors in battle order (see plan()), and
+gives a Pairing with index k for Tournament.from_pairings.
 Runs on the calling thread without the GIL, so threads play at once.
 `statistics` is 'all' (the counters); 'none' is not available in this build.)");
 
@@ -621,4 +744,24 @@ given, is called as progress(done, total) in the calling thread at most ten
 times a second, and once at the end. Ctrl-C stops the tournament within about
 a second (once the battles being played end) and raises KeyboardInterrupt;
 an exception raised by `progress` stops it too and is raised again.)");
+
+  m.def("plan", &Plan, py::arg("warriors"), py::arg("settings") = py::none(), py::arg("against") = py::none(),
+        R"(The pairings that tournament(warriors, settings, against=against) plays, as
+(index, warriors) tuples in index order, warriors being indexes (entrants,
+then opponents) in battle order. Pairing k of a tournament seeded s is
+fight([all[i] for i in warriors], settings, seed=s, pairing=k), where all is
+warriors + against, wherever and whenever it is played: this is how a
+tournament spreads over other processes or machines. Raises ValueError for a
+tournament that cannot be played, as tournament() does.)");
+
+  tournament.def_static("from_pairings", &FromPairings, py::arg("warriors"), py::arg("pairings"),
+                        py::arg("settings") = py::none(), py::arg("seed") = py::none(),
+                        py::arg("against") = py::none(),
+                        R"(The tournament of `warriors` (and `against`) seeded `seed`, from its
+pairings played one by one with fight(..., seed=seed, pairing=k) (see plan()),
+in any order. Its standings and pairings are those of tournament() with the
+same warriors, settings and seed; its document has no core maps, and is
+partial when pairings are missing. Raises ValueError for a pairing played
+with another seed, not in the plan, given twice, with the wrong number of
+sides or of rounds.)");
 }
