@@ -1,13 +1,14 @@
 // velderan-bench: whole-battle throughput on real warriors.
 //
 //   velderan-bench [--rounds R] [--multi-rounds M] [--no-duels] [--no-multi]
-//                  [FIRST.load SECOND.load ...]
+//                  [--statistics all|none] [FIRST.load SECOND.load ...]
 //   velderan-bench --tournament ...   the tournament benchmark (tournament_bench.cpp)
 //
 // Plays each pair of warriors as a duel of R rounds (default 200) with the
 // standard settings (core 8000, 8000 processes, 80000 cycles, p-space 500,
 // warriors of up to 100 cells) through RunRounds and the executor, on the
-// calling thread, with every statistic on. Load files given on the command
+// calling thread, with every statistic on (--statistics none: the
+// scores-only engine, which counts the same instructions). Load files given on the command
 // line are paired two by two; without them the benchmark plays a fixed list
 // of 20 pairs from ../shared/warriors/hill94/, so that runs are comparable,
 // and says so and ends when that folder is absent.
@@ -112,7 +113,8 @@ struct TBattleResult {
 // One battle of `rounds` rounds of the warriors in `paths`, all in one run
 // (a duel for two, else a multi battle under `scoringType`), timed around
 // RunRounds alone.
-TBattleResult RunBattle(const std::vector<fs::path>& paths, int32_t rounds, uint64_t seed, uint8_t scoringType) {
+TBattleResult RunBattle(const std::vector<fs::path>& paths, int32_t rounds, uint64_t seed, uint8_t scoringType,
+                        bool statistics) {
   TsimulatorSettings settings;  // the standard settings
   settings.MaxWarriors = static_cast<int32_t>(paths.size());
   settings.MaxRounds = rounds;
@@ -128,6 +130,7 @@ TBattleResult RunBattle(const std::vector<fs::path>& paths, int32_t rounds, uint
 
   RandomSeed(seed);
   TSimulator simulator(settings);
+  simulator.KeepStatistics = statistics;
   simulator.PrepareForBattle();
   battle.ResetWarriors();
   for (int32_t i = 0; i < battle.Count; ++i)
@@ -157,16 +160,19 @@ void PrintRow(const std::string& label, const TBattleResult& result, const TBatt
 }
 
 // Every pair of the warriors in `set` as a duel of `rounds` rounds, summed.
-TBattleResult RunSetDuels(const std::vector<fs::path>& set, int32_t rounds, uint64_t seed, uint8_t scoringType) {
+TBattleResult RunSetDuels(const std::vector<fs::path>& set, int32_t rounds, uint64_t seed, uint8_t scoringType,
+                          bool statistics) {
   TBattleResult total;
   for (size_t i = 0; i < set.size(); ++i)
-    for (size_t j = i + 1; j < set.size(); ++j) total.Add(RunBattle({set[i], set[j]}, rounds, seed++, scoringType));
+    for (size_t j = i + 1; j < set.size(); ++j)
+      total.Add(RunBattle({set[i], set[j]}, rounds, seed++, scoringType, statistics));
   return total;
 }
 
 constexpr const char* kUsage =
     "usage: velderan-bench [--rounds R] [--multi-rounds M] [--no-duels] [--no-multi] [--no-set-duels]\n"
-    "                      [--set-size N] [--set A.load,B.load,C.load...] [FIRST.load SECOND.load ...]\n";
+    "                      [--set-size N] [--set A.load,B.load,C.load...] [--statistics all|none]\n"
+    "                      [FIRST.load SECOND.load ...]\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -189,6 +195,7 @@ int main(int argc, char** argv) {
   bool duels = true;
   bool multi = true;
   bool setDuels = true;
+  bool statistics = true;
   size_t setSize = 0;  // all sets
   std::vector<fs::path> files;
   std::vector<std::vector<fs::path>> givenSets;
@@ -216,6 +223,10 @@ int main(int argc, char** argv) {
       }
       if (set.size() < 3) return Usage();
       givenSets.push_back(std::move(set));
+    } else if (argument == "--statistics" && i + 1 < argc) {
+      const std::string value = argv[++i];
+      if (value != "all" && value != "none") return Usage();
+      statistics = value == "all";
     } else if (argument == "--no-set-duels") {
       setDuels = false;
     } else if (argument == "--help" || argument == "-h") {
@@ -262,13 +273,13 @@ int main(int argc, char** argv) {
   TBattleResult setDuelTotals[2];  // the duels of their warriors
   try {
     if (!pairs.empty()) {
-      std::printf("velderan-bench: %zu pairs, %d rounds each, core %d, %d processes, %d cycles, p-space %d\n",
+      std::printf("velderan-bench: %zu pairs, %d rounds each, core %d, %d processes, %d cycles, p-space %d, %s\n",
                   pairs.size(), rounds, standard.CoreSize, standard.MaxProcesses, standard.MaxCycles,
-                  standard.PSpaceSize);
+                  standard.PSpaceSize, statistics ? "every statistic" : "scores only");
       std::printf("%-34s %14s %9s %10s\n", "pair", "instructions", "seconds", "M instr/s");
       for (size_t p = 0; p < pairs.size(); ++p) {
         const TBattleResult result =
-            RunBattle({pairs[p].first, pairs[p].second}, rounds, p + 1, standard.ScoringType);
+            RunBattle({pairs[p].first, pairs[p].second}, rounds, p + 1, standard.ScoringType, statistics);
         duelTotal.Add(result);
         PrintRow(pairs[p].first.stem().string() + " v " + pairs[p].second.stem().string(), result);
       }
@@ -282,11 +293,11 @@ int main(int argc, char** argv) {
       std::printf("%-34s %14s %9s %10s", "set", "instructions", "seconds", "M instr/s");
       std::printf(setDuels ? " %10s %6s\n" : "\n", "duels M/s", "ratio");
       for (size_t s = 0; s < sets.size(); ++s) {
-        const TBattleResult result = RunBattle(sets[s], multiRounds, 1001 + setNumbers[s], kScoreSurvivors);
+        const TBattleResult result = RunBattle(sets[s], multiRounds, 1001 + setNumbers[s], kScoreSurvivors, statistics);
         const size_t kind = sets[s].size() == 4 ? 0 : 1;
         multiTotals[kind].Add(result);
         TBattleResult pairDuels;
-        if (setDuels) pairDuels = RunSetDuels(sets[s], multiRounds, 2001 + 100 * setNumbers[s], standard.ScoringType);
+        if (setDuels) pairDuels = RunSetDuels(sets[s], multiRounds, 2001 + 100 * setNumbers[s], standard.ScoringType, statistics);
         setDuelTotals[kind].Add(pairDuels);
         PrintRow(std::to_string(sets[s].size()) + " from " + sets[s][0].stem().string(), result, pairDuels);
       }

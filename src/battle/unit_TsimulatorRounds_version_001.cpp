@@ -12,6 +12,7 @@
 // a damaged modes byte).
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -47,6 +48,7 @@ struct TCycleOutcome {
   int32_t Survivors = 0;
   int32_t LastActor = 0;
   int64_t Executed = 0;
+  bool EndedEarly = false;  // the scores-only engine settled the round early
 };
 
 using TContext = TSimulator::TExecutionContext;
@@ -57,9 +59,42 @@ using TLane = TSimulator::TLane;
 // a duel whose first warrior has just lost its last process (kRing: on the
 // duel's rings). The context comes by value: the cycle loop's own never
 // escapes, so the compiler keeps its fields in registers across the loop.
-template <bool kRing = false>
+template <bool kRing, bool kStatistics>
 [[gnu::noinline]] executor::TStep StepOutOfLine(TContext context, int32_t actor) {
-  return executor::ExecuteStep<0, -1, false, kRing>(context, actor);
+  return executor::ExecuteStep<executor::TLoopShape{.Ring = kRing, .Statistics = kStatistics}>(context, actor);
+}
+
+// The scores-only engine's early end of a round. A warrior's processes die
+// only in its own turns, at most one per turn: a warrior alive with more
+// processes than it has turns left is alive at the end of the round. When
+// that holds for every warrior alive, the round's outcome is settled (the
+// survivors, their scores, what p-space cell 0 will hold); what the
+// remaining cycles would still change is the core, the queues and p-space,
+// and p-space only through STP, so the early end needs a battle whose
+// warriors hold no STP (no other cell ever holds one: the core starts as
+// the warriors' cells and the default instruction, and only MOV.I copies
+// whole cells). Every survivor would execute one instruction per cycle
+// left, which the count of instructions adds as if they had.
+//
+// The loops look at the counts only now and then: first when fewer cycles
+// are left than a queue holds processes, then every kLookEvery cycles, or
+// sooner when the fewest processes of an alive warrior, `fewest`, would
+// settle the round at `fewest - 1` cycles left unless they fall. A look
+// costs a few loads; the rule it finds may have held since the last one.
+constexpr int32_t kLookEvery = 64;
+// The cycles left at which the loop first looks, for queues of at most
+// `capacity` processes: none fits more. REQUIRES maxCycles > 0.
+int32_t FirstLook(int32_t capacity, int32_t maxCycles) { return std::clamp(capacity - 1, 0, maxCycles - 1); }
+// The cycles left at the next look, after one at `left` cycles left found
+// `fewest` (1 .. left) processes at least. Below `left`, at least 0.
+int32_t NextLook(int32_t fewest, int32_t left) { return std::max({fewest - 1, left - kLookEvery, 0}); }
+
+// Whether an opcode STP is among the cells of the run's warriors.
+bool HoldsStp(TSimulatorWarrior* const* warriors, int32_t count) {
+  for (int32_t a = 0; a < count; ++a)
+    for (const Tinstruction& cell : warriors[a]->Instructions)
+      if ((cell.OpcodeByte >> 3) == static_cast<uint8_t>(TOpcode::STP)) return true;
+  return (kDefaultInstruction.OpcodeByte >> 3) == static_cast<uint8_t>(TOpcode::STP);
 }
 
 // Where a lane's queue lives while the lane works on a ring.
@@ -180,6 +215,13 @@ template <typename TCell>
   }
 }
 
+// The shape of a duel's loop for the turn of warrior kActor.
+template <int kActor, bool kStatistics>
+constexpr executor::TLoopShape DuelShape() {
+  return {.Warriors = 2, .Actor = kActor, .Alive = true, .Ring = true, .SoundModes = true, .MarkBytes = 1,
+          .Peeked = true, .Statistics = kStatistics};
+}
+
 // The cycles of one round: at most maxCycles cycles of one instruction per
 // warrior, in run order, until fewer than two warriors are alive. Works on
 // lanes loaded from the warriors first and written back at the end (a
@@ -191,9 +233,10 @@ template <typename TCell>
 // either queue's Capacity), `marks` 64 cells per word of the Owners sets
 // (see TSimulator::CellMarks), and no cell of the core holds a damaged
 // modes byte (see HoldsSoundModes).
-template <int kWarriors>
+template <int kWarriors, bool kStatistics>
 bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32_t maxCycles,
-               TCycleOutcome& outcome, int16_t* rings = nullptr, uint8_t* marks = nullptr) {
+               TCycleOutcome& outcome, int16_t* rings = nullptr, uint8_t* marks = nullptr,
+               bool earlyEnd = false) {
   using executor::TStep;
   TLane duelLanes[2];
   TContext context = shared;
@@ -215,9 +258,9 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
     if (idle > 0) {
       // A warrior without a process: one cycle, then the round is over.
       cycle = 1;
-      if (StepOutOfLine(context, 0) == TStep::InvalidAddressing) {
+      if (StepOutOfLine<false, kStatistics>(context, 0) == TStep::InvalidAddressing) {
         failed = 0;
-      } else if (StepOutOfLine(context, 1) == TStep::InvalidAddressing) {
+      } else if (StepOutOfLine<false, kStatistics>(context, 1) == TStep::InvalidAddressing) {
         failed = 1;
       }
     } else {
@@ -238,11 +281,17 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
       // a duel's loop never read (both warriors hold processes).
       executor::TRing queues[2] = {RingOf(lanes[0]), RingOf(lanes[1])};
       const uint32_t ownerWords = (static_cast<uint32_t>(context.CoreSize) + 63) / 64;
-      EnterMarks(lanes, 2, marks, ownerWords);
-      context.Marks = marks;
+      if constexpr (kStatistics) {
+        EnterMarks(lanes, 2, marks, ownerWords);
+        context.Marks = marks;
+      }
       bool lastTurn = false;  // the second warrior's turn is still to come
-      // `left` counts the cycles still allowed, the current one included.
+      // `left` counts the cycles still allowed, the current one included;
+      // at `look` cycles left the scores-only engine looks whether the
+      // round can end early (see FirstLook), else the loop ends at 0.
       int32_t left = maxCycles;
+      int32_t look = 0;
+      if (!kStatistics && earlyEnd) look = FirstLook(std::min(queues[0].Capacity, queues[1].Capacity), maxCycles);
       // Each turn reads the other warrior's oldest address before its own
       // step (only a warrior's own turn changes its queue): after a
       // mispredicted branch of the turn, the next one then waits for one
@@ -252,7 +301,7 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
       executor::TAddress pc0 = executor::PeekProcess(queues[0]);
       for (;;) {
         const executor::TAddress pc1 = executor::PeekProcess(queues[1]);
-        const TStep first = executor::ExecuteStep<2, 0, true, true, true, uint8_t, true>(context, 0, queues[0], pc0);
+        const TStep first = executor::ExecuteStep<DuelShape<0, kStatistics>()>(context, 0, queues[0], pc0);
         if (first != TStep::Executed) [[unlikely]] {
           if (first == TStep::InvalidAddressing) {
             failed = 0;
@@ -264,7 +313,7 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
           }
         }
         pc0 = executor::PeekProcess(queues[0]);
-        const TStep second = executor::ExecuteStep<2, 1, true, true, true, uint8_t, true>(context, 1, queues[1], pc1);
+        const TStep second = executor::ExecuteStep<DuelShape<1, kStatistics>()>(context, 1, queues[1], pc1);
         if (second != TStep::Executed) [[unlikely]] {
           if (second == TStep::InvalidAddressing) {
             failed = 1;
@@ -272,13 +321,26 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
           }
           if (queues[1].ProcessCount <= 0) break;
         }
-        if (--left == 0) break;
+        if (--left == look) [[unlikely]] {
+          if (left == 0) break;
+          // Both alive: the round ends early when each has more processes
+          // than cycles left, with both alive at the end.
+          const int32_t fewest = std::min(queues[0].ProcessCount, queues[1].ProcessCount);
+          if (fewest > left) {
+            left = 0;
+            outcome.EndedEarly = true;
+            break;
+          }
+          look = NextLook(fewest, left);
+        }
       }
-      LeaveMarks(lanes, 2, marks, ownerWords);
-      context.Marks = nullptr;
+      if constexpr (kStatistics) {
+        LeaveMarks(lanes, 2, marks, ownerWords);
+        context.Marks = nullptr;
+      }
       PutRing(queues[0], lanes[0]);
       PutRing(queues[1], lanes[1]);
-      if (lastTurn && StepOutOfLine<true>(context, 1) == TStep::InvalidAddressing) failed = 1;
+      if (lastTurn && StepOutOfLine<true, kStatistics>(context, 1) == TStep::InvalidAddressing) failed = 1;
       cycle = left == 0 ? maxCycles : maxCycles - left + 1;
       LeaveRing(lanes[0], homes[0]);
       LeaveRing(lanes[1], homes[1]);
@@ -297,7 +359,7 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
     while (cycle < maxCycles) {
       ++cycle;
       for (int32_t a = 0; a < count; ++a) {
-        const TStep step = executor::ExecuteStep<0, -1>(context, a);
+        const TStep step = executor::ExecuteStep<executor::TLoopShape{.Statistics = kStatistics}>(context, a);
         if (step == TStep::InvalidAddressing) [[unlikely]] {
           failed = a;
           ++executed;
@@ -343,9 +405,9 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
 // slots per warrior (at least its queue's Capacity), `marks` 64 cells per
 // word of the Owners sets, all 0, and no cell of the core holds a damaged
 // modes byte (see HoldsSoundModes).
-template <typename TCell, int kSlots>
+template <typename TCell, int kSlots, bool kStatistics>
 void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32_t maxCycles,
-                     TCycleOutcome& outcome, int16_t* rings, TCell* marks) {
+                     TCycleOutcome& outcome, int16_t* rings, TCell* marks, bool earlyEnd) {
   using executor::TStep;
   constexpr int32_t kMost = activity::TMarks<TCell>::kLaneBits;
   static_assert(kSlots <= kMost && kMost <= TSimulator::kMaxMarkedWarriors);
@@ -362,8 +424,10 @@ void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors,
     homes[a] = EnterRing(lanes[a], rings + static_cast<size_t>(a) * TSimulator::kRingSlots);
   }
   const uint32_t words = (static_cast<uint32_t>(context.CoreSize) + 63) / 64;
-  EnterMarks(lanes, count, marks, words);
-  context.Marks = marks;
+  if constexpr (kStatistics) {
+    EnterMarks(lanes, count, marks, words);
+    context.Marks = marks;
+  }
   context.Alive = alive;
 
   int32_t survivors = __builtin_popcountll(alive);
@@ -377,6 +441,29 @@ void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors,
   // alive make the current cycle the last (`end` one below `left`).
   int32_t left = maxCycles;
   int32_t end = survivors < 2 ? maxCycles - 1 : 0;
+  // The scores-only engine may end the round early (see FirstLook): `end`
+  // is then also the cycles left at its next look, and the loop goes on
+  // after a look that finds the outcome still open.
+  const bool looks = !kStatistics && earlyEnd;
+  if (looks && survivors >= 2) {
+    int32_t capacity = 0;
+    for (int32_t a = 0; a < count; ++a) capacity = std::max(capacity, lanes[a].Capacity);
+    end = FirstLook(capacity, maxCycles);
+  }
+  // After a look at `left` cycles left that found `fewest` processes at
+  // least among the alive warriors: whether the round is over (the cycle
+  // limit, fewer than two alive, or settled early, which plays the
+  // remaining cycles as counted ones); if not, `end` is the next look.
+  const auto over = [&](int32_t fewest) {
+    if (left == 0 || survivors < 2 || !looks) return true;
+    if (fewest > left) {
+      left = 0;
+      outcome.EndedEarly = true;
+      return true;
+    }
+    end = NextLook(fewest, left);
+    return false;
+  };
   // Warrior a has lost its last process in this cycle.
   const auto died = [&](TContext& loop, int32_t a) VELDERAN_ALWAYS_INLINE {
     alive &= ~(uint64_t{1} << a);
@@ -390,7 +477,10 @@ void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors,
   // changes its queue).
   const auto turn = [&]<int kActor>(TContext& loop, int32_t a, auto& queue, executor::TAddress pc)
                         VELDERAN_ALWAYS_INLINE {
-    const TStep step = executor::ExecuteStep<kSlots, kActor, true, true, true, TCell, true>(loop, a, queue, pc);
+    constexpr executor::TLoopShape kShape{.Warriors = kSlots, .Actor = kActor, .Alive = true, .Ring = true,
+                                          .SoundModes = true, .MarkBytes = static_cast<int>(sizeof(TCell)),
+                                          .Peeked = true, .Statistics = kStatistics};
+    const TStep step = executor::ExecuteStep<kShape>(loop, a, queue, pc);
     if (step != TStep::Executed && queue.ProcessCount <= 0) [[unlikely]] died(loop, a);
   };
   if constexpr (kSlots > 0) {
@@ -419,9 +509,19 @@ void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors,
         nextPc = peekAfter.template operator()<kActor>();
         turn.template operator()<kActor>(loop, kActor, queues[kActor], pc);
       };
+      // The fewest processes of an alive warrior.
+      const auto fewest = [&] {
+        int32_t least = INT32_MAX;
+        ((alive & (uint64_t{1} << kActors) ? (void)(least = std::min(least, queues[kActors].ProcessCount))
+                                           : void()),
+         ...);
+        return least;
+      };
       do {
-        ((alive & (uint64_t{1} << kActors) ? fixedTurn.template operator()<kActors>() : void()), ...);
-      } while (--left != end);
+        do {
+          ((alive & (uint64_t{1} << kActors) ? fixedTurn.template operator()<kActors>() : void()), ...);
+        } while (--left != end);
+      } while (!over(fewest()));
       ((kActors < count ? PutRing(queues[kActors], lanes[kActors]) : void()), ...);
     }(std::make_integer_sequence<int, kSlots>{});
   } else {
@@ -455,23 +555,30 @@ void RunMarkedCycles(const TContext& shared, TSimulatorWarrior* const* warriors,
     thread();
     TContext loop = context;
     executor::TAddress nextPc = first != nullptr ? executor::PeekProcess(*first->Lane) : 0;
+    const auto fewest = [&] {
+      int32_t least = INT32_MAX;
+      for (const TTurn* t = first; t != nullptr; t = t->Next) least = std::min(least, t->Lane->ProcessCount);
+      return least;
+    };
     do {
-      for (const TTurn* t = first; t != nullptr;) {
-        TLane* const self = t->Lane;
-        loop.Self = self;
-        loop.SelfBit = t->Bit;
-        const executor::TAddress pc = nextPc;
-        nextPc = executor::PeekProcess(*t->Following);
-        const uint64_t before = alive;
-        turn.template operator()<-1>(loop, t->Actor, *self, pc);
-        if (alive != before) [[unlikely]] thread();
-        t = t->Next;
-      }
-    } while (--left != end);
+      do {
+        for (const TTurn* t = first; t != nullptr;) {
+          TLane* const self = t->Lane;
+          loop.Self = self;
+          loop.SelfBit = t->Bit;
+          const executor::TAddress pc = nextPc;
+          nextPc = executor::PeekProcess(*t->Following);
+          const uint64_t before = alive;
+          turn.template operator()<-1>(loop, t->Actor, *self, pc);
+          if (alive != before) [[unlikely]] thread();
+          t = t->Next;
+        }
+      } while (--left != end);
+    } while (!over(fewest()));
   }
   executed += int64_t{survivors} * (maxCycles - left);  // the cycles played
 
-  LeaveMarks(lanes, count, marks, words);
+  if constexpr (kStatistics) LeaveMarks(lanes, count, marks, words);
   for (int32_t a = 0; a < count; ++a) {
     LeaveRing(lanes[a], homes[a]);
     TSimulator::StoreLane(lanes[a], warriors[a]->ProcessQueue);
@@ -548,11 +655,37 @@ void TSimulator::RunRounds() {
   const bool duel = warriorCount == 2 && ringed;
   const bool marked = warriorCount != 2 && warriorCount <= kMaxMarkedWarriors && ringed;
   if (duel || marked) SizeCellMarks(warriorCount);  // only when a caller skipped the battle setup
+  // The scores-only engine (see KeepStatistics) keeps no statistics, and
+  // in the ringed loops ends a round early where its outcome is settled.
+  const bool statistics = KeepStatistics;
+  const bool earlyEnd = !statistics && !HoldsStp(warriors, warriorCount);
+  if (!statistics)
+    for (int32_t a = 0; a < warriorCount; ++a) warriors[a]->Statistics.ClearBitSets();
+  // The cycles of a round, in the loop that serves the run.
+  const auto playCycles = [&]<bool kStatistics>(TCycleOutcome& outcome) {
+    if (duel)
+      return RunCycles<2, kStatistics>(context, warriors, maxCycles, outcome, CycleRings.data(),
+                                       std::get<std::vector<uint8_t>>(CellMarks).data(), earlyEnd);
+    if (marked && warriorCount <= 4) {
+      RunMarkedCycles<uint16_t, 4, kStatistics>(context, warriors, maxCycles, outcome, CycleRings.data(),
+                                                std::get<std::vector<uint16_t>>(CellMarks).data(), earlyEnd);
+    } else if (marked && warriorCount <= 8) {
+      RunMarkedCycles<uint32_t, 0, kStatistics>(context, warriors, maxCycles, outcome, CycleRings.data(),
+                                                std::get<std::vector<uint32_t>>(CellMarks).data(), earlyEnd);
+    } else if (marked) {
+      RunMarkedCycles<uint64_t, 0, kStatistics>(context, warriors, maxCycles, outcome, CycleRings.data(),
+                                                std::get<std::vector<uint64_t>>(CellMarks).data(), earlyEnd);
+    } else {
+      return RunCycles<0, kStatistics>(context, warriors, maxCycles, outcome);
+    }
+    return true;
+  };
   const auto recordCycles = [&](const TCycleOutcome& outcome) {
     SurvivorCount = outcome.Survivors;
     CurrentWarriorIndex = outcome.LastActor;
     CurrentWarrior = warriors[outcome.LastActor];
     ExecutedInstructions += outcome.Executed;
+    RoundsEndedEarly += outcome.EndedEarly;
   };
 
   for (int32_t round = 0; round < maxRounds; ++round) {
@@ -563,10 +696,11 @@ void TSimulator::RunRounds() {
     // nothing, placed or not: a warrior that finds no room must not keep
     // the cells of an earlier round, which the events of the others would
     // still count as its own.
-    for (int32_t a = 0; a < warriorCount; ++a) {
-      assert(warriors[a]->Statistics.CoreSize == coreSize);
-      warriors[a]->Statistics.ClearBitSets();
-    }
+    if (statistics)
+      for (int32_t a = 0; a < warriorCount; ++a) {
+        assert(warriors[a]->Statistics.CoreSize == coreSize);
+        warriors[a]->Statistics.ClearBitSets();
+      }
 
     // Place the warriors in run order; one that finds no room stays out of
     // the round with an empty queue.
@@ -574,12 +708,14 @@ void TSimulator::RunRounds() {
       TSimulatorWarrior& warrior = *warriors[a];
       int32_t position;
       if (!generator.NextPosition(position)) continue;
-      TSimulatorWarriorStatistics& statistics = warrior.Statistics;
+      TSimulatorWarriorStatistics& owned = warrior.Statistics;
       int32_t address = position;
       for (const Tinstruction& cell : warrior.Instructions) {
         core[address] = cell;
-        TSimulatorWarriorStatistics::Record(statistics.PositionsOwned, statistics.UniqueCorePositionsOwned, address);
-        statistics.CurrentOwners.Set(address);
+        if (statistics) {
+          TSimulatorWarriorStatistics::Record(owned.PositionsOwned, owned.UniqueCorePositionsOwned, address);
+          owned.CurrentOwners.Set(address);
+        }
         if (++address == coreSize) address = 0;
       }
       // The non-negative remainder of (P + StartOffset) mod CoreSize; 64-bit
@@ -600,22 +736,8 @@ void TSimulator::RunRounds() {
     if (maxCycles > 0 && warriorCount > 0) {
       TCycleOutcome outcome;
       outcome.Survivors = survivors;
-      bool completed = true;
-      if (duel) {
-        completed = RunCycles<2>(context, warriors, maxCycles, outcome, CycleRings.data(),
-                                 std::get<std::vector<uint8_t>>(CellMarks).data());
-      } else if (marked && warriorCount <= 4) {
-        RunMarkedCycles<uint16_t, 4>(context, warriors, maxCycles, outcome, CycleRings.data(),
-                                     std::get<std::vector<uint16_t>>(CellMarks).data());
-      } else if (marked && warriorCount <= 8) {
-        RunMarkedCycles<uint32_t, 0>(context, warriors, maxCycles, outcome, CycleRings.data(),
-                                     std::get<std::vector<uint32_t>>(CellMarks).data());
-      } else if (marked) {
-        RunMarkedCycles<uint64_t, 0>(context, warriors, maxCycles, outcome, CycleRings.data(),
-                                     std::get<std::vector<uint64_t>>(CellMarks).data());
-      } else {
-        completed = RunCycles<0>(context, warriors, maxCycles, outcome);
-      }
+      const bool completed = statistics ? playCycles.template operator()<true>(outcome)
+                                        : playCycles.template operator()<false>(outcome);
       if (!completed) {
         recordCycles(outcome);
         executor::ThrowInvalidAddressing();

@@ -107,6 +107,7 @@ void TSimulator::Execute() {
       PositionGenerator->SeedDraws(battle->PlacementSeed);
     else if (PositionGenerator->DrawsSeeded())
       PositionGenerator->DrawFromRandomSource();
+    KeepStatistics = battle->KeepStatistics;
     const int64_t executedBefore = ExecutedInstructions;
     try {
       battle->ResetWarriors();

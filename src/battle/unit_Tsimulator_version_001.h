@@ -157,9 +157,18 @@ class TSimulator : public TThread {
   TsimulatorWarriorArray RoundWarriors;  // borrowed from the battle being run
   TSimulatorWarrior* CurrentWarrior = nullptr;
   int32_t CurrentWarriorIndex = 0;
+  // Whether RunRounds keeps every statistic (the full engine, the default),
+  // or none (the scores-only engine: the warriors' scores, round outcomes,
+  // p-space and the count of instructions are the full engine's, their
+  // statistics stay 0 and their bit sets empty, and a round may end as soon
+  // as its outcome is settled, leaving the core as it was then). Taken from
+  // each battle by the simulator's thread; set by threadless callers.
+  bool KeepStatistics = true;
   // Instructions executed (processes popped) since construction; read by
   // benchmarks between runs.
   int64_t ExecutedInstructions = 0;
+  // Rounds that the scores-only engine ended early since construction.
+  int64_t RoundsEndedEarly = 0;
   // Lanes of the warriors of a run in the loop for any number of warriors
   // (the other loops keep theirs in locals); sized with RoundWarriors.
   std::vector<TLane> Lanes;

@@ -48,6 +48,12 @@ class TSimulatorBattle {
   bool HasPlacementSeed = false;
   uint64_t PlacementSeed = 0;
 
+  // Whether the simulator keeps the warriors' statistics for this battle
+  // (the default), or plays it for the scores alone, which is faster: the
+  // scores, round outcomes and instruction count are the same, every
+  // statistic stays 0. Set by whoever fills the battle.
+  bool KeepStatistics = true;
+
   // Instructions the simulator executed for this battle; set when it is run.
   int64_t ExecutedInstructions = 0;
 };

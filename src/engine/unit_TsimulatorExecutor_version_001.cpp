@@ -91,7 +91,7 @@ void TSimulator::ExecuteInstruction(TSimulatorProcessQueue& processQueue, TPSpac
   // The queue and p-space given stand for the actor's own.
   const TExecutionContext context = TakeExecutionContext(actor, processQueue, pspace);
   TLane& lane = context.Lanes[actor];
-  const executor::TStep step = executor::ExecuteStep<0, -1>(context, actor);
+  const executor::TStep step = executor::ExecuteStep(context, actor);
   if (step == executor::TStep::InvalidAddressing) --lane.ProcessCount;  // the popped process is gone
   StoreLane(lane, processQueue);
   if (step != executor::TStep::Idle) ++ExecutedInstructions;

@@ -37,6 +37,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "battle/unit_Tsimulator_version_001.h"
 #include "core/unit_Tinstruction_version_001.h"
@@ -470,22 +471,56 @@ VELDERAN_ALWAYS_INLINE inline void Split(TQueue& queue, TAddress next, TAddress 
 
 // ---- One instruction --------------------------------------------------------
 
+// What a caller of ExecuteStep knows of its loop, fixed at compile time so
+// that the step folds the rest into constants. The default is the shape of
+// a caller that knows nothing (ExecuteInstruction).
+struct TLoopShape {
+  // The number of warriors of the run and the actor, when the loop fixes
+  // them; else 0 and -1 (see the activity events for a duel's).
+  int Warriors = 0;
+  int Actor = -1;
+  // The actor holds a process.
+  bool Alive = false;
+  // The queues are rings (see TakeProcess).
+  bool Ring = false;
+  // No cell of the core holds a damaged modes byte (only MOV.I writes modes
+  // bytes, copying them from the core, so a round whose warriors hold none
+  // never meets one): the modes switch needs no test for one.
+  bool SoundModes = false;
+  // The bytes of the context's mark cells (see the activity events'
+  // TMarks): 1, 2, 4 or 8; 0 for none.
+  int MarkBytes = 0;
+  // The caller has read the queue's oldest address already and passes it
+  // as `peeked`: the step only advances the read index. REQUIRES Alive and
+  // Ring.
+  bool Peeked = false;
+  // The activity events run. Without them the step keeps no statistics at
+  // all (the scores-only engine): it changes only the core, the queue and
+  // p-space.
+  bool Statistics = true;
+};
+
+// The type of the mark cells of `bytes` bytes; void for none.
+template <int kBytes>
+using TMarkCell = std::conditional_t<
+    kBytes == 1, uint8_t,
+    std::conditional_t<kBytes == 2, uint16_t,
+                       std::conditional_t<kBytes == 4, uint32_t, std::conditional_t<kBytes == 8, uint64_t, void>>>>;
+
 // Executes one instruction of warrior `actor` on its lane, with the queue
-// `queue` (the lane's own, or a cycle loop's TRing for it). kWarriors and
-// kActor are the number of warriors and the actor when the caller knows
-// them, else 0 and -1 (see the activity events for a duel's); kAlive that
-// the actor holds a process; kRing that the queues are rings (see
-// TakeProcess); kSoundModes that no cell of the core holds a damaged modes
-// byte (only MOV.I writes modes bytes, copying them from the core, so a
-// round whose warriors hold none never meets one), which spares the modes
-// switch its test for one; TCell the type of the context's mark cells (see
-// the activity events' TMarks), void for none; kPeeked that the caller has
-// read the queue's oldest address already, and passes it as `peeked` (the
-// step then only advances the read index; REQUIRES kAlive and kRing).
-template <int kWarriors, int kActor, bool kAlive, bool kRing, bool kSoundModes, typename TCell = void,
-          bool kPeeked = false, typename TQueue>
+// `queue` (the lane's own, or a cycle loop's TRing for it), in a loop of
+// shape kShape.
+template <TLoopShape kShape, typename TQueue>
 VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor, TQueue& queue,
                                                 TAddress peeked = 0) {
+  constexpr int kWarriors = kShape.Warriors;
+  constexpr int kActor = kShape.Actor;
+  constexpr bool kAlive = kShape.Alive;
+  constexpr bool kRing = kShape.Ring;
+  constexpr bool kSoundModes = kShape.SoundModes;
+  constexpr bool kPeeked = kShape.Peeked;
+  constexpr bool kStatistics = kShape.Statistics;
+  using TCell = TMarkCell<kShape.MarkBytes>;
   using enum TOpcode;
   using enum TModifier;
   const TLane& lane = activity::Self<kActor, TCell>(c, actor);
@@ -510,7 +545,7 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
   // The opcode byte, read with the rest of the instruction register: the
   // load is issued before the operands' (which change numbers only).
   const uint32_t opcodeByte = fetched.OpcodeByte;
-  activity::Executed<kWarriors, kActor, TCell>(c, actor, pc);
+  if constexpr (kStatistics) activity::Executed<kWarriors, kActor, TCell>(c, actor, pc);
 
   // Steps 4 to 6. The A mode is three bits and always valid. The B mode is
   // the rest of the modes byte: a byte of 64 or more stops the step after
@@ -589,16 +624,16 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
     if (survives) {
       Requeue<kRing>(queue, next);
     } else {
-      activity::Killed<kWarriors, kActor, TCell>(c, actor, pc);
+      if constexpr (kStatistics) activity::Killed<kWarriors, kActor, TCell>(c, actor, pc);
       Retire(queue);
     }
     return survives ? TStep::Executed : TStep::Retired;
   };
   const auto decision = [&]() VELDERAN_ALWAYS_INLINE {
-    activity::Decision<kWarriors, kActor, TCell>(c, actor, pc, bPointer);
+    if constexpr (kStatistics) activity::Decision<kWarriors, kActor, TCell>(c, actor, pc, bPointer);
   };
   const auto decisionPair = [&]() VELDERAN_ALWAYS_INLINE {
-    activity::DecisionPair<kWarriors, kActor, TCell>(c, actor, pc, aPointer, bPointer);
+    if constexpr (kStatistics) activity::DecisionPair<kWarriors, kActor, TCell>(c, actor, pc, aPointer, bPointer);
   };
 
   // Step 7. ORDER OP: cases follow TOpcode, modifiers in TModifier order.
@@ -606,7 +641,7 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
     // DAT: die.
     case OpByte(DAT, A): case OpByte(DAT, B): case OpByte(DAT, AB): case OpByte(DAT, BA):
     case OpByte(DAT, F): case OpByte(DAT, X): case OpByte(DAT, I):
-      activity::Killed<kWarriors, kActor, TCell>(c, actor, pc);
+      if constexpr (kStatistics) activity::Killed<kWarriors, kActor, TCell>(c, actor, pc);
       Retire(queue);
       return TStep::Retired;
 
@@ -619,7 +654,8 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
     case OpByte(MOV, X): t.ValueA = Narrow(a.B()); t.ValueB = Narrow(a.A()); break;
     case OpByte(MOV, I): {
       const TLatch source = WithCodes(a, core[aPointer]);
-      activity::Copied<kWarriors, kActor, TCell>(c, actor, aPointer, bPointer, source.OpcodeBits());
+      if constexpr (kStatistics)
+        activity::Copied<kWarriors, kActor, TCell>(c, actor, aPointer, bPointer, source.OpcodeBits());
       Store(t, source);
       break;
     }
@@ -714,7 +750,7 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
     // SPL: queue PC+1, then the A-pointer (dropped when the queue is full).
     case OpByte(SPL, A): case OpByte(SPL, B): case OpByte(SPL, AB): case OpByte(SPL, BA):
     case OpByte(SPL, F): case OpByte(SPL, X): case OpByte(SPL, I):
-      activity::Spawned<kWarriors, kActor, TCell>(c, actor, pc, aPointer);
+      if constexpr (kStatistics) activity::Spawned<kWarriors, kActor, TCell>(c, actor, pc, aPointer);
       Split<kRing>(queue, next, aPointer);
       return TStep::Executed;
 
@@ -778,10 +814,10 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
 }
 
 // The same on the lane's own queue.
-template <int kWarriors, int kActor, bool kAlive = false, bool kRing = false>
+template <TLoopShape kShape = TLoopShape{}>
 VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor) {
-  TLane& lane = c.Lanes[activity::Actor<kActor>(actor)];
-  return ExecuteStep<kWarriors, kActor, kAlive, kRing, false>(c, actor, lane);
+  TLane& lane = c.Lanes[activity::Actor<kShape.Actor>(actor)];
+  return ExecuteStep<kShape>(c, actor, lane);
 }
 
 }  // namespace executor

@@ -399,6 +399,9 @@ void LoadText(const char* text, TSimulatorWarrior& warrior, int32_t coreSize) {
 struct TPlayed {
   uint64_t CoreHash = 0;
   std::vector<TGoldenRow> Rows;
+  // Wins, losses and ties of each warrior, and the instructions executed.
+  std::vector<std::vector<int32_t>> Outcomes;
+  int64_t Executed = 0;
 };
 
 // The settings of a battle: the defaults, with the fields of `setup`.
@@ -415,10 +418,12 @@ void Configure(const TGoldenBattle& setup, TsimulatorSettings& settings) {
 }
 
 // Plays a battle of loaded warriors as the simulator's worker does, on the
-// calling thread, with the random source seeded.
-TPlayed Play(const TsimulatorSettings& settings, TSimulatorBattle& battle, uint64_t seed) {
+// calling thread, with the random source seeded; `statistics` false plays
+// it in the scores-only engine.
+TPlayed Play(const TsimulatorSettings& settings, TSimulatorBattle& battle, uint64_t seed, bool statistics = true) {
   RandomSeed(seed);
   TSimulator simulator(settings);
+  simulator.KeepStatistics = statistics;
   simulator.PrepareForBattle();
   battle.ResetWarriors();
   if (settings.BattleType == 0) {
@@ -438,11 +443,13 @@ TPlayed Play(const TsimulatorSettings& settings, TSimulatorBattle& battle, uint6
     for (int k = 0; k < kStatisticsCounterCount; ++k) row.Counters[k] = warrior.Statistics.Counter(k);
     row.PSpaceHash = HashPSpace(warrior.PSpace);
     played.Rows.push_back(row);
+    played.Outcomes.push_back({warrior.Wins, warrior.Losses, warrior.Ties});
   }
+  played.Executed = simulator.ExecutedInstructions;
   return played;
 }
 
-TPlayed Play(const TGoldenBattle& setup) {
+TPlayed Play(const TGoldenBattle& setup, bool statistics = true) {
   TsimulatorSettings settings;
   Configure(setup, settings);
   TSimulatorBattle battle;
@@ -451,7 +458,7 @@ TPlayed Play(const TGoldenBattle& setup) {
     warrior->Name = kWarriors[index].Name;
     LoadText(kWarriors[index].LoadText, *warrior, settings.CoreSize);
   }
-  return Play(settings, battle, setup.Seed);
+  return Play(settings, battle, setup.Seed, statistics);
 }
 
 // The played battle in the form of an entry of kBattles.
@@ -504,6 +511,27 @@ TEST(GoldenBattles, EveryResultMatchesTheRecordedOne) {
       EXPECT_EQ(actual.PSpaceHash, expected.PSpaceHash) << "p-space";
     }
     if (testing::Test::HasFailure()) std::printf("%s", Describe(setup, played).c_str());
+  }
+}
+
+// The scores-only engine plays every battle as recorded: the same scores,
+// round outcomes, p-space and instruction count, with every counter 0 (the
+// core may differ: a round may end early).
+TEST(GoldenBattles, ScoresOnlyEngineMatchesEveryRecordedScore) {
+  for (const TGoldenBattle& setup : kBattles) {
+    SCOPED_TRACE(setup.Label);
+    const TPlayed full = Play(setup);
+    const TPlayed bare = Play(setup, false);
+    ASSERT_EQ(bare.Rows.size(), setup.Rows.size());
+    EXPECT_EQ(bare.Outcomes, full.Outcomes) << "wins, losses, ties";
+    EXPECT_EQ(bare.Executed, full.Executed) << "instructions";
+    for (size_t i = 0; i < bare.Rows.size(); ++i) {
+      SCOPED_TRACE(kWarriors[setup.Warriors[i]].Name);
+      EXPECT_EQ(bare.Rows[i].Score, setup.Rows[i].Score);
+      EXPECT_EQ(bare.Rows[i].PSpaceHash, setup.Rows[i].PSpaceHash) << "p-space";
+      for (int k = 0; k < kStatisticsCounterCount; ++k)
+        EXPECT_EQ(bare.Rows[i].Counters[k], 0) << StatisticsCounterLabels[k];
+    }
   }
 }
 

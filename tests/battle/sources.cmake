@@ -4,4 +4,5 @@ list(APPEND VELDERAN_DIR_SOURCES
   unit_TsimulatorRounds_version_001_test.cpp
   golden_battles_test.cpp
   cycle_loop_test.cpp
+  scores_only_test.cpp
 )
