@@ -214,8 +214,16 @@ TEST_F(HillTool, ChallengeKilledDuringItsBattlesLeavesTheHillAsItWas) {
 }
 
 TEST_F(HillTool, TwoChallengesAtOnceGiveTheHillOfTheirSequence) {
+  // Each pairing plays some ten times slower in an instrumented build (and
+  // slower still under ThreadSanitizer): fewer rounds keep it inside the
+  // test's time, and the two challenges still overlap.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  const std::string rounds = "20";
+#else
+  const std::string rounds = "100";
+#endif
   for (const char* hill : {"h.db", "sequence.db"}) {
-    Hill(std::string("init ") + hill + " --size 3 --max-rounds 100 --seed 11");
+    Hill(std::string("init ") + hill + " --size 3 --max-rounds " + rounds + " --seed 11");
     Hill(std::string("challenge ") + hill + " w/imp.load w/dwarf.load");
   }
   const pid_t first = Start({"challenge", "HILL", "w/sleeper.load"});
