@@ -11,14 +11,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 [[noreturn]] void RaiseFileError(const char* action, const fs::path& path, const std::string& reason) {
   std::error_code ec;
   fs::path full = fs::absolute(path, ec);
@@ -30,8 +22,16 @@ std::string Lowered(std::string text) {
   throw EFileError(std::string(action) + " \"" + shown + "\". " + reason);
 }
 
+namespace {
+
+std::string Lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
 [[noreturn]] void RaiseFileError(const char* action, const fs::path& path, int error) {
-  RaiseFileError(action, path, std::string(std::strerror(error)));
+  ::RaiseFileError(action, path, std::string(std::strerror(error)));
 }
 
 // The system's calls take a name up to its first NUL byte, so a path that

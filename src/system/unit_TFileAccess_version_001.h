@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// Throws EFileError "<action> "<full path>". <reason>", a NUL byte of the
+// path shown as \0.
+[[noreturn]] void RaiseFileError(const char* action, const std::filesystem::path& path, const std::string& reason);
 // The regular file in `directory` whose name equals `name` ignoring letter
 // case, or an empty path when there is none. An exact match wins; among
 // several others the first in byte order of their names wins.

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/unit_Exception_version_001.h"
+#include "system/unit_TFileAccess_version_001.h"
 
 namespace fs = std::filesystem;
 
@@ -18,17 +19,6 @@ namespace {
 
 char TemporaryName[4096];  // written before Pending is set
 std::atomic<bool> Pending{false};
-
-// Reading errors name the full path; a NUL byte, which would end what()
-// early, is shown as \0.
-[[noreturn]] void RaiseReadError(const char* action, const fs::path& path, const std::string& reason) {
-  std::error_code ec;
-  fs::path full = fs::absolute(path, ec);
-  if (ec) full = path;
-  std::string shown;
-  for (const char c : full.string()) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-  throw EFileError(std::string(action) + " \"" + shown + "\". " + reason);
-}
 
 [[noreturn]] void RaiseWriteError(const std::string& path, int error) {
   throw EFileError("Cannot write file \"" + path + "\". " + std::strerror(error));
@@ -61,17 +51,17 @@ void SyncFolder(const fs::path& file) {
 }  // namespace
 
 std::string TfileStore::ReadAll(const fs::path& path) {
-  if (path.native().find('\0') != std::string::npos) RaiseReadError("Cannot open file", path, std::strerror(EINVAL));
+  if (path.native().find('\0') != std::string::npos) RaiseFileError("Cannot open file", path, std::strerror(EINVAL));
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
-  if (fs::is_directory(status)) RaiseReadError("Cannot open file", path, std::strerror(EISDIR));
+  if (fs::is_directory(status)) RaiseFileError("Cannot open file", path, std::strerror(EISDIR));
   if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_fifo(status))
-    RaiseReadError("Cannot open file", path, "Not a regular file");
+    RaiseFileError("Cannot open file", path, "Not a regular file");
   errno = 0;
   std::ifstream stream(path, std::ios::binary);
-  if (!stream.is_open()) RaiseReadError("Cannot open file", path, std::strerror(errno ? errno : ENOENT));
+  if (!stream.is_open()) RaiseFileError("Cannot open file", path, std::strerror(errno ? errno : ENOENT));
   std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-  if (stream.bad()) RaiseReadError("Cannot read file", path, std::strerror(errno ? errno : EIO));
+  if (stream.bad()) RaiseFileError("Cannot read file", path, std::strerror(errno ? errno : EIO));
   return text;
 }
 
