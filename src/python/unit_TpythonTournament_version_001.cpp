@@ -72,8 +72,9 @@ std::vector<Tpairing> TpythonTournament::Plan(const TtournamentResult& tournamen
 TtournamentResult TpythonTournament::Gather(const TsimulatorSettings& settings,
                                             std::vector<TtournamentWarrior> entrants,
                                             std::vector<TtournamentWarrior> opponents, uint64_t seed,
-                                            std::vector<TpairingResult> pairings) {
+                                            std::vector<TpairingResult> pairings, bool statistics) {
   TtournamentResult result = Begin(settings, std::move(entrants), std::move(opponents), seed);
+  result.Statistics = statistics;
   const std::vector<Tpairing> plan = Plan(result);
   std::vector<bool> seen(plan.size(), false);
   for (TpairingResult& pairing : pairings) {
@@ -103,7 +104,7 @@ TtournamentResult TpythonTournament::Gather(const TsimulatorSettings& settings,
 TtournamentResult TpythonTournament::Play(const TsimulatorSettings& settings,
                                           std::vector<TtournamentWarrior> entrants,
                                           std::vector<TtournamentWarrior> opponents, uint64_t seed, int32_t jobs,
-                                          const std::atomic<bool>* stop,
+                                          bool statistics, const std::atomic<bool>* stop,
                                           const std::function<void(const TrunProgress&)>& progress) {
   if (jobs < 1 || jobs > kMaxJobs)
     throw EtournamentRequestError("jobs: " + std::to_string(jobs) + " is not a number from 1 to " +
@@ -112,12 +113,16 @@ TtournamentResult TpythonTournament::Play(const TsimulatorSettings& settings,
   const bool multi = result.Kind == TtournamentKind::Multi;
   const int64_t perBattle = multi ? static_cast<int64_t>(result.Warriors.size()) : 2;
   const std::vector<Tpairing> pairings = Plan(result);
+  result.Statistics = statistics;
 
+  // A tournament played for the scores alone keeps no core maps.
   const bool top = result.PairingCount > kAllMapsPairingLimit;
   const int64_t mapBytes = kCoreMapLayerCount * ((int64_t{settings.CoreSize} + 7) / 8) * perBattle;
-  const bool keepAll = !top || static_cast<int64_t>(pairings.size()) * mapBytes <= kKeptCoreMapsBudget;
+  const bool keepAll =
+      statistics && (!top || static_cast<int64_t>(pairings.size()) * mapBytes <= kKeptCoreMapsBudget);
 
   TtournamentRunner runner(settings, result.Warriors, jobs);
+  runner.KeepStatistics = statistics;
   std::vector<TcoreMap> maps;
   bool interrupted =
       !runner.Play(pairings, seed, [keepAll](int64_t) { return keepAll; }, result.Pairings, maps, stop, progress);
@@ -125,7 +130,7 @@ TtournamentResult TpythonTournament::Play(const TsimulatorSettings& settings,
             [](const TpairingResult& a, const TpairingResult& b) { return a.Index < b.Index; });
   result.Partial = interrupted;
 
-  if (top && !result.Pairings.empty()) {
+  if (statistics && top && !result.Pairings.empty()) {
     const int32_t best = ComputeStandings(result).front().Warrior;
     std::set<int64_t> chosen;
     for (const TpairingResult& pairing : result.Pairings)

@@ -92,6 +92,7 @@ TtournamentView::TtournamentView(const json& document) {
     for (const auto& [key, value] : settings.items()) Settings.emplace_back(key, TextOf(value));
   }
 
+  Statistics = TextOf(Member(document, S::kStatistics)) != S::kStatisticsNone;
   for (const json& label : ArrayOf(Member(document, S::kCounterNames))) {
     CounterNames.push_back(PlainCounterName(TextOf(label)));
   }

@@ -75,6 +75,7 @@ class TtournamentView {
 
   std::string Kind;  // "round-robin", "benchmark" or "multi"
   bool Partial = false;
+  bool Statistics = true;  // false: the tournament kept no counters (no profiles, no core maps)
   std::string Seed;
   std::string Tool;
   std::string Version;

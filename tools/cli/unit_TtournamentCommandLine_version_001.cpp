@@ -58,6 +58,7 @@ struct TUsageError {
 enum class TcoreMapMode { Default, All, Top, None };
 constexpr const char* kFormatNames[] = {"text", "csv", "json"};
 constexpr const char* kCoreMapModeNames[] = {"all", "top", "none"};  // ORDER: TcoreMapMode from All
+constexpr const char* kStatisticsNames[] = {"all", "none"};
 
 struct TparsedOptions {
   TsimulatorSettings Settings;
@@ -75,6 +76,7 @@ struct TparsedOptions {
   int32_t ShardIndex = 0;
   int32_t ShardCount = 0;
   TcoreMapMode CoreMaps = TcoreMapMode::Default;
+  bool Statistics = true;  // false: battles played for the scores alone
   bool Quiet = false;
   bool Merge = false;
   std::vector<std::string> Parts;
@@ -251,6 +253,9 @@ bool TtournamentProgram::Parse(const std::vector<std::string>& arguments, int& s
             [&options](size_t mode) { options.CoreMaps = static_cast<TcoreMapMode>(mode + 1); },
             "pairings whose core maps go into the JSON [all up to " + std::to_string(kAllMapsPairingLimit) +
                 " pairings, else top]");
+  AddChoice(app, "--statistics", kStatisticsNames, [&options](size_t choice) { options.Statistics = choice == 0; },
+            "keep every counter, or none: faster, the same scores, and no counters, detailed scores, profiles or "
+            "core maps [all]");
   MergeOptions.insert(app.add_flag("-q,--quiet", options.Quiet, "no progress line and no assembler warnings"));
   app.add_option("warriors", options.Warriors, "the warriors")->type_name("WARRIOR...");
   MergeCommand = app.add_subcommand("merge", "merge the part files of a sharded tournament");
@@ -301,6 +306,9 @@ void TtournamentProgram::CheckCombinations() {
     if (options.Settings.BattleType == 1 && !options.Against.empty())
       throw TUsageError{"--against plays duels; it cannot be combined with --battle-type multi"};
     if (options.Warriors.empty()) throw TUsageError{"no WARRIOR given (see --help)"};
+    if (!options.Statistics && (options.CoreMaps == TcoreMapMode::All || options.CoreMaps == TcoreMapMode::Top))
+      throw TUsageError{"--statistics none keeps no core maps; --core-maps " +
+                        std::string(kCoreMapModeNames[static_cast<int>(options.CoreMaps) - 1]) + " does not apply"};
   }
 }
 
@@ -379,7 +387,8 @@ bool TtournamentProgram::Play(Tfield& field, TtournamentResult& result, std::vec
   Planned = TtournamentPlan::Pairings(field.Kind, field.Entrants, field.Opponents, Options.ShardIndex,
                                       std::max(Options.ShardCount, 1));
 
-  MapMode = Options.CoreMaps;
+  result.Statistics = Options.Statistics;
+  MapMode = Options.Statistics ? Options.CoreMaps : TcoreMapMode::None;
   if (MapMode == TcoreMapMode::Default)
     MapMode = result.PairingCount <= kAllMapsPairingLimit ? TcoreMapMode::All : TcoreMapMode::Top;
   if (MapMode == TcoreMapMode::Top && Options.ShardCount > 0) MapMode = TcoreMapMode::None;  // see README
@@ -395,6 +404,7 @@ bool TtournamentProgram::Play(Tfield& field, TtournamentResult& result, std::vec
     if (showProgress) ShowProgress(state);
   };
   Runner = std::make_unique<TtournamentRunner>(settings, result.Warriors, Options.Jobs);
+  Runner->KeepStatistics = Options.Statistics;
   const bool complete = Runner->Play(Planned, result.Seed, capture, result.Pairings, maps, Stop, progress);
   if (showProgress) Errors << "\r\033[K" << std::flush;
   std::sort(result.Pairings.begin(), result.Pairings.end(),
