@@ -124,9 +124,10 @@ class Side:
     def ties(self) -> int: ...
     @property
     def counters(self) -> Dict[str, int]:
-        """The 17 counters by name (COUNTER_NAMES)."""
+        """The 17 counters by name (COUNTER_NAMES); empty with statistics='none'."""
     @property
-    def detailed_score(self) -> int: ...
+    def detailed_score(self) -> Optional[int]:
+        """The counters weighted into one number; None with statistics='none'."""
 
 class Pairing:
     """The result of one battle: a fight, or one pairing of a tournament.
@@ -144,6 +145,9 @@ class Pairing:
     def instructions(self) -> int: ...
     @property
     def sides(self) -> List[Side]: ...
+    @property
+    def statistics(self) -> str:
+        """'all', or 'none' when played for the scores alone (no counters)."""
     def to_dict(self) -> Dict[str, Any]:
         """One entry of the tournament document's "pairings"."""
     def __getstate__(self) -> Tuple[Any, ...]: ...
@@ -180,7 +184,8 @@ class Tournament:
         pairings of tournament() for the same warriors, settings and seed; no
         core maps; partial when pairings are missing. ValueError for a
         pairing of another seed, not in the plan, given twice, or with the
-        wrong number of sides or rounds."""
+        wrong number of sides or rounds, and for pairings played some with
+        statistics='all' and some with 'none'."""
 
 def fight(
     warriors: Sequence[Warrior],
@@ -190,7 +195,9 @@ def fight(
     pairing: int = 0,
 ) -> Pairing:
     """Plays one battle of the warriors together in the core, without the GIL,
-    as pairing `pairing` of a tournament seeded `seed` plays it."""
+    as pairing `pairing` of a tournament seeded `seed` plays it. With
+    statistics='none' it is played for the scores alone (faster, the same
+    points, wins, losses and ties; no counters)."""
 
 def plan(
     warriors: Sequence[Warrior],
@@ -210,4 +217,5 @@ def tournament(
     statistics: str = "all",
     progress: Optional[Callable[[int, int], Any]] = None,
 ) -> Tournament:
-    """Plays a round robin, a benchmark (against=) or a multi battle."""
+    """Plays a round robin, a benchmark (against=) or a multi battle. With
+    statistics='none' for the scores alone: no counters, no core maps."""

@@ -28,6 +28,22 @@ def test_fight_result(warriors, settings):
     assert pairing.to_dict()["sides"][1]["counters"] == list(pairing.sides[1].counters.values())
 
 
+@pytest.mark.parametrize("multi", [False, True], ids=["duel", "multi"])
+def test_statistics_none_gives_the_same_scores_without_counters(warriors, settings, multi):
+    if multi:
+        settings = velderan.Settings(max_rounds=8, max_cycles=4000, battle_type="multi")
+        warriors = [velderan.Warrior.from_source(SOURCES[k], settings) for k in ("dwarf", "paper", "sitter")]
+    for seed in range(4):
+        full = velderan.fight(warriors[:3] if multi else warriors[1:3], settings, seed=seed)
+        bare = velderan.fight(warriors[:3] if multi else warriors[1:3], settings, seed=seed, statistics="none")
+        assert (full.statistics, bare.statistics) == ("all", "none")
+        assert bare.instructions == full.instructions
+        assert [(s.points, s.wins, s.losses, s.ties) for s in bare.sides] == [
+            (s.points, s.wins, s.losses, s.ties) for s in full.sides]
+        assert all(s.counters == {} and s.detailed_score is None for s in bare.sides)
+        assert all("counters" not in side and "detailed_score" not in side for side in bare.to_dict()["sides"])
+
+
 def test_fight_repeats_with_its_seed(warriors):
     first = velderan.fight(warriors[1:3])
     again = velderan.fight(warriors[1:3], seed=first.seed)
@@ -51,7 +67,6 @@ def test_fight_of_three_plays_them_together(warriors):
     "call, error, words",
     [
         (lambda w, s: velderan.fight(w[:1], s), ValueError, ["two warriors"]),
-        (lambda w, s: velderan.fight(w[:2], s, statistics="none"), ValueError, ["none", "not available"]),
         (lambda w, s: velderan.fight(w[:2], s, statistics="some"), ValueError, ["some"]),
         (lambda w, s: velderan.fight(w[:2], s, seed=-1), ValueError, ["seed"]),
         (lambda w, s: velderan.fight(w[:2], s, seed=1 << 64), ValueError, ["seed"]),
@@ -83,18 +98,20 @@ def test_a_warrior_of_another_core_size_in_a_tournament(warriors):
 
 @pytest.mark.skipif(not TOOL, reason="VELDERAN_TOURNAMENT_TOOL not set")
 @pytest.mark.parametrize(
-    "options, entrants, opponents",
+    "options, entrants, opponents, statistics",
     [
-        ({"max_rounds": 10, "max_cycles": 5000}, 4, 0),
-        ({"max_rounds": 7, "max_cycles": 3000, "core_size": 4000, "scoring": "wins"}, 2, 2),
-        ({"max_rounds": 5, "max_cycles": 3000, "battle_type": "multi", "scoring": "survivors"}, 4, 0),
+        ({"max_rounds": 10, "max_cycles": 5000}, 4, 0, "all"),
+        ({"max_rounds": 7, "max_cycles": 3000, "core_size": 4000, "scoring": "wins"}, 2, 2, "all"),
+        ({"max_rounds": 5, "max_cycles": 3000, "battle_type": "multi", "scoring": "survivors"}, 4, 0, "all"),
+        ({"max_rounds": 10, "max_cycles": 5000}, 4, 0, "none"),
+        ({"max_rounds": 5, "max_cycles": 3000, "battle_type": "multi", "scoring": "survivors"}, 4, 0, "none"),
     ],
 )
-def test_to_dict_equals_the_command_lines_document(warrior_files, options, entrants, opponents):
+def test_to_dict_equals_the_command_lines_document(warrior_files, options, entrants, opponents, statistics):
     settings = velderan.Settings(**options)
     files = warrior_files[:entrants]
     against = warrior_files[entrants : entrants + opponents]
-    command = [TOOL, "--format", "json", "--seed", "12345", "-j", "2", "--quiet"]
+    command = [TOOL, "--format", "json", "--seed", "12345", "-j", "2", "--quiet", "--statistics", statistics]
     for key, value in options.items():
         command += ["--" + key.replace("_", "-"), str(value)]
     command += files + (["--against"] + against if against else [])
@@ -106,6 +123,7 @@ def test_to_dict_equals_the_command_lines_document(warrior_files, options, entra
         seed=12345,
         jobs=2,
         against=[velderan.Warrior.from_file(f, settings) for f in against] or None,
+        statistics=statistics,
     )
     assert result.to_dict() == expected
     assert json.loads(result.to_json()) == expected

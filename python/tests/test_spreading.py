@@ -88,6 +88,10 @@ def test_pickled_warriors_settings_and_pairings_are_the_same(warriors, settings,
     assert (copy.index, copy.seed, copy.instructions) == (4, 11, pairing.instructions)
     assert [(s.warrior, s.name, s.detailed_score) for s in copy.sides] == [
         (s.warrior, s.name, s.detailed_score) for s in pairing.sides]
+    bare = velderan.fight(warriors[1:3], settings, seed=11, pairing=4, statistics="none")
+    copy = pickle.loads(pickle.dumps(bare))
+    assert (copy.statistics, copy.to_dict()) == ("none", bare.to_dict())
+    assert [s.counters for s in copy.sides] == [{}, {}]
     # Unpickled warriors play the same battle.
     moved = [pickle.loads(pickle.dumps(w)) for w in warriors[1:3]]
     assert velderan.fight(moved, settings, seed=11, pairing=4).to_dict() == pairing.to_dict()
@@ -113,6 +117,8 @@ def test_missing_pairings_give_a_partial_tournament(warriors, settings):
     ("another seed", lambda p, w, s: p[:-1] + [velderan.fight(w[:2], s, seed=4, pairing=0)], "seed 4"),
     ("twice", lambda p, w, s: p + [p[0]], "given twice"),
     ("not in the plan", lambda p, w, s: p + [velderan.fight(w[:2], s, seed=3, pairing=6)], "not one of"),
+    ("mixed statistics", lambda p, w, s: p[:-1] + [
+        velderan.fight(w[:2], s, seed=3, pairing=p[-1].index, statistics="none")], "statistics='none'"),
     ("three sides", lambda p, w, s: [velderan.fight(w[:3], s, seed=3, pairing=0)], "3 sides"),
     ("other rounds", lambda p, w, s: [velderan.fight(w[:2], velderan.Settings(max_rounds=5, max_cycles=8000),
                                                      seed=3, pairing=0)], "5 rounds"),

@@ -22,7 +22,7 @@ thread_local TfightTable Table;
 
 TpairingResult TpythonFight::Play(const std::shared_ptr<const TsimulatorSettings>& settings,
                                   const std::vector<const TtournamentWarrior*>& warriors, uint64_t seed,
-                                  int64_t pairing) {
+                                  int64_t pairing, bool statistics) {
   if (Table.Settings != settings) {
     Release();
     Table.Simulator = std::make_unique<TSimulator>(*settings);
@@ -32,6 +32,8 @@ TpairingResult TpythonFight::Play(const std::shared_ptr<const TsimulatorSettings
   TSimulator& simulator = *Table.Simulator;
   TSimulatorBattle& battle = *Table.Battle;
   battle.Clear();
+  battle.KeepStatistics = statistics;
+  simulator.KeepStatistics = statistics;  // RunDuel and RunMulti read the simulator's
   for (const TtournamentWarrior* source : warriors) {
     TSimulatorWarrior* warrior = battle.AddWarrior(*settings);
     warrior->Name = source->Name;

@@ -23,13 +23,14 @@ class TpythonFight {
  public:
   // The result of one battle of `warriors` (index i in the result is
   // warriors[i]); its Index is `pairing`. Throws Exception when the battle
-  // fails.
+  // fails. Without `statistics` the battle is played for the scores alone
+  // and the sides' counters and detailed scores are 0.
   // REQUIRES: the settings pass TpythonSettings::Check, InstructionSet holds
   // preset 1, and every warrior was read for settings.CoreSize; the settings
   // stay unchanged while any thread plays with them; pairing >= 0.
   static TpairingResult Play(const std::shared_ptr<const TsimulatorSettings>& settings,
                              const std::vector<const TtournamentWarrior*>& warriors, uint64_t seed,
-                             int64_t pairing);
+                             int64_t pairing, bool statistics = true);
   // Frees this thread's simulator and battle.
   static void Release();
 };

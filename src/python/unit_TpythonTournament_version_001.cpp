@@ -60,8 +60,9 @@ std::vector<Tpairing> TpythonTournament::Plan(const TtournamentResult& tournamen
 TtournamentResult TpythonTournament::Gather(const TsimulatorSettings& settings,
                                             std::vector<TtournamentWarrior> entrants,
                                             std::vector<TtournamentWarrior> opponents, uint64_t seed,
-                                            std::vector<TpairingResult> pairings) {
+                                            std::vector<TpairingResult> pairings, bool statistics) {
   TtournamentResult result = Begin(settings, std::move(entrants), std::move(opponents), seed);
+  result.Statistics = statistics;
   const std::vector<Tpairing> plan = Plan(result);
   std::vector<bool> seen(plan.size(), false);
   for (TpairingResult& pairing : pairings) {
@@ -91,17 +92,21 @@ TtournamentResult TpythonTournament::Gather(const TsimulatorSettings& settings,
 TtournamentResult TpythonTournament::Play(const TsimulatorSettings& settings,
                                           std::vector<TtournamentWarrior> entrants,
                                           std::vector<TtournamentWarrior> opponents, uint64_t seed, int32_t jobs,
-                                          const std::atomic<bool>* stop,
+                                          bool statistics, const std::atomic<bool>* stop,
                                           const std::function<void(const TrunProgress&)>& progress) {
   if (jobs < 1 || jobs > kMaxJobs)
     throw EtournamentRequestError("jobs: " + std::to_string(jobs) + " is not a number from 1 to " +
                                   std::to_string(kMaxJobs));
   TtournamentResult result = Begin(settings, std::move(entrants), std::move(opponents), seed);
   const std::vector<Tpairing> pairings = Plan(result);
-  const TtournamentCoreMaps coreMaps(TtournamentCoreMaps::DefaultMode(result.PairingCount), result, settings.CoreSize,
-                                     pairings.size());
+  result.Statistics = statistics;
+  // A tournament played for the scores alone keeps no core maps.
+  const TtournamentCoreMaps coreMaps(statistics ? TtournamentCoreMaps::DefaultMode(result.PairingCount)
+                                                : TcoreMapMode::None,
+                                     result, settings.CoreSize, pairings.size());
 
   TtournamentRunner runner(settings, result.Warriors, jobs);
+  runner.KeepStatistics = statistics;
   std::vector<TcoreMap> maps;
   result.Partial = !runner.Play(pairings, seed, coreMaps.Capture(), result.Pairings, maps, stop, progress);
   std::sort(result.Pairings.begin(), result.Pairings.end(),

@@ -40,14 +40,15 @@ class TpythonTournament {
   // `*stop` becomes true no new pairing starts, the battles being played
   // are finished, and the result comes back with Partial set.
   // `progress` is called on this thread after every pairing and about ten
-  // times a second. Throws EtournamentRequestError for a tournament that
+  // times a second. Without `statistics` the battles are played for the
+  // scores alone: no counters and no core maps. Throws EtournamentRequestError for a tournament that
   // cannot be played (too few warriors, multi with opponents, jobs outside
   // 1 .. kMaxJobs, a battle over the memory limit) and Exception when a
   // battle fails. REQUIRES: the settings pass TpythonSettings::Check and
   // InstructionSet holds preset 1.
   static TtournamentResult Play(const TsimulatorSettings& settings, std::vector<TtournamentWarrior> entrants,
                                 std::vector<TtournamentWarrior> opponents, uint64_t seed, int32_t jobs,
-                                const std::atomic<bool>* stop,
+                                bool statistics, const std::atomic<bool>* stop,
                                 const std::function<void(const TrunProgress&)>& progress);
 
   // The tournament that Play would play, without its pairings: kind, seed,
@@ -60,12 +61,12 @@ class TpythonTournament {
   // The tournament of Begin with `pairings`, results played elsewhere (each
   // pairing's battle in the plan's battle order, side i standing for the
   // plan's warrior i), sorted by index, and Partial when some are missing.
-  // No core maps. Throws EtournamentRequestError for a pairing that is not
+  // No core maps; `statistics` says whether the pairings kept counters. Throws EtournamentRequestError for a pairing that is not
   // in the plan, is given twice, has the wrong number of sides or played
   // other than the settings' rounds.
   static TtournamentResult Gather(const TsimulatorSettings& settings, std::vector<TtournamentWarrior> entrants,
                                   std::vector<TtournamentWarrior> opponents, uint64_t seed,
-                                  std::vector<TpairingResult> pairings);
+                                  std::vector<TpairingResult> pairings, bool statistics);
 };
 
 #endif  // VELDERAN_PYTHON_UNIT_TPYTHONTOURNAMENT_VERSION_001_H_

@@ -232,10 +232,11 @@ uint64_t TakeSeed(const py::object& seed) {
   return py::cast<uint64_t>(number);
 }
 
-void CheckStatistics(const std::string& statistics) {
-  if (statistics == "all") return;
-  if (statistics == "none")
-    throw py::value_error("statistics: 'none' (scores only) is not available in this build; use 'all'");
+// Whether the battles keep every statistic ('all') or are played for the
+// scores alone ('none').
+bool KeepsStatistics(const std::string& statistics) {
+  if (statistics == "all") return true;
+  if (statistics == "none") return false;
   throw py::value_error("statistics: '" + statistics + "' is not one of all, none");
 }
 
@@ -257,42 +258,50 @@ void CheckMemory(const TsimulatorSettings& settings, size_t warriorsPerBattle) {
 
 // ------------------------------------------------------------------ results
 
+// Statistics false: played for the scores alone, with no counters and no
+// detailed score.
 struct TpySide {
   int32_t Warrior = 0;
   std::string Name;
   TpairingSide Value;
+  bool Statistics = true;
 };
 
 struct TpyPairing {
   TpairingResult Value;
   uint64_t Seed = 0;
   std::vector<TpySide> Sides;
+  bool Statistics = true;
 };
 
-TpyPairing MakePairing(const TpairingResult& result, uint64_t seed, const std::vector<TtournamentWarrior>& warriors) {
-  TpyPairing pairing{result, seed, {}};
+TpyPairing MakePairing(const TpairingResult& result, uint64_t seed, const std::vector<TtournamentWarrior>& warriors,
+                       bool statistics) {
+  TpyPairing pairing{result, seed, {}, statistics};
   for (size_t i = 0; i < result.Sides.size(); ++i) {
     const int32_t index = result.Warriors[i];
-    pairing.Sides.push_back({index, warriors[static_cast<size_t>(index)].Name, result.Sides[i]});
+    pairing.Sides.push_back({index, warriors[static_cast<size_t>(index)].Name, result.Sides[i], statistics});
   }
   return pairing;
 }
 
 // A pairing crosses to other processes as plain values: its index, seed,
 // rounds, instructions, warriors and, per side, the warrior, name, points,
-// wins, losses, ties, counters and detailed score.
+// wins, losses, ties, counters and detailed score; then whether it kept
+// statistics (a state of six fields, from before that choice, kept them).
 py::tuple PairingState(const TpyPairing& pairing) {
   py::list sides;
   for (const TpySide& side : pairing.Sides)
     sides.append(py::make_tuple(side.Warrior, side.Name, side.Value.Points, side.Value.Wins, side.Value.Losses,
                                 side.Value.Ties, py::cast(side.Value.Counters), side.Value.DetailedScore));
   return py::make_tuple(pairing.Value.Index, pairing.Seed, pairing.Value.Rounds, pairing.Value.Instructions,
-                        pairing.Value.Warriors, sides);
+                        pairing.Value.Warriors, sides, pairing.Statistics);
 }
 
 TpyPairing PairingFromState(const py::tuple& state) {
-  if (state.size() != 6) throw py::value_error("Pairing: a pickled state of 6 fields is expected");
+  if (state.size() != 6 && state.size() != 7)
+    throw py::value_error("Pairing: a pickled state of 6 or 7 fields is expected");
   TpyPairing pairing;
+  if (state.size() == 7) pairing.Statistics = state[6].cast<bool>();
   pairing.Value.Index = state[0].cast<int64_t>();
   pairing.Seed = state[1].cast<uint64_t>();
   pairing.Value.Rounds = state[2].cast<int32_t>();
@@ -310,6 +319,7 @@ TpyPairing PairingFromState(const py::tuple& state) {
     side.Value.Ties = fields[5].cast<int32_t>();
     side.Value.Counters = fields[6].cast<std::array<int32_t, kStatisticsCounterCount>>();
     side.Value.DetailedScore = fields[7].cast<int32_t>();
+    side.Statistics = pairing.Statistics;
     pairing.Value.Sides.push_back(side.Value);
     pairing.Sides.push_back(std::move(side));
   }
@@ -321,9 +331,11 @@ TpyPairing PairingFromState(const py::tuple& state) {
 
 py::object JsonLoads(const std::string& text) { return py::module_::import("json").attr("loads")(text); }
 
-py::dict CounterDict(const TpairingSide& side) {
+py::dict CounterDict(const TpySide& pySide) {
   static const std::vector<std::string> names = TtournamentReport::CounterNames();
   py::dict counters;
+  if (!pySide.Statistics) return counters;
+  const TpairingSide& side = pySide.Value;
   for (size_t k = 0; k < names.size(); ++k) counters[py::str(names[k])] = side.Counters[k];
   return counters;
 }
@@ -336,7 +348,7 @@ struct TpyTournament {
 
 TpyPairing Fight(const py::object& warriorsObject, const std::optional<TpySettings>& settingsObject,
                  const py::object& seedObject, const std::string& statistics, int64_t pairing) {
-  CheckStatistics(statistics);
+  const bool keep = KeepsStatistics(statistics);
   if (pairing < 0) throw py::value_error("pairing: " + std::to_string(pairing) + " is negative");
   const std::shared_ptr<TsimulatorSettings> settings = BattleSettings(settingsObject, warriorsObject);
   const std::vector<TpyWarriorPointer> warriors = TakeWarriors(warriorsObject, "warriors", *settings);
@@ -355,9 +367,9 @@ TpyPairing Fight(const py::object& warriorsObject, const std::optional<TpySettin
   TpairingResult result;
   {
     py::gil_scoped_release released;
-    result = TpythonFight::Play(settings, code, seed, pairing);
+    result = TpythonFight::Play(settings, code, seed, pairing, keep);
   }
-  return MakePairing(result, seed, named);
+  return MakePairing(result, seed, named, keep);
 }
 
 // -------------------------------------------------------------- tournament
@@ -439,7 +451,7 @@ TpyEntries TakeEntries(const py::object& warriorsObject, const std::optional<Tpy
 TpyTournament Tournament(const py::object& warriorsObject, const std::optional<TpySettings>& settingsObject,
                          const py::object& seedObject, const std::optional<int32_t>& jobsObject,
                          const py::object& againstObject, const std::string& statistics, const py::object& progress) {
-  CheckStatistics(statistics);
+  const bool keep = KeepsStatistics(statistics);
   if (!progress.is_none() && !PyCallable_Check(progress.ptr())) throw py::type_error("progress: expected a callable");
   TpyEntries entries = TakeEntries(warriorsObject, settingsObject, againstObject);
   const std::shared_ptr<TsimulatorSettings> settings = entries.Settings;
@@ -455,7 +467,7 @@ TpyTournament Tournament(const py::object& warriorsObject, const std::optional<T
   TpyTournament result;
   {
     py::gil_scoped_release released;
-    result.Value = TpythonTournament::Play(*settings, std::move(entrants), std::move(opponents), seed, jobs, &stop,
+    result.Value = TpythonTournament::Play(*settings, std::move(entrants), std::move(opponents), seed, jobs, keep, &stop,
                                            [&watcher](const TrunProgress& state) { watcher(state); });
   }
   watcher.RaiseError();
@@ -482,6 +494,7 @@ TpyTournament FromPairings(const py::object& warriorsObject, const py::object& p
   if (py::isinstance<py::str>(pairingsObject) || !py::isinstance<py::iterable>(pairingsObject))
     throw py::type_error("pairings: expected a sequence of velderan.Pairing");
   std::vector<TpairingResult> pairings;
+  std::optional<bool> statistics;  // the pairings' own; all or none
   for (const py::handle item : pairingsObject) {
     if (!py::isinstance<TpyPairing>(item))
       throw py::type_error("pairings: expected velderan.Pairing, got " +
@@ -490,10 +503,15 @@ TpyTournament FromPairings(const py::object& warriorsObject, const py::object& p
     if (pairing.Seed != seed)
       throw py::value_error("pairing " + std::to_string(pairing.Value.Index) + " was played with seed " +
                             std::to_string(pairing.Seed) + ", not the tournament's " + std::to_string(seed));
+    if (statistics && *statistics != pairing.Statistics)
+      throw py::value_error("pairing " + std::to_string(pairing.Value.Index) + " was played with statistics='" +
+                            (pairing.Statistics ? "all" : "none") + "', unlike the pairings before it");
+    statistics = pairing.Statistics;
     pairings.push_back(pairing.Value);
   }
   return TpyTournament{TpythonTournament::Gather(*entries.Settings, std::move(entries.Entrants),
-                                                 std::move(entries.Opponents), seed, std::move(pairings))};
+                                                 std::move(entries.Opponents), seed, std::move(pairings),
+                                                 statistics.value_or(true))};
 }
 
 py::list Standings(const TtournamentResult& result) {
@@ -651,10 +669,15 @@ Settings().)")
                              "Rounds it did not survive.")
       .def_property_readonly("ties", [](const TpySide& self) { return self.Value.Ties; },
                              "Rounds it survived with others.")
-      .def_property_readonly("counters", [](const TpySide& self) { return CounterDict(self.Value); },
-                             "The 17 counters of the engine's statistics, by name (velderan.COUNTER_NAMES).")
-      .def_property_readonly("detailed_score", [](const TpySide& self) { return self.Value.DetailedScore; },
-                             "The counters weighted into one number.")
+      .def_property_readonly("counters", &CounterDict,
+                             "The 17 counters of the engine's statistics, by name (velderan.COUNTER_NAMES);\n"
+                             "empty when the battle was played with statistics='none'.")
+      .def_property_readonly("detailed_score",
+                             [](const TpySide& self) {
+                               return self.Statistics ? py::object(py::int_(self.Value.DetailedScore))
+                                                      : py::object(py::none());
+                             },
+                             "The counters weighted into one number; None with statistics='none'.")
       .def("__repr__", [](const TpySide& self) {
         return "<velderan.Side '" + self.Name + "' points " + std::to_string(self.Value.Points) + " W/L/T " +
                std::to_string(self.Value.Wins) + "/" + std::to_string(self.Value.Losses) + "/" +
@@ -671,10 +694,14 @@ Settings().)")
       .def_property_readonly("instructions", [](const TpyPairing& self) { return self.Value.Instructions; },
                              "Instructions executed in the battle.")
       .def_readonly("sides", &TpyPairing::Sides, "One Side per warrior, in battle order.")
+      .def_property_readonly("statistics", [](const TpyPairing& self) { return self.Statistics ? "all" : "none"; },
+                             "'all', or 'none' when it was played for the scores alone (no counters).")
       .def(py::pickle(&PairingState, &PairingFromState))
       .def(
           "to_dict",
-          [](const TpyPairing& self) { return JsonLoads(TtournamentReport::PairingJson(self.Value)); },
+          [](const TpyPairing& self) {
+            return JsonLoads(TtournamentReport::PairingJson(self.Value, self.Statistics));
+          },
           "The pairing in the layout of one entry of the tournament document's \"pairings\".")
       .def("__repr__", [](const TpyPairing& self) {
         std::string text = "<velderan.Pairing " + std::to_string(self.Value.Index) + ":";
@@ -704,7 +731,7 @@ Settings().)")
                              [](const TpyTournament& self) {
                                std::vector<TpyPairing> pairings;
                                for (const TpairingResult& p : self.Value.Pairings)
-                                 pairings.push_back(MakePairing(p, self.Value.Seed, self.Value.Warriors));
+                                 pairings.push_back(MakePairing(p, self.Value.Seed, self.Value.Warriors, self.Value.Statistics));
                                return pairings;
                              },
                              "Every pairing, by index.")
@@ -732,7 +759,9 @@ Pairing.seed; fight(w, seed=s, pairing=k) plays as pairing k of a tournament
 seeded s when w are that pairing's warriors in battle order (see plan()), and
 gives a Pairing with index k for Tournament.from_pairings.
 Runs on the calling thread without the GIL, so threads play at once.
-`statistics` is 'all' (the counters); 'none' is not available in this build.)");
+`statistics` is 'all' (every side's counters) or 'none': the battle is played
+for the scores alone, faster, with the same points, wins, losses and ties,
+and the sides' counters are empty.)");
 
   m.def("tournament", &Tournament, py::arg("warriors"), py::arg("settings") = py::none(), py::arg("seed") = py::none(),
         py::arg("jobs") = py::none(), py::arg("against") = py::none(), py::arg("statistics") = "all",
@@ -744,7 +773,10 @@ of `against`, or, when settings.battle_type is 'multi', one battle of all.
 The result's to_dict() equals the document of velderan-tournament
 --format json for the same warriors, settings and seed. `progress`, when
 given, is called as progress(done, total) in the calling thread at most ten
-times a second, and once at the end. Ctrl-C stops the tournament within about
+times a second, and once at the end. With statistics='none' the battles are
+played for the scores alone: the same standings' points, wins, losses and
+ties, and a document without counters or core maps, as with
+velderan-tournament --statistics none. Ctrl-C stops the tournament within about
 a second (once the battles being played end) and raises KeyboardInterrupt;
 an exception raised by `progress` stops it too and is raised again.)");
 
@@ -766,5 +798,6 @@ in any order. Its standings and pairings are those of tournament() with the
 same warriors, settings and seed; its document has no core maps, and is
 partial when pairings are missing. Raises ValueError for a pairing played
 with another seed, not in the plan, given twice, with the wrong number of
-sides or of rounds.)");
+sides or of rounds, and for pairings played some with statistics='all' and
+some with 'none'.)");
 }

@@ -68,8 +68,10 @@ class TpageWriter {
     Html += "<main class=\"wrap\">\n";
     Standings();
     Pairings();
-    Profiles();
-    CoreMaps();
+    if (View.Statistics) {
+      Profiles();
+      CoreMaps();
+    }
     Html += "</main>\n";
     Footer();
     Data();
@@ -155,8 +157,9 @@ class TpageWriter {
       Fact(label, value);
     }
     if (!View.Version.empty()) Fact("version", View.Version);
-    Add("</dl>\n<nav class=\"sections\"><a href=\"#standings\">Standings</a><a href=\"#pairings\">Pairings</a>"
-        "<a href=\"#profiles\">Profiles</a><a href=\"#core-maps\">Core maps</a></nav>\n</div>\n</header>\n");
+    Add("</dl>\n<nav class=\"sections\"><a href=\"#standings\">Standings</a><a href=\"#pairings\">Pairings</a>");
+    if (View.Statistics) Add("<a href=\"#profiles\">Profiles</a><a href=\"#core-maps\">Core maps</a>");
+    Add("</nav>\n</div>\n</header>\n");
     Add("<div id=\"report-problems\" class=\"problems wrap\" hidden></div>\n");
   }
 
@@ -205,11 +208,17 @@ class TpageWriter {
       NumberCell(s.Rank);
       Add("<td data-sort=\"");
       Text(NameOf(s.Warrior));
-      Add("\"><a class=\"name\" href=\"#profile-");
-      Add(std::to_string(s.Warrior));
-      Add("\">");
-      Text(NameOf(s.Warrior));
-      Add("</a>");
+      if (View.Statistics) {
+        Add("\"><a class=\"name\" href=\"#profile-");
+        Add(std::to_string(s.Warrior));
+        Add("\">");
+        Text(NameOf(s.Warrior));
+        Add("</a>");
+      } else {
+        Add("\"><span class=\"name\">");
+        Text(NameOf(s.Warrior));
+        Add("</span>");
+      }
       const std::string& file = View.Warriors[s.Warrior].File;
       if (!file.empty()) {
         Add("<span class=\"file\">");

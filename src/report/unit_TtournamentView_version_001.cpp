@@ -47,6 +47,7 @@ TtournamentView::TtournamentView(const nlohmann::json& document) {
     Settings.emplace_back(setting.Key, setting.IsName ? setting.Name : std::to_string(setting.Number));
   std::sort(Settings.begin(), Settings.end());
 
+  Statistics = result.Statistics;
   CounterCount = read.CounterCount;
   CounterNames = std::move(read.CounterNames);
   for (int k = static_cast<int>(CounterNames.size()); k < CounterCount; ++k)

@@ -43,6 +43,7 @@ class TtournamentView {
 
   std::string Kind;  // one of kTournamentKindNames, or "" when the document names none
   bool Partial = false;
+  bool Statistics = true;  // false: the tournament kept no counters (no profiles, no core maps)
   std::string Seed;  // "" when the document holds none
   std::string Tool;
   std::string Version;

@@ -144,6 +144,18 @@ class TdocumentReader {
     ReadSeed(document, root);
     ReadSettings(document, root);
     ReadCounterNames(document, root);
+    // A tournament played for the scores alone says so, and its sides hold
+    // no counters.
+    if (const auto found = document.find(S::kStatistics); found != document.end()) {
+      const Tplace place = root.Member(S::kStatistics);
+      if (Strict && String(*found, place) != S::kStatisticsNone)
+        Expected(place, std::string("\"") + S::kStatisticsNone + "\"", *found);
+      Result.Statistics = !(found->is_string() && found->get_ref<const std::string&>() == S::kStatisticsNone);
+    }
+    if (!Result.Statistics) {
+      Doc.CounterNames.clear();
+      Doc.CounterCount = 0;
+    }
     ReadWarriors(document, root);
     ReadShard(document, root);
     ReadPairings(document, root);
@@ -422,6 +434,7 @@ class TdocumentReader {
     if (Strict && int64_t{side.Wins} + side.Losses + side.Ties != rounds)
       Fail(place, "wins, losses and ties add up to " + std::to_string(int64_t{side.Wins} + side.Losses + side.Ties) +
                       ", not to the " + std::to_string(rounds) + " rounds played");
+    if (!Result.Statistics) return side;
     const Tjson& counterList =
         Array(Get(entry, counters), counters, static_cast<int64_t>(side.Counters.size()), S::kCounters);
     for (size_t k = 0; k < side.Counters.size() && k < counterList.size(); ++k)

@@ -16,7 +16,7 @@
 //   - each pairing is one of the tournament's (and of the part's shard),
 //     at most once, with its warriors in battle order, max_rounds rounds,
 //     one side per warrior whose wins, losses and ties add up to the rounds,
-//     and 17 counters
+//     and 17 counters (none where "statistics" says "none")
 //   - each core map belongs to a pairing of the document, at most once, has
 //     the settings' core size and ceil(core_size/8) bytes per layer and side
 //
@@ -56,7 +56,8 @@ struct TtournamentDocument {
   bool HasKind = false;   // "kind" names a kind (always, when strict)
   bool HasSeed = false;   // "seed" is a 64-bit number (always, when strict)
   // The counters' plain names (PlainCounterName), as the document lists
-  // them (strict: this program's, whether listed or not).
+  // them (strict: this program's, whether listed or not); none when the
+  // tournament kept no statistics (Result.Statistics false).
   std::vector<std::string> CounterNames;
   // How many leading entries of every side's Counters the document gave: the
   // names' count, or without names the longest list; at most

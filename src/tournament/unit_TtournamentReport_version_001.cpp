@@ -71,15 +71,18 @@ std::string SettingText(const TsettingValue& setting) {
   throw EtournamentPartError(file + ": " + message);
 }
 
-TjsonValue PairingValue(const TpairingResult& pairing) {
+// A pairing played for the scores alone holds no counters and no detailed
+// score.
+TjsonValue PairingValue(const TpairingResult& pairing, bool statistics) {
   TjsonValue sides = TjsonValue::array();
-  for (const TpairingSide& side : pairing.Sides)
-    sides.push_back({{S::kPoints, side.Points},
-                     {S::kWins, side.Wins},
-                     {S::kLosses, side.Losses},
-                     {S::kTies, side.Ties},
-                     {S::kCounters, side.Counters},
-                     {S::kDetailedScore, side.DetailedScore}});
+  for (const TpairingSide& side : pairing.Sides) {
+    TjsonValue& entry = sides.emplace_back(
+        TjsonValue{{S::kPoints, side.Points}, {S::kWins, side.Wins}, {S::kLosses, side.Losses}, {S::kTies, side.Ties}});
+    if (statistics) {
+      entry[S::kCounters] = side.Counters;
+      entry[S::kDetailedScore] = side.DetailedScore;
+    }
+  }
   return {{S::kIndex, pairing.Index}, {S::kWarriors, pairing.Warriors}, {S::kRounds, pairing.Rounds}, {S::kSides, sides}};
 }
 
@@ -156,7 +159,9 @@ std::string TtournamentReport::PairingsCsv(const TtournamentResult& result) {
   return out.str();
 }
 
-std::string TtournamentReport::PairingJson(const TpairingResult& pairing) { return PairingValue(pairing).dump(); }
+std::string TtournamentReport::PairingJson(const TpairingResult& pairing, bool statistics) {
+  return PairingValue(pairing, statistics).dump();
+}
 
 std::string TtournamentReport::Json(const TtournamentResult& result) {
   TjsonValue document;
@@ -170,7 +175,10 @@ std::string TtournamentReport::Json(const TtournamentResult& result) {
   for (const TsettingValue& setting : result.Settings)
     settings[setting.Key] = setting.IsName ? TjsonValue(setting.Name) : TjsonValue(setting.Number);
   document[S::kSettings] = settings;
-  document[S::kCounterNames] = CounterNames();
+  if (result.Statistics)
+    document[S::kCounterNames] = CounterNames();
+  else
+    document[S::kStatistics] = S::kStatisticsNone;
   TjsonValue warriors = TjsonValue::array();
   for (const TtournamentWarrior& warrior : result.Warriors)
     warriors.push_back({{S::kName, warrior.Name},
@@ -182,7 +190,7 @@ std::string TtournamentReport::Json(const TtournamentResult& result) {
   document[S::kPairingCount] = result.PairingCount;
   if (result.ShardCount > 0) document[S::kShard] = {{S::kIndex, result.ShardIndex}, {S::kCount, result.ShardCount}};
   TjsonValue pairings = TjsonValue::array();
-  for (const TpairingResult& pairing : result.Pairings) pairings.push_back(PairingValue(pairing));
+  for (const TpairingResult& pairing : result.Pairings) pairings.push_back(PairingValue(pairing, result.Statistics));
   document[S::kPairings] = pairings;
   TjsonValue standings = TjsonValue::array();
   for (const TstandingRow& row : ComputeStandings(result))
@@ -225,6 +233,7 @@ TtournamentResult TtournamentReport::Merge(const std::vector<std::pair<std::stri
   merged.Settings = first.Settings;
   merged.Warriors = first.Warriors;
   merged.PairingCount = first.PairingCount;
+  merged.Statistics = first.Statistics;
   std::map<int64_t, std::string> seen;  // pairing index -> the part that holds it
   for (const auto& named : parts) {
     const std::string& file = named.first;  // a reference the lambda below can capture
@@ -235,6 +244,7 @@ TtournamentResult TtournamentReport::Merge(const std::vector<std::pair<std::stri
     if (part.Partial) Fail(file, "is partial (its run was interrupted); run that shard again");
     if (part.Kind != first.Kind) differs("the kind differs");
     if (part.Seed != first.Seed) differs("the seed differs");
+    if (part.Statistics != first.Statistics) differs("the statistics kept differ");
     if (part.Settings.size() != first.Settings.size()) differs("the settings differ");
     for (size_t i = 0; i < part.Settings.size(); ++i) {
       const TsettingValue& a = part.Settings[i];

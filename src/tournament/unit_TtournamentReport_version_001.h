@@ -39,7 +39,7 @@ class TtournamentReport {
   // The whole document, ending with a line break.
   static std::string Json(const TtournamentResult& result);
   // One entry of the document's "pairings", on one line.
-  static std::string PairingJson(const TpairingResult& pairing);
+  static std::string PairingJson(const TpairingResult& pairing, bool statistics = true);
   // Reads a document written by Json from untrusted text, checking that it
   // holds together (TtournamentPartReader); `file` labels errors. Throws
   // EtournamentPartError.

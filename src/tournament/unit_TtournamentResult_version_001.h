@@ -87,6 +87,7 @@ struct TtournamentResult {
   int32_t ShardIndex = 0;               // a part file's share: indexes = ShardIndex mod ShardCount
   int32_t ShardCount = 0;               // 0: not a part
   std::vector<TcoreMap> CoreMaps;       // by pairing index
+  bool Statistics = true;               // false: played for the scores alone; no counters, no maps
 };
 
 // Sums of every warrior over its played pairings, sorted by points, then

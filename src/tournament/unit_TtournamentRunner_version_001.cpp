@@ -48,6 +48,7 @@ void TtournamentRunner::Post(const Tpairing& pairing, uint64_t seed) {
     warrior->Instructions = source.Instructions;
     warrior->StartOffset = source.StartOffset;
   }
+  battle->KeepStatistics = KeepStatistics;
   battle->HasPlacementSeed = true;
   battle->PlacementSeed = TtournamentPlan::PairingSeed(seed, pairing.Index);
   InFlight[battle] = &pairing;

@@ -57,6 +57,10 @@ class TtournamentRunner {
   // The core map of a battle just run: the five sets of every warrior.
   static TcoreMap CaptureCoreMap(TSimulatorBattle& battle, int64_t pairing, int32_t coreSize);
 
+  // Whether the battles keep the warriors' statistics (see
+  // TSimulatorBattle::KeepStatistics); set before Play.
+  bool KeepStatistics = true;
+
  private:
   void Post(const Tpairing& pairing, uint64_t seed);
   TpairingResult Collect(TSimulatorBattle& battle, const Tpairing& pairing) const;

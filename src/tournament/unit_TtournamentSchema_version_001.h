@@ -36,6 +36,11 @@ struct TtournamentSchema {
   static constexpr const char* kSeed = "seed";
   static constexpr const char* kSettings = "settings";
   static constexpr const char* kCounterNames = "counter_names";
+  // Present only in a tournament played for the scores alone, with the value
+  // kStatisticsNone; such a document holds no counter names, counters,
+  // detailed scores or core maps.
+  static constexpr const char* kStatistics = "statistics";
+  static constexpr const char* kStatisticsNone = "none";
   static constexpr const char* kWarriors = "warriors";  // also a pairing's
   static constexpr const char* kPairingCount = "pairing_count";
   static constexpr const char* kShard = "shard";

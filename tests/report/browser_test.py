@@ -149,7 +149,7 @@ def colours_in_box(rows, bpp, left, top, width, height):
     return counts
 
 
-def check_page(chromium, work, html_path, failures, label):
+def check_page(chromium, work, html_path, failures, label, maps=True):
     url = 'file://' + os.path.abspath(html_path)
     dom, code, seconds = run_chromium(chromium, work, ['--window-size=%d,900' % WIDTH, '--dump-dom'], url)
     if code != 0 or '<html' not in dom:
@@ -170,6 +170,11 @@ def check_page(chromium, work, html_path, failures, label):
         fail('a warrior name ran as script (data-pwned=%s)' % facts.html['data-pwned'])
     if 'img' in facts.tags:
         fail('a warrior name became an <img> element')
+    if not maps:
+        # A tournament played for the scores alone has no core maps.
+        if facts.maps or facts.map_cards:
+            fail('%d map cards on a page without core maps' % facts.map_cards)
+        return None
     if not facts.maps or len(facts.maps) != facts.map_cards:
         fail('%d map cards but %d map canvases' % (facts.map_cards, len(facts.maps)))
         return None
@@ -225,23 +230,25 @@ def main():
         ('hostile names, core of 8000', ['synthetic', '--warriors', '5', '--maps', 'all', '--hostile']),
     ]
     if args.tournament:
-        pages.append(('a real round robin', None))
+        pages.append(('a real round robin', []))
+        pages.append(('a round robin for the scores alone', ['--statistics', 'none']))
     failures = []
     for index, (label, command) in enumerate(pages):
         page = os.path.join(args.work, 'report-%d.html' % index)
-        if command is None:
+        real = not command or command[0].startswith('--')
+        if real:
             subprocess.run([args.tournament, '--seed', '7', '--max-rounds', '20', '--quiet', '--report', page,
-                            '-o', os.path.join(args.work, 'standings.txt')] + args.warriors, check=True)
+                            '-o', os.path.join(args.work, 'standings.txt')] + command + args.warriors, check=True)
         else:
             subprocess.run([args.tool] + command + [page], check=True)
-        cannot = check_page(chromium, args.work, page, failures, label)
+        cannot = check_page(chromium, args.work, page, failures, label, maps='none' not in command)
         if cannot:
             print('SKIPPED: ' + cannot)
             return SKIP
     for failure in failures:
         print('FAILED: ' + failure)
     if not failures:
-        print('Every page drew without errors and shows its core maps.')
+        print('Every page drew without errors and shows its core maps (if it has any).')
     return 1 if failures else 0
 
 

@@ -84,6 +84,25 @@ TEST(TournamentHtmlReport, EverySectionWarriorAndMapPairingAppears) {
   EXPECT_EQ(view["counters"][0]["label"], "cells owned");
 }
 
+// A tournament played for the scores alone has standings and pairings but
+// no counters: no profiles, no core maps, and no links to them.
+TEST(TournamentHtmlReport, ScoresOnlyTournamentLeavesOutProfilesAndMaps) {
+  json document = LoadReportFixture("round_robin_3.json");
+  document.erase("counter_names");
+  document.erase("core_maps");
+  document["statistics"] = "none";
+  for (json& pairing : document["pairings"])
+    for (json& side : pairing["sides"]) {
+      side.erase("counters");
+      side.erase("detailed_score");
+    }
+  const std::string page = RenderReport(document);
+  for (const char* id : {"standings", "pairings"}) EXPECT_EQ(Count(page, std::string("id=\"") + id + "\""), 1u) << id;
+  for (const char* absent : {"id=\"profiles\"", "id=\"core-maps\"", "#profile-", "#core-map", "data-layer="})
+    EXPECT_EQ(Count(page, absent), 0u) << absent;
+  EXPECT_EQ(Count(page, "<span class=\"name\">Dwarf</span>"), 1u);
+}
+
 TEST(TournamentHtmlReport, PageCarriesEverythingItNeeds) {
   const std::string page = RenderReport(LoadReportFixture("round_robin_3.json"));
   const std::string lower = Lower(page);

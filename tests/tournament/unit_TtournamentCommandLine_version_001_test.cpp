@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <fstream>
+#include <map>
 #include <sstream>
 
 #include "support/TTempDirectory.h"
@@ -51,6 +53,58 @@ TEST(TournamentCommandLine, NoCoreMapsWhenAskedForNone) {
                         folder.Path().string()});
   ASSERT_EQ(run.Status, 0) << run.Errors;
   EXPECT_TRUE(nlohmann::json::parse(run.Output)["core_maps"].empty());
+}
+
+// --statistics none plays the same tournament for the scores alone: the
+// same points, wins, losses and ties in every pairing and in the standings,
+// with no counters and no core maps; a round robin and a multi battle, and
+// the part of a shard, which merge reads back.
+TEST(TournamentCommandLine, StatisticsNoneGivesTheSameScoresWithoutCounters) {
+  TTempDirectory folder;
+  tw::WriteAll(folder.Path(), tw::AllSix());
+  const std::vector<std::vector<std::string>> kinds = {{}, {"--battle-type", "multi"}};
+  for (const std::vector<std::string>& kind : kinds) {
+    SCOPED_TRACE(kind.empty() ? "round robin" : "multi");
+    std::vector<std::string> arguments = {"--max-rounds", "5", "--max-cycles", "3000", "--seed", "7", "-j", "2",
+                                          "-q", "--format", "json", folder.Path().string()};
+    arguments.insert(arguments.begin(), kind.begin(), kind.end());
+    const TRun all = RunProgram(arguments);
+    arguments.insert(arguments.begin(), {"--statistics", "none"});
+    const TRun none = RunProgram(arguments);
+    ASSERT_EQ(all.Status, 0) << all.Errors;
+    ASSERT_EQ(none.Status, 0) << none.Errors;
+    const nlohmann::json full = nlohmann::json::parse(all.Output);
+    const nlohmann::json bare = nlohmann::json::parse(none.Output);
+    EXPECT_EQ(bare["statistics"], "none");
+    EXPECT_FALSE(bare.contains("counter_names"));
+    EXPECT_TRUE(bare["core_maps"].empty());
+    ASSERT_EQ(bare["pairings"].size(), full["pairings"].size());
+    for (size_t p = 0; p < full["pairings"].size(); ++p)
+      for (size_t s = 0; s < full["pairings"][p]["sides"].size(); ++s) {
+        const nlohmann::json& side = bare["pairings"][p]["sides"][s];
+        EXPECT_FALSE(side.contains("counters"));
+        for (const char* key : {"points", "wins", "losses", "ties"})
+          EXPECT_EQ(side[key], full["pairings"][p]["sides"][s][key]) << "pairing " << p << ", side " << s << ", " << key;
+      }
+    // Equal points are ranked by detailed score, which needs the counters:
+    // the standings are compared per warrior.
+    const auto byWarrior = [](const nlohmann::json& document) {
+      std::map<int, std::vector<int64_t>> rows;
+      for (const nlohmann::json& row : document["standings"])
+        rows[row["warrior"].get<int>()] = {row["points"].get<int64_t>(), row["wins"].get<int64_t>(),
+                                           row["losses"].get<int64_t>(), row["ties"].get<int64_t>()};
+      return rows;
+    };
+    EXPECT_EQ(byWarrior(bare), byWarrior(full)) << "points, wins, losses, ties per warrior";
+  }
+  const TRun part = RunProgram({"--max-rounds", "3", "--seed", "7", "-q", "--statistics", "none", "--shard", "0/1",
+                                folder.Path().string()});
+  ASSERT_EQ(part.Status, 0) << part.Errors;
+  const std::string file = (folder.Path() / "part.json").string();
+  { std::ofstream(file) << part.Output; }
+  const TRun merged = RunProgram({"merge", "--format", "json", file});
+  ASSERT_EQ(merged.Status, 0) << merged.Errors;
+  EXPECT_EQ(nlohmann::json::parse(merged.Output)["statistics"], "none");
 }
 
 TEST(TournamentCommandLine, WithoutSeedADrawnSeedIsPrintedAndRepeatsTheRun) {

@@ -171,7 +171,8 @@ std::string Kept(const TtournamentDocument& document) {
          (document.HasSeed ? " seed=" + std::to_string(result.Seed) : std::string(" no-seed")) +
          " settings=" + std::to_string(result.Settings.size()) + " counters=" + std::to_string(document.CounterCount) +
          " warriors=" + std::to_string(result.Warriors.size()) + " pairings=" + std::to_string(result.Pairings.size()) +
-         " standings=" + std::to_string(document.Standings.size()) + " maps=" + std::to_string(result.CoreMaps.size());
+         " standings=" + std::to_string(document.Standings.size()) + " maps=" + std::to_string(result.CoreMaps.size()) +
+         (result.Statistics ? "" : " statistics=none");
 }
 
 // The same faults through the one reader: refused when strict (a part), read
@@ -197,6 +198,20 @@ TEST(TournamentPartReader, LenientReadingKeepsWhatStrictReadingRefuses) {
       {"flag out of range", [](Tjson& d) { d["settings"]["pspace_enabled"] = 2; },
        "x.json: settings.pspace_enabled: expected a whole number from 0 to 1, found 2",
        "round-robin seed=5 settings=10 counters=17 warriors=4 pairings=6 standings=4 maps=1"},
+      {"scores only",
+       [](Tjson& d) {
+         d["statistics"] = "none";
+         d.erase("counter_names");
+         d.erase("core_maps");
+         for (Tjson& pairing : d["pairings"])
+           for (Tjson& side : pairing["sides"]) {
+             side.erase("counters");
+             side.erase("detailed_score");
+           }
+       },
+       "read", "round-robin seed=5 settings=11 counters=0 warriors=4 pairings=6 standings=4 maps=0 statistics=none"},
+      {"statistics of another word", [](Tjson& d) { d["statistics"] = "some"; },
+       "x.json: statistics: expected \"none\", found \"some\"", kWhole},
       {"fewer counter names", [](Tjson& d) { d["counter_names"] = {"UniqueCorePositionsOwned"}; },
        "x.json: counter_names: expected an array of 17 counter names, found an array of 1 entry",
        "round-robin seed=5 settings=11 counters=1 warriors=4 pairings=6 standings=4 maps=1"},

@@ -140,6 +140,8 @@ TEST(TournamentReport, PartsThatDoNotMakeOneTournamentAreRefused) {
       {"warrior", [](auto& parts) { parts[1].second.Warriors[2].Hash = "ffffffffffffffff"; },
        "part1.json: warrior 2 (Sleeper) differs"},
       {"kind", [](auto& parts) { parts[1].second.Kind = TtournamentKind::Multi; }, "part1.json: the kind differs"},
+      {"statistics", [](auto& parts) { parts[1].second.Statistics = false; },
+       "part1.json: the statistics kept differ"},
       {"partial", [](auto& parts) { parts[1].second.Partial = true; }, "part1.json: is partial"},
       {"foreign", [](auto& parts) { parts[1].second.Pairings[0].Index = 9; }, "pairing 9 is not one of"},
   };

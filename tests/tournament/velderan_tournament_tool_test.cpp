@@ -58,6 +58,8 @@ TEST_F(TournamentTool, BadInputGetsOneLineAndStatusOne) {
       {"--max-rounds -1 w", "--max-rounds: must not be negative"},
       {"--format xml w", "--format: 'xml' is not one of text, csv, json"},
       {"--core-maps some w", "--core-maps: 'some' is not one of all, top, none"},
+      {"--statistics some w", "--statistics: 'some' is not one of all, none"},
+      {"--statistics none --core-maps top w", "--statistics none keeps no core maps; --core-maps top does not apply"},
       {"--battle-type multi w --against w/imp.load", "cannot be combined with --battle-type multi"},
       {"--against empty -- w", "empty: no .red or .load files"},
       {"--frobnicate w", "--frobnicate"},

@@ -53,6 +53,7 @@ struct TUsageError {
 };
 
 constexpr const char* kFormatNames[] = {"text", "csv", "json"};
+constexpr const char* kStatisticsNames[] = {"all", "none"};
 
 struct TparsedOptions {
   TsimulatorSettings Settings;
@@ -70,6 +71,7 @@ struct TparsedOptions {
   int32_t ShardIndex = 0;
   int32_t ShardCount = 0;
   std::optional<TcoreMapMode> CoreMaps;  // unset: the tournament's default
+  bool Statistics = true;  // false: battles played for the scores alone
   bool Quiet = false;
   bool Merge = false;
   std::vector<std::string> Parts;
@@ -244,6 +246,9 @@ bool TtournamentProgram::Parse(const std::vector<std::string>& arguments, int& s
             "pairings whose core maps go into the JSON [all up to " +
                 std::to_string(TtournamentCoreMaps::kAllMapsPairingLimit) +
                 " pairings, else top]");
+  AddChoice(app, "--statistics", kStatisticsNames, [&options](size_t choice) { options.Statistics = choice == 0; },
+            "keep every counter, or none: faster, the same scores, and no counters, detailed scores, profiles or "
+            "core maps [all]");
   MergeOptions.insert(app.add_flag("-q,--quiet", options.Quiet, "no progress line and no assembler warnings"));
   app.add_option("warriors", options.Warriors, "the warriors")->type_name("WARRIOR...");
   MergeCommand = app.add_subcommand("merge", "merge the part files of a sharded tournament");
@@ -294,6 +299,9 @@ void TtournamentProgram::CheckCombinations() {
     if (options.Settings.BattleType == 1 && !options.Against.empty())
       throw TUsageError{"--against plays duels; it cannot be combined with --battle-type multi"};
     if (options.Warriors.empty()) throw TUsageError{"no WARRIOR given (see --help)"};
+    if (!options.Statistics && (options.CoreMaps == TcoreMapMode::All || options.CoreMaps == TcoreMapMode::Top))
+      throw TUsageError{"--statistics none keeps no core maps; --core-maps " +
+                        std::string(kCoreMapModeNames[static_cast<int>(*options.CoreMaps)]) + " does not apply"};
   }
 }
 
@@ -372,14 +380,18 @@ bool TtournamentProgram::Play(Tfield& field, TtournamentResult& result, std::vec
   Planned = TtournamentPlan::Pairings(field.Kind, field.Entrants, field.Opponents, Options.ShardIndex,
                                       std::max(Options.ShardCount, 1));
 
-  CoreMaps.emplace(Options.CoreMaps.value_or(TtournamentCoreMaps::DefaultMode(result.PairingCount)), result,
-                   settings.CoreSize, Planned.size(), KeptCoreMapsBudget);
+  result.Statistics = Options.Statistics;
+  // Without statistics there are no maps to keep.
+  const TcoreMapMode mode = !Options.Statistics ? TcoreMapMode::None
+                                                : Options.CoreMaps.value_or(TtournamentCoreMaps::DefaultMode(result.PairingCount));
+  CoreMaps.emplace(mode, result, settings.CoreSize, Planned.size(), KeptCoreMapsBudget);
 
   const bool showProgress = ProgressTerminal && !Options.Quiet;
   const auto progress = [this, showProgress](const TrunProgress& state) {
     if (showProgress) ShowProgress(state);
   };
   Runner = std::make_unique<TtournamentRunner>(settings, result.Warriors, Options.Jobs);
+  Runner->KeepStatistics = Options.Statistics;
   const bool complete = Runner->Play(Planned, result.Seed, CoreMaps->Capture(), result.Pairings, maps, Stop, progress);
   if (showProgress) Errors << "\r\033[K" << std::flush;
   std::sort(result.Pairings.begin(), result.Pairings.end(),
