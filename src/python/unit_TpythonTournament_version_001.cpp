@@ -1,25 +1,13 @@
 #include "python/unit_TpythonTournament_version_001.h"
 
 #include <algorithm>
-#include <set>
 #include <string>
 
 #include "config/unit_TsimulatorSettingsLimits_version_001.h"
 #include "options/unit_TbattleSettingsDescription_version_001.h"
+#include "tournament/unit_TtournamentCoreMaps_version_001.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentWarriorLoader_version_001.h"
-
-namespace {
-
-// Tournaments of at most this many pairings keep every core map; larger
-// ones those of the top-ranked warrior.
-constexpr int64_t kAllMapsPairingLimit = 50;
-// The core maps of every pairing are kept while the tournament runs when
-// they take at most this many bytes; otherwise the top-ranked warrior's
-// pairings are played again with their seeds for theirs.
-constexpr int64_t kKeptCoreMapsBudget = int64_t{64} << 20;
-
-}  // namespace
 
 TtournamentResult TpythonTournament::Begin(const TsimulatorSettings& settings,
                                            std::vector<TtournamentWarrior> entrants,
@@ -110,55 +98,25 @@ TtournamentResult TpythonTournament::Play(const TsimulatorSettings& settings,
     throw EtournamentRequestError("jobs: " + std::to_string(jobs) + " is not a number from 1 to " +
                                   std::to_string(kMaxJobs));
   TtournamentResult result = Begin(settings, std::move(entrants), std::move(opponents), seed);
-  const bool multi = result.Kind == TtournamentKind::Multi;
-  const int64_t perBattle = multi ? static_cast<int64_t>(result.Warriors.size()) : 2;
   const std::vector<Tpairing> pairings = Plan(result);
   result.Statistics = statistics;
-
   // A tournament played for the scores alone keeps no core maps.
-  const bool top = result.PairingCount > kAllMapsPairingLimit;
-  const int64_t mapBytes = kCoreMapLayerCount * ((int64_t{settings.CoreSize} + 7) / 8) * perBattle;
-  const bool keepAll =
-      statistics && (!top || static_cast<int64_t>(pairings.size()) * mapBytes <= kKeptCoreMapsBudget);
+  const TtournamentCoreMaps coreMaps(statistics ? TtournamentCoreMaps::DefaultMode(result.PairingCount)
+                                                : TcoreMapMode::None,
+                                     result, settings.CoreSize, pairings.size());
 
   TtournamentRunner runner(settings, result.Warriors, jobs);
   runner.KeepStatistics = statistics;
   std::vector<TcoreMap> maps;
-  bool interrupted =
-      !runner.Play(pairings, seed, [keepAll](int64_t) { return keepAll; }, result.Pairings, maps, stop, progress);
+  result.Partial = !runner.Play(pairings, seed, coreMaps.Capture(), result.Pairings, maps, stop, progress);
   std::sort(result.Pairings.begin(), result.Pairings.end(),
             [](const TpairingResult& a, const TpairingResult& b) { return a.Index < b.Index; });
-  result.Partial = interrupted;
-
-  if (statistics && top && !result.Pairings.empty()) {
-    const int32_t best = ComputeStandings(result).front().Warrior;
-    std::set<int64_t> chosen;
-    for (const TpairingResult& pairing : result.Pairings)
-      if (std::find(pairing.Warriors.begin(), pairing.Warriors.end(), best) != pairing.Warriors.end())
-        chosen.insert(pairing.Index);
-    if (keepAll) {
-      maps.erase(std::remove_if(maps.begin(), maps.end(),
-                                [&](const TcoreMap& map) { return chosen.count(map.Pairing) == 0; }),
-                 maps.end());
-    } else if (!interrupted) {
-      // Played again with their own seeds: the same battles by construction.
-      std::vector<Tpairing> again;
-      for (const Tpairing& pairing : pairings)
-        if (chosen.count(pairing.Index) != 0) again.push_back(pairing);
-      std::vector<TpairingResult> replayed;
-      // Every pairing is done: the progress says so while these play.
-      const auto done = [&](const TrunProgress& state) {
-        TrunProgress all = state;
-        all.Done = all.Total = static_cast<int64_t>(pairings.size());
-        if (progress) progress(all);
-      };
-      interrupted = !runner.Play(again, seed, [](int64_t) { return true; }, replayed, maps, stop, done);
-      if (interrupted) maps.clear();
-      result.Partial = interrupted;
-    }
-  }
-  result.CoreMaps = std::move(maps);
-  std::sort(result.CoreMaps.begin(), result.CoreMaps.end(),
-            [](const TcoreMap& a, const TcoreMap& b) { return a.Pairing < b.Pairing; });
+  // Every pairing is done: the progress says so while maps are played again.
+  const auto done = [&](const TrunProgress& state) {
+    TrunProgress all = state;
+    all.Done = all.Total = static_cast<int64_t>(pairings.size());
+    if (progress) progress(all);
+  };
+  result.Partial = !coreMaps.Choose(result, std::move(maps), runner, pairings, stop, done);
   return result;
 }

@@ -1,8 +1,8 @@
 // A whole tournament for the Python module's tournament(): the warriors
 // already read, the kind from the settings and the opponents, the pairings
 // of the plan played on `jobs` simulators, and the core maps chosen as
-// velderan-tournament chooses them by default (all of them up to 50
-// pairings, else those of the top-ranked warrior), so that the result's
+// velderan-tournament chooses them by default (TtournamentCoreMaps's
+// default mode), so that the result's
 // document is the one that velderan-tournament --format json writes for the
 // same warriors, settings and seed.
 //

@@ -32,6 +32,7 @@
 #include "python/unit_TpythonTournament_version_001.h"
 #include "system/unit_TFileAccess_version_001.h"
 #include "tournament/unit_TtournamentReport_version_001.h"
+#include "tournament/unit_TtournamentSchema_version_001.h"
 #include "tournament/unit_TtournamentWarriorLoader_version_001.h"
 #include "velderan_version.h"
 
@@ -517,16 +518,18 @@ py::list Standings(const TtournamentResult& result) {
   py::list rows;
   for (const TstandingRow& row : ComputeStandings(result)) {
     py::dict entry;
-    entry["rank"] = row.Rank;
-    entry["warrior"] = row.Warrior;
-    entry["name"] = result.Warriors[static_cast<size_t>(row.Warrior)].Name;
-    entry["points"] = row.Points;
-    entry["wins"] = row.Wins;
-    entry["losses"] = row.Losses;
-    entry["ties"] = row.Ties;
-    entry["rounds"] = row.Rounds;
-    entry["hill_score"] = row.HillScore;
-    entry["detailed_score"] = row.DetailedScore;
+    // The keys of the document's standings.
+    using S = TtournamentSchema;
+    entry[S::kRank] = row.Rank;
+    entry[S::kWarrior] = row.Warrior;
+    entry[S::kName] = result.Warriors[static_cast<size_t>(row.Warrior)].Name;
+    entry[S::kPoints] = row.Points;
+    entry[S::kWins] = row.Wins;
+    entry[S::kLosses] = row.Losses;
+    entry[S::kTies] = row.Ties;
+    entry[S::kRounds] = row.Rounds;
+    entry[S::kHillScore] = row.HillScore;
+    entry[S::kDetailedScore] = row.DetailedScore;
     rows.append(entry);
   }
   return rows;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,10 @@ namespace {
 
 using nlohmann::json;
 
-// Layers of a core map a reader can switch on, in the legend's order.
+// Layers of a core map a reader can switch on, in the legend's order: all
+// but "owned", which colours the cells.
 // ORDER LAYER: the page script draws a glyph for each of these names.
-constexpr const char* kLayers[] = {"executed", "bombed", "stunned", "spawned"};
+constexpr std::span<const char* const> kLayers = std::span(kCoreMapLayerNames).subspan<1>();
 
 std::string KindTitle(const std::string& kind) {
   if (kind == "round-robin") return "Round robin";
@@ -91,7 +93,7 @@ class TpageWriter {
   const std::vector<int>& WarriorOrder() const { return View.WarriorOrder; }
 
   int64_t RankOf(int warrior) const {
-    for (const TreportStanding& s : View.Standings) {
+    for (const TstandingRow& s : View.Standings) {
       if (s.Warrior == warrior) return s.Rank;
     }
     return 0;
@@ -200,21 +202,21 @@ class TpageWriter {
     SortHeader("Detailed score", "number", true);
     Add("</tr></thead>\n<tbody>\n");
     double best = 0;
-    for (const TreportStanding& s : View.Standings) best = std::max(best, s.HillScore);
-    for (const TreportStanding& s : View.Standings) {
+    for (const TstandingRow& s : View.Standings) best = std::max(best, s.HillScore);
+    for (const TstandingRow& s : View.Standings) {
       Add("<tr>");
       NumberCell(s.Rank);
       Add("<td data-sort=\"");
-      Text(s.Name);
+      Text(NameOf(s.Warrior));
       if (View.Statistics) {
         Add("\"><a class=\"name\" href=\"#profile-");
         Add(std::to_string(s.Warrior));
         Add("\">");
-        Text(s.Name);
+        Text(NameOf(s.Warrior));
         Add("</a>");
       } else {
         Add("\"><span class=\"name\">");
-        Text(s.Name);
+        Text(NameOf(s.Warrior));
         Add("</span>");
       }
       const std::string& file = View.Warriors[s.Warrior].File;
@@ -261,8 +263,8 @@ class TpageWriter {
       Add("<td class=\"missing\" title=\"not played\">\xC2\xB7</td>");
       return;
     }
-    const TreportSide& mine = pairing->Sides[side];
-    const TreportSide& theirs = pairing->Sides[1 - side];
+    const TpairingSide& mine = pairing->Sides[side];
+    const TpairingSide& theirs = pairing->Sides[1 - side];
     const double total = static_cast<double>(mine.Points) + static_cast<double>(theirs.Points);
     const double share = total > 0 ? static_cast<double>(mine.Points) / total : 0.5;
     Add("<td style=\"");
@@ -359,7 +361,7 @@ class TpageWriter {
       Add("</h3><p class=\"meta\">");
       std::string meta = profile != nullptr ? Plural(profile->Rounds, "round", "rounds") + " played" : "no round played";
       if (View.Warriors[w].Length > 0) meta += " \xC2\xB7 " + Plural(View.Warriors[w].Length, "instruction", "instructions");
-      if (View.Warriors[w].Role == kWarriorRoleNames[static_cast<int>(TwarriorRole::Opponent)])
+      if (View.Warriors[w].Role == TwarriorRole::Opponent)
         meta += " \xC2\xB7 opponent";
       Text(meta);
       Add("</p></header>\n");
@@ -396,7 +398,7 @@ class TpageWriter {
     Add("\">\n<header><h3>");
     for (size_t i = 0; i < pairing.Sides.size(); ++i) {
       if (i > 0) Add(" <span class=\"vs\">vs</span> ");
-      Text(NameOf(pairing.Sides[i].Warrior));
+      Text(NameOf(pairing.Warriors[i]));
     }
     Add("</h3><p class=\"meta\">");
     std::string meta = "pairing " + std::to_string(pairing.Index) + " \xC2\xB7 " +
@@ -420,7 +422,7 @@ class TpageWriter {
       Add("\"><span class=\"swatch\" data-side=\"");
       Add(std::to_string(i));
       Add("\"></span>");
-      Text(NameOf(pairing.Sides[i].Warrior));
+      Text(NameOf(pairing.Warriors[i]));
       Add("</th>");
     }
     Add("</tr></thead>\n<tbody>\n<tr><th scope=\"row\">cells held</th>");
@@ -442,7 +444,7 @@ class TpageWriter {
         Add("\" data-layer=\"");
         Add(layer);
         Add("\" aria-label=\"");
-        Text(std::string("cells ") + layer + " by " + NameOf(pairing.Sides[i].Warrior));
+        Text(std::string("cells ") + layer + " by " + NameOf(pairing.Warriors[i]));
         Add("\"><span class=\"count\"></span></label></td>");
       }
       Add("</tr>\n");
@@ -481,7 +483,7 @@ class TpageWriter {
         const TreportPairing& pairing = View.Pairings[map.Pairing];
         for (size_t i = 0; i < pairing.Sides.size(); ++i) {
           if (i > 0) Add(" <span class=\"vs\">vs</span> ");
-          Text(NameOf(pairing.Sides[i].Warrior));
+          Text(NameOf(pairing.Warriors[i]));
         }
         Add("</a>");
       }
@@ -520,12 +522,12 @@ class TpageWriter {
     json maps = json::array();
     for (const TreportCoreMap& m : View.CoreMaps) {
       json sides = json::array();
-      for (const TreportSide& s : View.Pairings[m.Pairing].Sides) sides.push_back(s.Warrior);
+      for (const int32_t warrior : View.Pairings[m.Pairing].Warriors) sides.push_back(warrior);
       maps.push_back({{"source", m.Source}, {"core_size", m.CoreSize}, {"warriors", sides}});
     }
     data["maps"] = maps;
     json names = json::array();
-    for (const TreportWarrior& w : View.Warriors) names.push_back(w.Name);
+    for (const TtournamentWarrior& w : View.Warriors) names.push_back(w.Name);
     data["names"] = names;
     return data;
   }

@@ -1,9 +1,11 @@
-// What the tournament report shows, read from a tournament document (the
-// JSON that velderan-tournament writes with --format json) into plain
-// values. Reading is lenient: a missing or mistyped member reads as empty or
+// What the tournament report shows, from a tournament document (the JSON
+// that velderan-tournament writes with --format json) read leniently by
+// TtournamentPartReader: a missing or mistyped member reads as empty or
 // zero, an index that points nowhere drops the entry that holds it, and
 // unknown members are ignored, so any JSON value gives a view and nothing
-// throws. Built once, read-only after; any thread.
+// throws. On top of what the document holds, the view computes what the
+// page shows: the warriors' order, the matrix, each warrior's counters per
+// round and the field's median. Built once, read-only after; any thread.
 #ifndef VELDERAN_REPORT_UNIT_TTOURNAMENTVIEW_VERSION_001_H_
 #define VELDERAN_REPORT_UNIT_TTOURNAMENTVIEW_VERSION_001_H_
 
@@ -18,42 +20,8 @@
 #include "tournament/unit_TtournamentResult_version_001.h"
 #include "tournament/unit_TtournamentSchema_version_001.h"
 
-struct TreportWarrior {
-  std::string Name;
-  std::string File;
-  std::string Role;  // one of kWarriorRoleNames
-  int64_t Length = 0;
-};
-
-// One warrior's side of a pairing.
-struct TreportSide {
-  int Warrior = 0;  // index into TtournamentView::Warriors
-  int64_t Points = 0;
-  int64_t Wins = 0;
-  int64_t Losses = 0;
-  int64_t Ties = 0;
-  int64_t DetailedScore = 0;
-  std::vector<int64_t> Counters;  // CounterCount entries
-};
-
-struct TreportPairing {
-  int64_t Index = 0;  // the pairing's own "index"
-  int64_t Rounds = 0;
-  std::vector<TreportSide> Sides;  // battle order
-};
-
-struct TreportStanding {
-  int64_t Rank = 0;
-  int Warrior = 0;
-  std::string Name;
-  int64_t Points = 0;
-  int64_t Wins = 0;
-  int64_t Losses = 0;
-  int64_t Ties = 0;
-  int64_t Rounds = 0;
-  double HillScore = 0;
-  int64_t DetailedScore = 0;
-};
+// A pairing as the library holds it: Warriors[i] played Sides[i].
+using TreportPairing = TpairingResult;
 
 // A core map of the document, tied to its pairing.
 struct TreportCoreMap {
@@ -73,18 +41,18 @@ class TtournamentView {
  public:
   explicit TtournamentView(const nlohmann::json& document);
 
-  std::string Kind;  // "round-robin", "benchmark" or "multi"
+  std::string Kind;  // one of kTournamentKindNames, or "" when the document names none
   bool Partial = false;
   bool Statistics = true;  // false: the tournament kept no counters (no profiles, no core maps)
-  std::string Seed;
+  std::string Seed;  // "" when the document holds none
   std::string Tool;
   std::string Version;
-  std::vector<std::pair<std::string, std::string>> Settings;  // name, value as text
+  std::vector<std::pair<std::string, std::string>> Settings;  // key, value as text; in key order
   int CounterCount = 0;
   std::vector<std::string> CounterNames;  // CounterCount plain names (PlainCounterName)
-  std::vector<TreportWarrior> Warriors;
-  std::vector<TreportPairing> Pairings;
-  std::vector<TreportStanding> Standings;
+  std::vector<TtournamentWarrior> Warriors;
+  std::vector<TreportPairing> Pairings;  // Sides[].Counters: CounterCount leading entries
+  std::vector<TstandingRow> Standings;   // as the document gives them
   std::vector<TreportCoreMap> CoreMaps;
   std::vector<TreportProfile> Profiles;  // warriors that played at least one round, by index
   std::vector<double> MedianPerRound;    // CounterCount entries: the median over Profiles

@@ -50,19 +50,34 @@ void SyncFolder(const fs::path& file) {
 
 }  // namespace
 
-std::string TfileStore::ReadAll(const fs::path& path) {
-  if (path.native().find('\0') != std::string::npos) RaiseFileError("Cannot open file", path, std::strerror(EINVAL));
+bool TfileStore::TryReadAll(const fs::path& path, std::string& text, TreadError& error) {
+  const auto fail = [&error](TreadFailure failure, int systemError) {
+    error = {failure, systemError};
+    return false;
+  };
+  if (path.native().find('\0') != std::string::npos) return fail(TreadFailure::NulByte, EINVAL);
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
-  if (fs::is_directory(status)) RaiseFileError("Cannot open file", path, std::strerror(EISDIR));
+  if (fs::is_directory(status)) return fail(TreadFailure::Directory, EISDIR);
   if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_fifo(status))
-    RaiseFileError("Cannot open file", path, "Not a regular file");
+    return fail(TreadFailure::Device, ENODEV);
   errno = 0;
   std::ifstream stream(path, std::ios::binary);
-  if (!stream.is_open()) RaiseFileError("Cannot open file", path, std::strerror(errno ? errno : ENOENT));
-  std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-  if (stream.bad()) RaiseFileError("Cannot read file", path, std::strerror(errno ? errno : EIO));
-  return text;
+  if (!stream.is_open()) return fail(TreadFailure::Open, errno ? errno : ENOENT);
+  text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+  if (stream.bad()) return fail(TreadFailure::Read, errno ? errno : EIO);
+  return true;
+}
+
+std::string TfileStore::ReadAll(const fs::path& path) {
+  std::string text;
+  TreadError error;
+  if (TryReadAll(path, text, error)) return text;
+  switch (error.Failure) {
+    case TreadFailure::Device: RaiseFileError("Cannot open file", path, "Not a regular file");
+    case TreadFailure::Read: RaiseFileError("Cannot read file", path, std::strerror(error.SystemError));
+    default: RaiseFileError("Cannot open file", path, std::strerror(error.SystemError));
+  }
 }
 
 void TfileStore::WriteAtomically(const fs::path& path, std::string_view content) {

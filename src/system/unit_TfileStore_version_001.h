@@ -23,6 +23,22 @@ class TfileStore {
   // "Cannot read file" with the full path and the system's reason.
   static std::string ReadAll(const std::filesystem::path& path);
 
+  // Why a read of ReadAll's failed, for callers that word their own messages.
+  enum class TreadFailure {
+    NulByte,    // the path holds a NUL byte
+    Directory,  // the path is a directory
+    Device,     // neither a regular file nor a pipe
+    Open,       // cannot be opened; SystemError tells why
+    Read,       // failed while reading; SystemError tells why
+  };
+  struct TreadError {
+    TreadFailure Failure = TreadFailure::Open;
+    int SystemError = 0;  // an errno value
+  };
+  // As ReadAll, but false with `error` set instead of throwing; `text` is
+  // then unspecified.
+  [[nodiscard]] static bool TryReadAll(const std::filesystem::path& path, std::string& text, TreadError& error);
+
   // Replaces `path` by `content` through its temporary file, as described
   // above. Throws EFileError "Cannot write file" (or "Cannot create file" for
   // a name too long to keep) with the path as given and the system's reason.

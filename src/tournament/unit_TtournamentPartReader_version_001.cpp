@@ -94,46 +94,53 @@ std::string ParseMessage(const std::string& what) {
   return TtournamentPartReader::Printable(tag == std::string::npos ? what : what.substr(tag + 2), kParseMessageLimit);
 }
 
-// One reading of one document; see the header for what it checks.
-class TpartReader {
- public:
-  explicit TpartReader(const std::string& file) : File(file) {}
+// True, with `number` set, when `value` is a whole number from `low` to `high`.
+bool WholeNumber(const Tjson& value, int64_t low, int64_t high, int64_t& number) {
+  if (value.is_number_unsigned()) {
+    const uint64_t positive = value.get<uint64_t>();
+    if (high < 0 || positive > static_cast<uint64_t>(high)) return false;
+    number = static_cast<int64_t>(positive);
+    return number >= low;
+  }
+  if (!value.is_number_integer()) return false;
+  number = value.get<int64_t>();
+  return number >= low && number <= high;
+}
 
-  TtournamentResult Read(const std::string& text) {
+// One reading of one document, strict or lenient; see the header. Every
+// check that refuses a part is strict only; in lenient mode the helpers
+// return a neutral value (null, an empty array or string, a fallback
+// number) where strict mode would refuse.
+class TdocumentReader {
+ public:
+  TdocumentReader(const std::string& file, TdocumentMode mode) : File(file), Strict(mode == TdocumentMode::Strict) {}
+
+  TtournamentDocument Read(const Tjson& document) {
     const Tplace root;
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) Fail(root, "is empty, not a part file");
-    if (DeeperThan(text, TtournamentPartReader::kMaxDepth))
-      Fail(root, "not a part file (arrays and objects nested more than " +
-                     std::to_string(TtournamentPartReader::kMaxDepth) + " deep)");
-    Tjson document;
-    try {
-      document = Tjson::parse(text);
-    } catch (const Tjson::parse_error& e) {
-      if (e.byte > text.size()) Fail(root, "the JSON ends too early: a truncated file?");
-      Fail(root, "not JSON (" + ParseMessage(e.what()) + ")");
-    } catch (const Tjson::exception& e) {
-      Fail(root, "not JSON (" + ParseMessage(e.what()) + ")");
-    }
     const auto tool = document.find(S::kTool);
-    if (!document.is_object() || tool == document.end() || !tool->is_string() ||
-        tool->get_ref<const std::string&>() != S::kToolName)
-      Fail(root, "not a velderan-tournament document");
+    const bool ours = document.is_object() && tool != document.end() && tool->is_string() &&
+                      tool->get_ref<const std::string&>() == S::kToolName;
+    if (Strict && !ours) Fail(root, "not a velderan-tournament document");
+    Doc.Tool = Text(document, S::kTool);
 
     const Tplace format = root.Member(S::kFormat);
-    Integer(Get(document, format), format, TtournamentSchema::kFormatVersion, TtournamentSchema::kFormatVersion);
+    if (Strict) Integer(Get(document, format), format, TtournamentSchema::kFormatVersion, TtournamentSchema::kFormatVersion);
     // Parts of different builds may differ in what they hold (their seeding,
     // counters or rules): they are not merged.
     const Tplace version = root.Member(S::kVersion);
     const Tjson& versionValue = Get(document, version);
-    if (!versionValue.is_string() || versionValue.get_ref<const std::string&>() != VELDERAN_VERSION)
+    if (Strict && (!versionValue.is_string() || versionValue.get_ref<const std::string&>() != VELDERAN_VERSION))
       Expected(version, std::string("\"") + VELDERAN_VERSION + "\" (this build; parts of other builds do not merge)",
                versionValue);
+    Doc.Version = Text(document, S::kVersion);
     const Tplace kind = root.Member(S::kKind);
-    Result.Kind = static_cast<TtournamentKind>(Choice(Get(document, kind), kind, kTournamentKindNames));
+    const size_t kindIndex = Choice(Get(document, kind), kind, kTournamentKindNames);
+    Doc.HasKind = kindIndex < std::size(kTournamentKindNames);
+    if (Doc.HasKind) Result.Kind = static_cast<TtournamentKind>(kindIndex);
     const Tplace partial = root.Member(S::kPartial);
     const Tjson& partialValue = Get(document, partial);
-    if (!partialValue.is_boolean()) Expected(partial, "true or false", partialValue);
-    Result.Partial = partialValue.get<bool>();
+    if (Strict && !partialValue.is_boolean()) Expected(partial, "true or false", partialValue);
+    Result.Partial = partialValue.is_boolean() && partialValue.get<bool>();
     ReadSeed(document, root);
     ReadSettings(document, root);
     ReadCounterNames(document, root);
@@ -141,15 +148,21 @@ class TpartReader {
     // no counters.
     if (const auto found = document.find(S::kStatistics); found != document.end()) {
       const Tplace place = root.Member(S::kStatistics);
-      if (String(*found, place) != S::kStatisticsNone)
+      if (Strict && String(*found, place) != S::kStatisticsNone)
         Expected(place, std::string("\"") + S::kStatisticsNone + "\"", *found);
-      Result.Statistics = false;
+      Result.Statistics = !(found->is_string() && found->get_ref<const std::string&>() == S::kStatisticsNone);
+    }
+    if (!Result.Statistics) {
+      Doc.CounterNames.clear();
+      Doc.CounterCount = 0;
     }
     ReadWarriors(document, root);
     ReadShard(document, root);
     ReadPairings(document, root);
+    ReadStandings(document);
     ReadCoreMaps(document, root);
-    return std::move(Result);
+    Doc.Result = std::move(Result);
+    return std::move(Doc);
   }
 
  private:
@@ -161,50 +174,56 @@ class TpartReader {
     Fail(place, "expected " + what + ", found " + Shown(found));
   }
 
-  // The member place.Key of `object`, which must be an object.
+  // The member place.Key of `object`; when lenient, null where strict mode
+  // refuses it as missing (or `object` is no object).
   const Tjson& Get(const Tjson& object, const Tplace& place) const {
+    static const Tjson kNull;
     const auto found = object.find(place.Key);
-    if (found == object.end()) Fail(place, "missing");
-    return *found;
+    if (found != object.end()) return *found;
+    if (Strict) Fail(place, "missing");
+    return kNull;
   }
   const Tjson& Object(const Tjson& value, const Tplace& place) const {
-    if (!value.is_object()) Expected(place, "an object", value);
+    if (Strict && !value.is_object()) Expected(place, "an object", value);
     return value;
   }
   // An array of `size` entries, or of any size when `size` is negative.
+  // Lenient: any array, and an empty one for a value that is none.
   const Tjson& Array(const Tjson& value, const Tplace& place, int64_t size = -1, const char* what = "entries") const {
-    if (!value.is_array() || (size >= 0 && static_cast<int64_t>(value.size()) != size))
+    static const Tjson kEmpty = Tjson::array();
+    if (Strict && (!value.is_array() || (size >= 0 && static_cast<int64_t>(value.size()) != size)))
       Expected(place, size < 0 ? std::string("an array") : "an array of " + std::to_string(size) + " " + what, value);
-    return value;
+    return value.is_array() ? value : kEmpty;
   }
   const std::string& String(const Tjson& value, const Tplace& place) const {
-    if (!value.is_string()) Expected(place, "a string", value);
-    return value.get_ref<const std::string&>();
+    static const std::string kNone;
+    if (value.is_string()) return value.get_ref<const std::string&>();
+    if (Strict) Expected(place, "a string", value);
+    return kNone;
   }
-  int64_t Integer(const Tjson& value, const Tplace& place, int64_t low, int64_t high) const {
+  // The string member `key` of `object`, or "".
+  static std::string Text(const Tjson& object, const char* key) {
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+  }
+  // A whole number from `low` to `high`; lenient: `fallback` for any other value.
+  int64_t Integer(const Tjson& value, const Tplace& place, int64_t low, int64_t high, int64_t fallback = 0) const {
     int64_t number = 0;
-    bool inRange = false;
-    if (value.is_number_unsigned()) {
-      const uint64_t positive = value.get<uint64_t>();
-      inRange = high >= 0 && positive <= static_cast<uint64_t>(high);
-      number = inRange ? static_cast<int64_t>(positive) : 0;
-      inRange = inRange && number >= low;
-    } else if (value.is_number_integer()) {
-      number = value.get<int64_t>();
-      inRange = number >= low && number <= high;
-    }
-    if (!inRange)
+    if (WholeNumber(value, low, high, number)) return number;
+    if (Strict)
       Expected(place, low == high ? std::to_string(low)
                                   : "a whole number from " + std::to_string(low) + " to " + std::to_string(high),
                value);
-    return number;
+    return fallback;
   }
-  // The position of the string `value` in `names`.
+  // The position of the string `value` in `names`; lenient: names.size()
+  // for any other value.
   size_t Choice(const Tjson& value, const Tplace& place, std::span<const char* const> names) const {
     const size_t n = names.size();
     if (value.is_string())
       for (size_t i = 0; i < n; ++i)
         if (value.get_ref<const std::string&>() == names[i]) return i;
+    if (!Strict) return n;
     std::string accepted;
     for (size_t i = 0; i < n; ++i) accepted += std::string(i == 0 ? "" : i + 1 == n ? " or " : ", ") + names[i];
     Expected(place, accepted, value);
@@ -214,46 +233,78 @@ class TpartReader {
     const Tplace place = root.Member(S::kSeed);
     const Tjson& value = Get(document, place);
     const std::string& text = value.is_string() ? value.get_ref<const std::string&>() : std::string();
-    if (!ParseDecimal(text, Result.Seed))
-      Expected(place, "a decimal string from 0 to 18446744073709551615", value);
+    Doc.HasSeed = ParseDecimal(text, Result.Seed);
+    if (Strict && !Doc.HasSeed) Expected(place, "a decimal string from 0 to 18446744073709551615", value);
   }
 
+  // Lenient: the settings given with a value the table accepts, in the
+  // table's order.
   void ReadSettings(const Tjson& document, const Tplace& root) {
     const Tplace place = root.Member(S::kSettings);
     const Tjson& object = Object(Get(document, place), place);
+    std::vector<const char*> given;
     for (const TsettingDescription& row : TbattleSettingsDescription::Table()) {
       const Tplace member = place.Member(row.Key);
       const Tjson& value = Get(object, member);
+      bool valid = true;
+      int64_t number = 0;
       switch (row.Form) {
         case TsettingForm::Number:
-          Settings.*row.NumberField = static_cast<int32_t>(Integer(value, member, kInt32Min, kInt32Max));
+          valid = WholeNumber(value, kInt32Min, kInt32Max, number);
+          Settings.*row.NumberField = static_cast<int32_t>(Integer(value, member, kInt32Min, kInt32Max, Settings.*row.NumberField));
           break;
         case TsettingForm::Flag:
-          Settings.*row.ChoiceField = static_cast<uint8_t>(Integer(value, member, row.Low, row.High));
+          valid = WholeNumber(value, row.Low, row.High, number);
+          Settings.*row.ChoiceField = static_cast<uint8_t>(Integer(value, member, row.Low, row.High, Settings.*row.ChoiceField));
           break;
-        case TsettingForm::Name: Settings.*row.ChoiceField = static_cast<uint8_t>(Choice(value, member, row.Names)); break;
+        case TsettingForm::Name: {
+          const size_t choice = Choice(value, member, row.Names);
+          valid = choice < row.Names.size();
+          if (valid) Settings.*row.ChoiceField = static_cast<uint8_t>(choice);
+          break;
+        }
       }
-      if (row.ChoiceField == &TsimulatorSettings::BattleType &&
+      if (valid) given.push_back(row.Key);
+      if (Strict && row.ChoiceField == &TsimulatorSettings::BattleType &&
           (Settings.BattleType == 1) != (Result.Kind == TtournamentKind::Multi))
         Fail(member, Shown(value) + " does not go with " + kKindPhrases[static_cast<int>(Result.Kind)]);
     }
-    if (const std::string refusal = TbattleSettingsDescription::Check(Settings); !refusal.empty()) Fail(place, refusal);
-    Result.Settings = TbattleSettingsDescription::Describe(Settings);
+    if (Strict) {
+      if (const std::string refusal = TbattleSettingsDescription::Check(Settings); !refusal.empty()) Fail(place, refusal);
+      Result.Settings = TbattleSettingsDescription::Describe(Settings);
+      return;
+    }
+    for (TsettingValue& setting : TbattleSettingsDescription::Describe(Settings))
+      if (std::find_if(given.begin(), given.end(), [&](const char* key) { return setting.Key == key; }) != given.end())
+        Result.Settings.push_back(std::move(setting));
   }
 
-  // Optional; when there, the counters must be this program's, in its order.
+  // Optional; when strict and there, the counters must be this program's,
+  // in its order.
   void ReadCounterNames(const Tjson& document, const Tplace& root) {
     const Tplace place = root.Member(S::kCounterNames);
     const auto found = document.find(S::kCounterNames);
-    if (found == document.end()) return;
     const std::vector<std::string> names = TtournamentSchema::CounterNames();
-    Array(*found, place, static_cast<int64_t>(names.size()), "counter names");
+    if (Strict) {
+      Doc.CounterNames = names;
+      Doc.CounterCount = kStatisticsCounterCount;
+    }
+    if (found == document.end()) return;
+    const Tjson& list = Array(*found, place, static_cast<int64_t>(names.size()), "counter names");
+    if (!Strict) {
+      for (size_t i = 0; i < list.size() && i < names.size(); ++i)
+        Doc.CounterNames.push_back(PlainCounterName(String(list[i], place.Entry(i))));
+      Doc.CounterCount = static_cast<int>(Doc.CounterNames.size());
+      return;
+    }
     for (size_t i = 0; i < names.size(); ++i) {
       const Tplace entry = place.Entry(i);
-      if (String((*found)[i], entry) != names[i]) Expected(entry, "\"" + names[i] + "\"", (*found)[i]);
+      if (String(list[i], entry) != names[i]) Expected(entry, "\"" + names[i] + "\"", list[i]);
     }
   }
 
+  // Lenient: every entry is a warrior, whatever it holds, so that indexes
+  // into the list keep their meaning.
   void ReadWarriors(const Tjson& document, const Tplace& root) {
     const Tplace place = root.Member(S::kWarriors);
     const Tjson& list = Array(Get(document, place), place);
@@ -266,17 +317,23 @@ class TpartReader {
       warrior.Name = String(Get(entry, name), name);
       warrior.File = String(Get(entry, file), file);
       warrior.Hash = String(Get(entry, hash), hash);
-      if (warrior.Hash.size() != 16 || warrior.Hash.find_first_not_of("0123456789abcdef") != std::string::npos)
+      if (Strict && (warrior.Hash.size() != 16 || warrior.Hash.find_first_not_of("0123456789abcdef") != std::string::npos))
         Expected(hash, "16 hexadecimal digits", Get(entry, hash));
       warrior.Length = static_cast<int32_t>(Integer(Get(entry, length), length, 0, kInt32Max));
-      warrior.Role = static_cast<TwarriorRole>(Choice(Get(entry, role), role, kWarriorRoleNames));
-      if (warrior.Role == TwarriorRole::Opponent && Result.Kind != TtournamentKind::Benchmark)
+      const size_t roleIndex = Choice(Get(entry, role), role, kWarriorRoleNames);
+      if (roleIndex < std::size(kWarriorRoleNames)) warrior.Role = static_cast<TwarriorRole>(roleIndex);
+      if (Strict && warrior.Role == TwarriorRole::Opponent && Result.Kind != TtournamentKind::Benchmark)
         Fail(role, "an opponent in " + std::string(kKindPhrases[static_cast<int>(Result.Kind)]) +
                        ", which has entrants only");
-      if (warrior.Role == TwarriorRole::Entrant && Opponents > 0)
+      if (Strict && warrior.Role == TwarriorRole::Entrant && Opponents > 0)
         Fail(role, "an entrant after an opponent: a benchmark lists its entrants first");
       ++(warrior.Role == TwarriorRole::Entrant ? Entrants : Opponents);
       Result.Warriors.push_back(std::move(warrior));
+    }
+    if (!Strict) {
+      const Tplace count = root.Member(S::kPairingCount);
+      Result.PairingCount = Integer(Get(document, count), count, 0, kInt64Max);
+      return;
     }
     if (Result.Kind == TtournamentKind::Benchmark && (Entrants < 1 || Opponents < 1))
       Fail(place, "a benchmark needs an entrant and an opponent, found " + std::to_string(Entrants) + " and " +
@@ -310,31 +367,52 @@ class TpartReader {
     const int32_t rounds = std::max(Settings.MaxRounds, 0);
     const int64_t warriorCount = Entrants + Opponents;
     const int64_t perPairing = Result.Kind == TtournamentKind::Multi ? warriorCount : 2;
+    if (!Strict) {
+      // Counters: as many as the names say, else as many as the longest list.
+      if (Doc.CounterNames.empty())
+        for (const Tjson& entry : list)
+          for (const Tjson& side : Array(Get(entry, place.Member(S::kSides)), place))
+            Doc.CounterCount = std::max(Doc.CounterCount,
+                                        static_cast<int>(std::min<size_t>(Array(Get(side, place.Member(S::kCounters)), place).size(),
+                                                                          kStatisticsCounterCount)));
+    }
     for (size_t i = 0; i < list.size(); ++i) {
       const Tplace entryPlace = place.Entry(i);
       const Tjson& entry = Object(list[i], entryPlace);
       const Tplace index = entryPlace.Member(S::kIndex), warriors = entryPlace.Member(S::kWarriors),
                    roundsPlace = entryPlace.Member(S::kRounds), sides = entryPlace.Member(S::kSides);
       TpairingResult pairing;
-      pairing.Index = Integer(Get(entry, index), index, 0, Result.PairingCount - 1);
-      if (Result.ShardCount > 0 && pairing.Index % Result.ShardCount != Result.ShardIndex)
+      pairing.Index = Strict ? Integer(Get(entry, index), index, 0, Result.PairingCount - 1)
+                             : Integer(Get(entry, index), index, -1, kInt64Max, -1);
+      if (Strict && Result.ShardCount > 0 && pairing.Index % Result.ShardCount != Result.ShardIndex)
         Fail(index, "pairing " + std::to_string(pairing.Index) + " is not one of shard " +
                         std::to_string(Result.ShardIndex) + "/" + std::to_string(Result.ShardCount) + "'s");
-      if (PairingAt.count(pairing.Index) != 0)
-        Fail(index, "pairing " + std::to_string(pairing.Index) + " appears twice in this file");
+      if (PairingAt.count(pairing.Index) != 0) {
+        if (Strict) Fail(index, "pairing " + std::to_string(pairing.Index) + " appears twice in this file");
+        continue;
+      }
 
       const Tjson& warriorList = Array(Get(entry, warriors), warriors, perPairing, S::kWarriors);
-      for (size_t w = 0; w < warriorList.size(); ++w)
-        pairing.Warriors.push_back(static_cast<int32_t>(Integer(warriorList[w], warriors.Entry(w), 0, warriorCount - 1)));
-      if (TtournamentPlan::PairingIndexOf(Result.Kind, Entrants, Opponents, pairing.Warriors) != pairing.Index)
+      bool known = !warriorList.empty();
+      for (size_t w = 0; w < warriorList.size(); ++w) {
+        pairing.Warriors.push_back(
+            static_cast<int32_t>(Integer(warriorList[w], warriors.Entry(w), 0, warriorCount - 1, -1)));
+        known = known && pairing.Warriors.back() >= 0;
+      }
+      if (Strict && TtournamentPlan::PairingIndexOf(Result.Kind, Entrants, Opponents, pairing.Warriors) != pairing.Index)
         Fail(warriors, "not the warriors of pairing " + std::to_string(pairing.Index) + " in battle order");
 
       const Tjson& roundsValue = Get(entry, roundsPlace);
-      if (Integer(roundsValue, roundsPlace, 0, kInt32Max) != rounds)
-        Expected(roundsPlace, std::to_string(rounds) + " (the settings' max_rounds)", roundsValue);
-      pairing.Rounds = rounds;
+      if (Strict) {
+        if (Integer(roundsValue, roundsPlace, 0, kInt32Max) != rounds)
+          Expected(roundsPlace, std::to_string(rounds) + " (the settings' max_rounds)", roundsValue);
+        pairing.Rounds = rounds;
+      } else {
+        pairing.Rounds = static_cast<int32_t>(Integer(roundsValue, roundsPlace, kInt32Min, kInt32Max));
+      }
 
       const Tjson& sideList = Array(Get(entry, sides), sides, perPairing, "sides, one per warrior");
+      if (!Strict && (!known || sideList.size() != pairing.Warriors.size())) continue;
       for (size_t s = 0; s < sideList.size(); ++s) pairing.Sides.push_back(ReadSide(sideList[s], sides.Entry(s), rounds));
       PairingAt.emplace(pairing.Index, Result.Pairings.size());
       Result.Pairings.push_back(std::move(pairing));
@@ -346,24 +424,61 @@ class TpartReader {
     const Tplace points = place.Member(S::kPoints), wins = place.Member(S::kWins), losses = place.Member(S::kLosses),
                  ties = place.Member(S::kTies), counters = place.Member(S::kCounters),
                  detailed = place.Member(S::kDetailedScore);
+    // Strict: a side's wins, losses and ties are within the rounds played.
+    const int64_t low = Strict ? 0 : kInt32Min, most = Strict ? rounds : kInt32Max;
     TpairingSide side;
-    side.Points = static_cast<int32_t>(Integer(Get(entry, points), points, 0, kInt32Max));
-    side.Wins = static_cast<int32_t>(Integer(Get(entry, wins), wins, 0, rounds));
-    side.Losses = static_cast<int32_t>(Integer(Get(entry, losses), losses, 0, rounds));
-    side.Ties = static_cast<int32_t>(Integer(Get(entry, ties), ties, 0, rounds));
-    if (int64_t{side.Wins} + side.Losses + side.Ties != rounds)
+    side.Points = static_cast<int32_t>(Integer(Get(entry, points), points, low, kInt32Max));
+    side.Wins = static_cast<int32_t>(Integer(Get(entry, wins), wins, low, most));
+    side.Losses = static_cast<int32_t>(Integer(Get(entry, losses), losses, low, most));
+    side.Ties = static_cast<int32_t>(Integer(Get(entry, ties), ties, low, most));
+    if (Strict && int64_t{side.Wins} + side.Losses + side.Ties != rounds)
       Fail(place, "wins, losses and ties add up to " + std::to_string(int64_t{side.Wins} + side.Losses + side.Ties) +
                       ", not to the " + std::to_string(rounds) + " rounds played");
     if (!Result.Statistics) return side;
     const Tjson& counterList =
         Array(Get(entry, counters), counters, static_cast<int64_t>(side.Counters.size()), S::kCounters);
-    for (size_t k = 0; k < side.Counters.size(); ++k)
+    for (size_t k = 0; k < side.Counters.size() && k < counterList.size(); ++k)
       side.Counters[k] = static_cast<int32_t>(Integer(counterList[k], counters.Entry(k), kInt32Min, kInt32Max));
     side.DetailedScore = static_cast<int32_t>(Integer(Get(entry, detailed), detailed, kInt32Min, kInt32Max));
     return side;
   }
 
+  // Never refused: a merge computes its own standings. Rows naming no
+  // warrior are dropped.
+  void ReadStandings(const Tjson& document) {
+    const auto found = document.find(S::kStandings);
+    if (found == document.end() || !found->is_array()) return;
+    const auto number = [&](const Tjson& row, const char* key) {
+      const auto member = row.find(key);
+      if (member == row.end() || !member->is_number_integer()) return int64_t{0};
+      return member->is_number_unsigned() && member->get<uint64_t>() > static_cast<uint64_t>(kInt64Max)
+                 ? kInt64Max
+                 : member->get<int64_t>();
+    };
+    for (const Tjson& row : *found) {
+      TstandingRow standing;
+      const int64_t warrior = number(row, S::kWarrior);
+      const auto given = row.find(S::kWarrior);
+      if (given == row.end() || !given->is_number_integer() || warrior < 0 ||
+          warrior >= static_cast<int64_t>(Result.Warriors.size()))
+        continue;
+      standing.Warrior = static_cast<int32_t>(warrior);
+      standing.Rank = static_cast<int32_t>(std::clamp(number(row, S::kRank), kInt32Min, kInt32Max));
+      standing.Points = number(row, S::kPoints);
+      standing.Wins = number(row, S::kWins);
+      standing.Losses = number(row, S::kLosses);
+      standing.Ties = number(row, S::kTies);
+      standing.Rounds = number(row, S::kRounds);
+      const auto hill = row.find(S::kHillScore);
+      standing.HillScore = hill != row.end() && hill->is_number() ? hill->get<double>() : 0;
+      standing.DetailedScore = number(row, S::kDetailedScore);
+      Doc.Standings.push_back(standing);
+    }
+  }
+
   // Optional. Every string's length is checked before it is decoded.
+  // Lenient: maps of pairings it holds with a positive core size, their
+  // layers decoded where they can be.
   void ReadCoreMaps(const Tjson& document, const Tplace& root) {
     const auto found = document.find(S::kCoreMaps);
     if (found == document.end()) return;
@@ -378,17 +493,24 @@ class TpartReader {
       const Tplace pairing = entryPlace.Member(S::kPairing), coreSize = entryPlace.Member(S::kCoreSize),
                    sides = entryPlace.Member(S::kSides);
       TcoreMap map;
-      map.Pairing = Integer(Get(entry, pairing), pairing, 0, kInt64Max);
+      map.Pairing = Integer(Get(entry, pairing), pairing, 0, kInt64Max, -1);
       const auto held = PairingAt.find(map.Pairing);
-      if (held == PairingAt.end())
-        Fail(pairing, "pairing " + std::to_string(map.Pairing) + " is not one of this file's pairings");
-      if (const auto [earlier, isNew] = mapped.emplace(map.Pairing, i); !isNew)
+      if (held == PairingAt.end()) {
+        if (Strict) Fail(pairing, "pairing " + std::to_string(map.Pairing) + " is not one of this file's pairings");
+        continue;
+      }
+      if (const auto [earlier, isNew] = mapped.emplace(map.Pairing, i); !isNew && Strict)
         Fail(pairing, "pairing " + std::to_string(map.Pairing) + " already has the core map of core_maps[" +
                           std::to_string(earlier->second) + "]");
       const Tjson& coreSizeValue = Get(entry, coreSize);
-      if (Integer(coreSizeValue, coreSize, 0, kInt64Max) != Settings.CoreSize)
-        Expected(coreSize, std::to_string(Settings.CoreSize) + " (the settings' core_size)", coreSizeValue);
-      map.CoreSize = Settings.CoreSize;
+      if (!Strict) {
+        map.CoreSize = static_cast<int32_t>(Integer(coreSizeValue, coreSize, 1, kInt32Max));
+        if (map.CoreSize <= 0) continue;
+      } else {
+        if (Integer(coreSizeValue, coreSize, 0, kInt64Max) != Settings.CoreSize)
+          Expected(coreSize, std::to_string(Settings.CoreSize) + " (the settings' core_size)", coreSizeValue);
+        map.CoreSize = Settings.CoreSize;
+      }
 
       const auto sideCount = static_cast<int64_t>(Result.Pairings[held->second].Warriors.size());
       const Tjson& sideList = Array(Get(entry, sides), sides, sideCount, "sides, one per warrior");
@@ -399,6 +521,10 @@ class TpartReader {
         for (size_t l = 0; l < layers.size(); ++l) {
           const Tplace layer = sidePlace.Member(kCoreMapLayerNames[l]);
           const std::string& text = String(Get(side, layer), layer);
+          if (!Strict) {
+            if (!TtournamentReport::FromBase64(text, layers[l])) layers[l].clear();
+            continue;
+          }
           const std::string wanted = std::to_string(bytes) + " bytes in base64 (" + std::to_string(characters) +
                                      " characters)";
           if (static_cast<int64_t>(text.size()) != characters)
@@ -409,10 +535,13 @@ class TpartReader {
         map.Sides.push_back(std::move(layers));
       }
       Result.CoreMaps.push_back(std::move(map));
+      Doc.CoreMapSources.push_back(i);
     }
   }
 
   const std::string& File;
+  const bool Strict;
+  TtournamentDocument Doc;
   TtournamentResult Result;
   TsimulatorSettings Settings;
   int64_t Entrants = 0;
@@ -423,7 +552,25 @@ class TpartReader {
 }  // namespace
 
 TtournamentResult TtournamentPartReader::Read(const std::string& text, const std::string& file) {
-  return TpartReader(file).Read(text);
+  const auto fail = [&file](const std::string& what) { throw EtournamentPartError(file + ": " + what); };
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) fail("is empty, not a part file");
+  if (DeeperThan(text, kMaxDepth))
+    fail("not a part file (arrays and objects nested more than " + std::to_string(kMaxDepth) + " deep)");
+  Tjson document;
+  try {
+    document = Tjson::parse(text);
+  } catch (const Tjson::parse_error& e) {
+    if (e.byte > text.size()) fail("the JSON ends too early: a truncated file?");
+    fail("not JSON (" + ParseMessage(e.what()) + ")");
+  } catch (const Tjson::exception& e) {
+    fail("not JSON (" + ParseMessage(e.what()) + ")");
+  }
+  return TdocumentReader(file, TdocumentMode::Strict).Read(document).Result;
+}
+
+TtournamentDocument TtournamentPartReader::ReadDocument(const nlohmann::json& document, TdocumentMode mode,
+                                                        const std::string& file) {
+  return TdocumentReader(file, mode).Read(document);
 }
 
 std::string TtournamentPartReader::Printable(const std::string& text, size_t limit) {

@@ -1,8 +1,12 @@
-// Reads a tournament document (the JSON that velderan-tournament writes
-// with --format json, and the part file of a shard) from text that may come
-// from anywhere: another machine, a damaged disk, a stranger. What it
-// returns holds together as one run of this program would have written it,
-// so that a merge and the reports can use it without further checks:
+// The one reader of the tournament document (the JSON that
+// velderan-tournament writes with --format json, and the part file of a
+// shard): it turns the document into the library's own types, in one of two
+// modes over the same walk and the same key names (TtournamentSchema).
+//
+// Strict, for a part file to merge: the text may come from anywhere
+// (another machine, a damaged disk, a stranger), and what is returned holds
+// together as one run of this program would have written it, so that a
+// merge can use it without further checks:
 //
 //   - the format is this program's, and so is the version (of the build
 //     that wrote it)
@@ -12,31 +16,73 @@
 //   - each pairing is one of the tournament's (and of the part's shard),
 //     at most once, with its warriors in battle order, max_rounds rounds,
 //     one side per warrior whose wins, losses and ties add up to the rounds,
-//     and 17 counters
+//     and 17 counters (none where "statistics" says "none")
 //   - each core map belongs to a pairing of the document, at most once, has
 //     the settings' core size and ceil(core_size/8) bytes per layer and side
 //
 // Anything else is refused with one EtournamentPartError line naming the
 // file and where in it, e.g.
 //   part1.json: pairings[2].rounds: expected a whole number from 0 to 2147483647, found "6"
-// Keys it does not know are ignored. Work and memory grow with the text's
-// length only, never with a number written in it; documents nested deeper
-// than kMaxDepth are refused before they are parsed. Stateless; any thread.
+// Work and memory grow with the text's length only, never with a number
+// written in it; documents nested deeper than kMaxDepth are refused before
+// they are parsed.
+//
+// Lenient, for the report: any JSON value gives a document and nothing
+// throws. A missing or mistyped member reads as empty, zero or false (an
+// unknown kind as none, an unknown role as an entrant, a setting the table
+// does not accept as absent); an entry whose warrior or pairing index
+// points nowhere, or a pairing whose index came before, is dropped.
+//
+// In both modes keys the reader does not know are ignored, and standings
+// are taken as written (strict mode does not check them: a merge computes
+// its own). Stateless; any thread.
 #ifndef VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTPARTREADER_VERSION_001_H_
 #define VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTPARTREADER_VERSION_001_H_
 
 #include <cstddef>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "tournament/unit_TtournamentResult_version_001.h"
+
+// A tournament document as read: the result it holds and what it says
+// beyond the result.
+struct TtournamentDocument {
+  TtournamentResult Result;
+  std::string Tool;       // "tool", "version": as written (strict: this program's)
+  std::string Version;
+  bool HasKind = false;   // "kind" names a kind (always, when strict)
+  bool HasSeed = false;   // "seed" is a 64-bit number (always, when strict)
+  // The counters' plain names (PlainCounterName), as the document lists
+  // them (strict: this program's, whether listed or not); none when the
+  // tournament kept no statistics (Result.Statistics false).
+  std::vector<std::string> CounterNames;
+  // How many leading entries of every side's Counters the document gave: the
+  // names' count, or without names the longest list; at most
+  // kStatisticsCounterCount.
+  int CounterCount = 0;
+  std::vector<TstandingRow> Standings;  // as written
+  // For each of Result.CoreMaps, its position in the document's "core_maps".
+  std::vector<size_t> CoreMapSources;
+};
+
+enum class TdocumentMode { Strict, Lenient };
 
 class TtournamentPartReader {
  public:
   // Arrays and objects inside each other; the documents written have 5.
   static constexpr int kMaxDepth = 64;
 
-  // The document in `text`; `file` labels errors. Throws EtournamentPartError.
+  // The part file in `text`, read strictly; `file` labels errors. Throws
+  // EtournamentPartError.
   static TtournamentResult Read(const std::string& text, const std::string& file);
+
+  // The parsed `document` in `mode`. Strict: throws EtournamentPartError
+  // labelled with `file`. Lenient: never throws.
+  static TtournamentDocument ReadDocument(const nlohmann::json& document, TdocumentMode mode,
+                                          const std::string& file = "");
 
   // `text` as it may stand in a one-line message: control characters shown
   // as '?', cut after `limit` bytes (at a character boundary) with "...".

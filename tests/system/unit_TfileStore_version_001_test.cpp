@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -146,6 +147,36 @@ TEST(FileStore, ReadAllReturnsEveryByteAndRefusesWhatIsNotAFile) {
     } catch (const EFileError& error) {
       EXPECT_EQ(error.what(), "Cannot open file \"" + row.Path.string() + "\". " + row.Reason);
     }
+  }
+}
+
+// The same refusals without an exception, told apart for callers that word
+// their own messages; a pipe is read to its end.
+TEST(FileStore, TryReadAllTellsWhyItFailed) {
+  TTempDirectory dir;
+  dir.Write("f", "part");
+  std::string text;
+  TfileStore::TreadError error;
+  ASSERT_TRUE(TfileStore::TryReadAll(dir.Path() / "f", text, error));
+  EXPECT_EQ(text, "part");
+  struct Row {
+    fs::path Path;
+    TfileStore::TreadFailure Failure;
+    int SystemError;
+  };
+  const Row rows[] = {
+      {dir.Path(), TfileStore::TreadFailure::Directory, EISDIR},
+      {"/dev/zero", TfileStore::TreadFailure::Device, ENODEV},
+      {dir.Path() / "missing", TfileStore::TreadFailure::Open, ENOENT},
+      {dir.Path() / "f" / "below", TfileStore::TreadFailure::Open, ENOTDIR},
+      {"f\0g"s, TfileStore::TreadFailure::NulByte, EINVAL},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Path.string());
+    error = {};
+    EXPECT_FALSE(TfileStore::TryReadAll(row.Path, text, error));
+    EXPECT_EQ(error.Failure, row.Failure);
+    EXPECT_EQ(error.SystemError, row.SystemError);
   }
 }
 

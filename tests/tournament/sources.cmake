@@ -1,6 +1,7 @@
 # Test sources of tests/tournament, relative to this folder.
 list(APPEND VELDERAN_DIR_SOURCES
   unit_TtournamentCommandLine_version_001_test.cpp
+  unit_TtournamentCoreMaps_version_001_test.cpp
   unit_TtournamentPartReader_version_001_test.cpp
   unit_TtournamentPlan_version_001_test.cpp
   unit_TtournamentReport_version_001_test.cpp

@@ -164,6 +164,84 @@ TEST(TournamentPartReader, DocumentsThatDoNotHoldTogetherAreRefused) {
   }
 }
 
+// What the lenient reading of a document keeps, in one line.
+std::string Kept(const TtournamentDocument& document) {
+  const TtournamentResult& result = document.Result;
+  return std::string(document.HasKind ? kTournamentKindNames[static_cast<int>(result.Kind)] : "no-kind") +
+         (document.HasSeed ? " seed=" + std::to_string(result.Seed) : std::string(" no-seed")) +
+         " settings=" + std::to_string(result.Settings.size()) + " counters=" + std::to_string(document.CounterCount) +
+         " warriors=" + std::to_string(result.Warriors.size()) + " pairings=" + std::to_string(result.Pairings.size()) +
+         " standings=" + std::to_string(document.Standings.size()) + " maps=" + std::to_string(result.CoreMaps.size()) +
+         (result.Statistics ? "" : " statistics=none");
+}
+
+// The same faults through the one reader: refused when strict (a part), read
+// around when lenient (the report), which keeps what still holds.
+TEST(TournamentPartReader, LenientReadingKeepsWhatStrictReadingRefuses) {
+  struct Row {
+    const char* Label;
+    void (*Spoil)(Tjson&);
+    const char* Strict;   // the refusal, or "read"
+    const char* Lenient;  // what Kept gives
+  };
+  constexpr const char* kWhole =
+      "round-robin seed=5 settings=11 counters=17 warriors=4 pairings=6 standings=4 maps=1";
+  const Row rows[] = {
+      {"untouched", [](Tjson&) {}, "read", kWhole},
+      {"another tool", [](Tjson& d) { d["tool"] = "other"; }, "x.json: not a velderan-tournament document", kWhole},
+      {"unknown kind", [](Tjson& d) { d["kind"] = "swiss"; },
+       "x.json: kind: expected round-robin, benchmark or multi, found \"swiss\"",
+       "no-kind seed=5 settings=11 counters=17 warriors=4 pairings=6 standings=4 maps=1"},
+      {"seed as a number", [](Tjson& d) { d["seed"] = 5; },
+       "x.json: seed: expected a decimal string from 0 to 18446744073709551615, found 5",
+       "round-robin no-seed settings=11 counters=17 warriors=4 pairings=6 standings=4 maps=1"},
+      {"flag out of range", [](Tjson& d) { d["settings"]["pspace_enabled"] = 2; },
+       "x.json: settings.pspace_enabled: expected a whole number from 0 to 1, found 2",
+       "round-robin seed=5 settings=10 counters=17 warriors=4 pairings=6 standings=4 maps=1"},
+      {"scores only",
+       [](Tjson& d) {
+         d["statistics"] = "none";
+         d.erase("counter_names");
+         d.erase("core_maps");
+         for (Tjson& pairing : d["pairings"])
+           for (Tjson& side : pairing["sides"]) {
+             side.erase("counters");
+             side.erase("detailed_score");
+           }
+       },
+       "read", "round-robin seed=5 settings=11 counters=0 warriors=4 pairings=6 standings=4 maps=0 statistics=none"},
+      {"statistics of another word", [](Tjson& d) { d["statistics"] = "some"; },
+       "x.json: statistics: expected \"none\", found \"some\"", kWhole},
+      {"fewer counter names", [](Tjson& d) { d["counter_names"] = {"UniqueCorePositionsOwned"}; },
+       "x.json: counter_names: expected an array of 17 counter names, found an array of 1 entry",
+       "round-robin seed=5 settings=11 counters=1 warriors=4 pairings=6 standings=4 maps=1"},
+      {"side short of a counter", [](Tjson& d) { d["pairings"][2]["sides"][0]["counters"].erase(16); },
+       "x.json: pairings[2].sides[0].counters: expected an array of 17 counters, found an array of 16 entries", kWhole},
+      {"warrior index past the list", [](Tjson& d) { d["pairings"][0]["warriors"][1] = 9; },
+       "x.json: pairings[0].warriors[1]: expected a whole number from 0 to 3, found 9",
+       "round-robin seed=5 settings=11 counters=17 warriors=4 pairings=5 standings=4 maps=0"},
+      {"a pairing twice", [](Tjson& d) { d["pairings"].push_back(d["pairings"][1]); },
+       "x.json: pairings[6].index: pairing 1 appears twice in this file", kWhole},
+      {"standing of no warrior", [](Tjson& d) { d["standings"][0]["warrior"] = 7; }, "read",
+       "round-robin seed=5 settings=11 counters=17 warriors=4 pairings=6 standings=3 maps=1"},
+      {"core map of no pairing", [](Tjson& d) { d["core_maps"][0]["pairing"] = 99; },
+       "x.json: core_maps[0].pairing: pairing 99 is not one of this file's pairings",
+       "round-robin seed=5 settings=11 counters=17 warriors=4 pairings=6 standings=4 maps=0"},
+      {"no warriors", [](Tjson& d) { d.erase("warriors"); }, "x.json: warriors: missing",
+       "round-robin seed=5 settings=11 counters=17 warriors=0 pairings=0 standings=0 maps=0"},
+      {"not an object", [](Tjson& d) { d = Tjson::array(); }, "x.json: not a velderan-tournament document",
+       "no-kind no-seed settings=0 counters=0 warriors=0 pairings=0 standings=0 maps=0"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Label);
+    Tjson document = Tjson::parse(TtournamentReport::Json(Finished(TtournamentKind::RoundRobin, 4)));
+    row.Spoil(document);
+    EXPECT_EQ(Refusal(document.dump()), row.Strict);
+    EXPECT_EQ(Kept(TtournamentPartReader::ReadDocument(nlohmann::json::parse(document.dump()), TdocumentMode::Lenient)),
+              row.Lenient);
+  }
+}
+
 TEST(TournamentPartReader, PrintableKeepsOneShortLine) {
   EXPECT_EQ(TtournamentPartReader::Printable("Imp\n\tv2\x7f"), "Imp??v2?");
   EXPECT_EQ(TtournamentPartReader::Printable("abcdef", 3), "abc...");

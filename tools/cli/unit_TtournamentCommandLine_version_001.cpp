@@ -3,12 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -25,6 +22,8 @@
 #include "core/unit_NumberText_version_001.h"
 #include "options/unit_TbattleSettingsOptions_version_001.h"
 #include "report/unit_TtournamentHtmlReport_version_001.h"
+#include "system/unit_TfileStore_version_001.h"
+#include "tournament/unit_TtournamentCoreMaps_version_001.h"
 #include "tournament/unit_TtournamentOutputFile_version_001.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentReport_version_001.h"
@@ -36,8 +35,6 @@ namespace {
 
 constexpr const char* kProgram = "velderan-tournament";
 constexpr int32_t kMaxJobs = 1024;
-// Tournaments of at most this many pairings get every core map by default.
-constexpr int64_t kAllMapsPairingLimit = 50;
 
 constexpr const char* kDescription =
     "Plays a tournament of Core War warriors on every core: a round robin (every pair\n"
@@ -55,9 +52,7 @@ struct TUsageError {
   std::string Message;
 };
 
-enum class TcoreMapMode { Default, All, Top, None };
 constexpr const char* kFormatNames[] = {"text", "csv", "json"};
-constexpr const char* kCoreMapModeNames[] = {"all", "top", "none"};  // ORDER: TcoreMapMode from All
 constexpr const char* kStatisticsNames[] = {"all", "none"};
 
 struct TparsedOptions {
@@ -75,7 +70,7 @@ struct TparsedOptions {
   std::string Shard;  // as given
   int32_t ShardIndex = 0;
   int32_t ShardCount = 0;
-  TcoreMapMode CoreMaps = TcoreMapMode::Default;
+  std::optional<TcoreMapMode> CoreMaps;  // unset: the tournament's default
   bool Statistics = true;  // false: battles played for the scores alone
   bool Quiet = false;
   bool Merge = false;
@@ -152,17 +147,16 @@ std::string Clock(double seconds) {
 
 // A part file's text. Regular files and pipes (`merge <(ssh host cat part.json)`)
 // are read; a device such as /dev/zero, which never ends, is refused.
-std::string ReadWholeFile(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (std::filesystem::is_directory(status)) throw EtournamentPartError(path + ": is a directory");
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) && !std::filesystem::is_fifo(status))
-    throw EtournamentPartError(path + ": not a regular file or a pipe");
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw EtournamentPartError(path + ": " + std::strerror(errno));
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) throw EtournamentPartError(path + ": cannot be read");
-  return text;
+std::string ReadPartFile(const std::string& path) {
+  std::string text;
+  TfileStore::TreadError error;
+  if (TfileStore::TryReadAll(path, text, error)) return text;
+  switch (error.Failure) {
+    case TfileStore::TreadFailure::Directory: throw EtournamentPartError(path + ": is a directory");
+    case TfileStore::TreadFailure::Device: throw EtournamentPartError(path + ": not a regular file or a pipe");
+    case TfileStore::TreadFailure::Read: throw EtournamentPartError(path + ": cannot be read");
+    default: throw EtournamentPartError(path + ": " + std::strerror(error.SystemError));
+  }
 }
 
 // One run of the program, step by step: parse, then either merge the parts
@@ -187,9 +181,8 @@ class TtournamentProgram {
   // Plays the field's pairings (of the shard, when one is given) into
   // `result`; the core maps kept go to `maps`. False when interrupted.
   bool Play(Tfield& field, TtournamentResult& result, std::vector<TcoreMap>& maps);
-  // Which core maps go into the document: all of a small tournament, else
-  // those of the top-ranked warrior, known only at the end (kept while
-  // playing, or played again with their seeds). False when interrupted.
+  // Which core maps go into the document (TtournamentCoreMaps). False when
+  // interrupted.
   bool ChooseCoreMaps(TtournamentResult& result, std::vector<TcoreMap> maps);
   // The results in their forms and files.
   void Write(const TtournamentResult& result) const;
@@ -211,8 +204,7 @@ class TtournamentProgram {
   CLI::App App{kDescription, kProgram};
   CLI::App* MergeCommand = nullptr;
   std::set<const CLI::Option*> MergeOptions;  // the options merge takes
-  TcoreMapMode MapMode = TcoreMapMode::None;  // decided by Play
-  bool KeepAllMaps = false;
+  std::optional<TtournamentCoreMaps> CoreMaps;  // decided by Play
   std::chrono::steady_clock::time_point LastShown;
 };
 
@@ -250,8 +242,9 @@ bool TtournamentProgram::Parse(const std::vector<std::string>& arguments, int& s
   app.add_option("--shard", options.Shard, "play only the pairings whose index is I modulo N; write a JSON part file")
       ->type_name("I/N");
   AddChoice(app, "--core-maps", kCoreMapModeNames,
-            [&options](size_t mode) { options.CoreMaps = static_cast<TcoreMapMode>(mode + 1); },
-            "pairings whose core maps go into the JSON [all up to " + std::to_string(kAllMapsPairingLimit) +
+            [&options](size_t mode) { options.CoreMaps = static_cast<TcoreMapMode>(mode); },
+            "pairings whose core maps go into the JSON [all up to " +
+                std::to_string(TtournamentCoreMaps::kAllMapsPairingLimit) +
                 " pairings, else top]");
   AddChoice(app, "--statistics", kStatisticsNames, [&options](size_t choice) { options.Statistics = choice == 0; },
             "keep every counter, or none: faster, the same scores, and no counters, detailed scores, profiles or "
@@ -308,14 +301,14 @@ void TtournamentProgram::CheckCombinations() {
     if (options.Warriors.empty()) throw TUsageError{"no WARRIOR given (see --help)"};
     if (!options.Statistics && (options.CoreMaps == TcoreMapMode::All || options.CoreMaps == TcoreMapMode::Top))
       throw TUsageError{"--statistics none keeps no core maps; --core-maps " +
-                        std::string(kCoreMapModeNames[static_cast<int>(options.CoreMaps) - 1]) + " does not apply"};
+                        std::string(kCoreMapModeNames[static_cast<int>(*options.CoreMaps)]) + " does not apply"};
   }
 }
 
 TtournamentResult TtournamentProgram::MergeParts() const {
   std::vector<std::pair<std::string, TtournamentResult>> parts;
   for (const std::string& file : Options.Parts)
-    parts.emplace_back(file, TtournamentReport::ReadJson(ReadWholeFile(file), file));
+    parts.emplace_back(file, TtournamentReport::ReadJson(ReadPartFile(file), file));
   return TtournamentReport::Merge(parts);
 }
 
@@ -388,16 +381,10 @@ bool TtournamentProgram::Play(Tfield& field, TtournamentResult& result, std::vec
                                       std::max(Options.ShardCount, 1));
 
   result.Statistics = Options.Statistics;
-  MapMode = Options.Statistics ? Options.CoreMaps : TcoreMapMode::None;
-  if (MapMode == TcoreMapMode::Default)
-    MapMode = result.PairingCount <= kAllMapsPairingLimit ? TcoreMapMode::All : TcoreMapMode::Top;
-  if (MapMode == TcoreMapMode::Top && Options.ShardCount > 0) MapMode = TcoreMapMode::None;  // see README
-  const int64_t perBattle = field.Kind == TtournamentKind::Multi ? static_cast<int64_t>(result.Warriors.size()) : 2;
-  const int64_t mapBytes = kCoreMapLayerCount * ((int64_t{settings.CoreSize} + 7) / 8) * perBattle;
-  KeepAllMaps = MapMode == TcoreMapMode::All ||
-                (MapMode == TcoreMapMode::Top && static_cast<int64_t>(Planned.size()) * mapBytes <= KeptCoreMapsBudget);
-  const bool keepAll = KeepAllMaps;
-  const auto capture = [keepAll](int64_t) { return keepAll; };
+  // Without statistics there are no maps to keep.
+  const TcoreMapMode mode = !Options.Statistics ? TcoreMapMode::None
+                                                : Options.CoreMaps.value_or(TtournamentCoreMaps::DefaultMode(result.PairingCount));
+  CoreMaps.emplace(mode, result, settings.CoreSize, Planned.size(), KeptCoreMapsBudget);
 
   const bool showProgress = ProgressTerminal && !Options.Quiet;
   const auto progress = [this, showProgress](const TrunProgress& state) {
@@ -405,7 +392,7 @@ bool TtournamentProgram::Play(Tfield& field, TtournamentResult& result, std::vec
   };
   Runner = std::make_unique<TtournamentRunner>(settings, result.Warriors, Options.Jobs);
   Runner->KeepStatistics = Options.Statistics;
-  const bool complete = Runner->Play(Planned, result.Seed, capture, result.Pairings, maps, Stop, progress);
+  const bool complete = Runner->Play(Planned, result.Seed, CoreMaps->Capture(), result.Pairings, maps, Stop, progress);
   if (showProgress) Errors << "\r\033[K" << std::flush;
   std::sort(result.Pairings.begin(), result.Pairings.end(),
             [](const TpairingResult& a, const TpairingResult& b) { return a.Index < b.Index; });
@@ -414,30 +401,7 @@ bool TtournamentProgram::Play(Tfield& field, TtournamentResult& result, std::vec
 }
 
 bool TtournamentProgram::ChooseCoreMaps(TtournamentResult& result, std::vector<TcoreMap> maps) {
-  bool complete = !result.Partial;
-  if (MapMode == TcoreMapMode::Top && !result.Pairings.empty()) {
-    const int32_t top = ComputeStandings(result).front().Warrior;
-    std::set<int64_t> chosen;
-    for (const TpairingResult& pairing : result.Pairings)
-      if (std::find(pairing.Warriors.begin(), pairing.Warriors.end(), top) != pairing.Warriors.end())
-        chosen.insert(pairing.Index);
-    if (KeepAllMaps) {
-      maps.erase(std::remove_if(maps.begin(), maps.end(), [&](const TcoreMap& m) { return chosen.count(m.Pairing) == 0; }),
-                 maps.end());
-    } else if (complete) {
-      // Played again with their own seeds: the same battles by construction.
-      std::vector<Tpairing> again;
-      for (const Tpairing& pairing : Planned)
-        if (chosen.count(pairing.Index) != 0) again.push_back(pairing);
-      std::vector<TpairingResult> replayed;
-      complete = Runner->Play(again, result.Seed, [](int64_t) { return true; }, replayed, maps, Stop, {});
-      if (!complete) maps.clear();
-    }
-  }
-  if (MapMode != TcoreMapMode::None) result.CoreMaps = std::move(maps);
-  std::sort(result.CoreMaps.begin(), result.CoreMaps.end(),
-            [](const TcoreMap& a, const TcoreMap& b) { return a.Pairing < b.Pairing; });
-  return complete;
+  return CoreMaps->Choose(result, std::move(maps), *Runner, Planned, Stop, {});
 }
 
 void TtournamentProgram::Write(const TtournamentResult& result) const {

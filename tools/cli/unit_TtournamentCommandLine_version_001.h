@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tournament/unit_TtournamentCoreMaps_version_001.h"
+
 class TtournamentCommandLine {
  public:
   static constexpr int kSuccess = 0;
@@ -43,7 +45,7 @@ class TtournamentCommandLine {
   // the top-ranked warrior's can be picked at the end) when they take at
   // most this many bytes; otherwise the chosen pairings are played again
   // with their seeds.
-  int64_t KeptCoreMapsBudget = int64_t{64} << 20;
+  int64_t KeptCoreMapsBudget = TtournamentCoreMaps::kKeptMapsBudget;
 
  private:
   std::ostream& Output;
