@@ -13,7 +13,7 @@
 // counter rises).
 //
 // The rules live once, in the functions of namespace `activity`, which work
-// on a TSimulator::TExecutionContext: one lane per warrior, held in locals
+// on an executor::TExecutionContext: one lane per warrior, held in locals
 // by the round runner. Their template arguments are the number of warriors
 // and the actor when the caller knows them (a duel's cycle loop knows both,
 // so that the tests of the other warrior fold into constants), or 0 and -1
@@ -38,11 +38,12 @@
 #include "core/unit_Tinstruction_version_001.h"
 #include "core/unit_TsimulatorWarriorStatistics_version_001.h"
 #include "engine/forced_inline.h"
+#include "engine/unit_TsimulatorExecutionTypes_version_001.h"
 
 namespace activity {
 
-using TContext = TSimulator::TExecutionContext;
-using TLane = TSimulator::TLane;
+using TContext = executor::TExecutionContext;
+using TLane = executor::TLane;
 using TAddress = uint32_t;  // a core address, 0 .. CoreSize-1
 using TStatistics = TSimulatorWarriorStatistics;
 

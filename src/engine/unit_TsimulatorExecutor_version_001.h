@@ -11,8 +11,8 @@
 // small helpers that take the per-field operation, so that a case names its
 // opcode, its modifier and its outcome and nothing else.
 //
-// Context: everything is read through a TSimulator::TExecutionContext taken
-// into locals, with one lane per warrior of the run (TSimulator::TLane): the
+// Context: everything is read through a TExecutionContext taken
+// into locals, with one lane per warrior of the run (TLane): the
 // actor's process queue is worked on in its lane's copy (or, in the cycle
 // loop of a duel or a multi battle, in the loop's own TRing), and the
 // statistics through the lanes' pointers to their bit-set words.
@@ -27,6 +27,10 @@
 // addition; only MUL, DIV, MOD, LDP and STP use a true remainder.
 // REQUIRES (not checked): 2 <= CoreSize <= 16384, every queued address and
 // every cell number in 0 .. CoreSize-1.
+//
+// The types it shares with the activity events and the cycle loops (the
+// lanes, the context, the rings, TStep and TLoopShape) are in
+// engine/unit_TsimulatorExecutionTypes_version_001.h.
 //
 // Threads: the simulator's own thread; no locks, no allocation.
 #ifndef VELDERAN_ENGINE_UNIT_TSIMULATOREXECUTOR_VERSION_001_H_
@@ -43,27 +47,14 @@
 #include "core/unit_Tinstruction_version_001.h"
 #include "engine/forced_inline.h"
 #include "engine/unit_TsimulatorActivity_version_001.h"
+#include "engine/unit_TsimulatorExecutionTypes_version_001.h"
 
 namespace executor {
 
-using TContext = TSimulator::TExecutionContext;
-using TLane = TSimulator::TLane;
+using TContext = TExecutionContext;
 
 // Raises Exception("Invalid addressing detected in core executor !").
 [[noreturn, gnu::cold, gnu::noinline]] void ThrowInvalidAddressing();
-
-// What one step did. A damaged modes byte does not throw inside the step:
-// the step stops and reports it, so that the cycle loop holds no exception
-// paths, and the caller settles the lane and throws.
-enum class TStep : uint8_t {
-  Idle,      // the queue was empty: nothing happened
-  Executed,  // one instruction executed
-  Retired,   // one instruction executed, and its process died (the cycle
-             // loop looks at the queue only after such a step)
-  // The modes byte is 64 or more: the process was popped and the A side's
-  // change made; the lane's count is not yet lowered for the process.
-  InvalidAddressing,
-};
 
 // ---- Core arithmetic ------------------------------------------------------
 //
@@ -392,22 +383,6 @@ VELDERAN_ALWAYS_INLINE inline void StorePSpace(const TLatch& a, const TLatch& b,
 // The copy is the lane's own, or a cycle loop's TRing: the operations below
 // take either (TQueue), through the fields both name alike.
 
-// A queue while the cycle loop of a duel or a multi battle runs: the queue
-// fields of a lane, held by the loop in a local of its own whose address
-// never leaves it, so that the compiler may keep them in registers, or at
-// least knows that no store through a pointer can reach them. The loop
-// copies them from the lane and back.
-struct TRing {
-  int16_t* Items;
-  int32_t ReadIndex;
-  int32_t WriteIndex;
-  int32_t ProcessCount;
-  int32_t Capacity;
-};
-
-// A ring's slots less one: a constant (see TSimulator::CycleRings).
-constexpr uint32_t kRingMask = TSimulator::kRingSlots - 1;
-
 // The oldest address of a ring queue (see TakeProcess's kRing) that holds a
 // process, left in the queue: a cycle loop reads the next turn's address
 // ahead (see ExecuteStep's kPeeked).
@@ -470,42 +445,6 @@ VELDERAN_ALWAYS_INLINE inline void Split(TQueue& queue, TAddress next, TAddress 
 }
 
 // ---- One instruction --------------------------------------------------------
-
-// What a caller of ExecuteStep knows of its loop, fixed at compile time so
-// that the step folds the rest into constants. The default is the shape of
-// a caller that knows nothing (ExecuteInstruction).
-struct TLoopShape {
-  // The number of warriors of the run and the actor, when the loop fixes
-  // them; else 0 and -1 (see the activity events for a duel's).
-  int Warriors = 0;
-  int Actor = -1;
-  // The actor holds a process.
-  bool Alive = false;
-  // The queues are rings (see TakeProcess).
-  bool Ring = false;
-  // No cell of the core holds a damaged modes byte (only MOV.I writes modes
-  // bytes, copying them from the core, so a round whose warriors hold none
-  // never meets one): the modes switch needs no test for one.
-  bool SoundModes = false;
-  // The bytes of the context's mark cells (see the activity events'
-  // TMarks): 1, 2, 4 or 8; 0 for none.
-  int MarkBytes = 0;
-  // The caller has read the queue's oldest address already and passes it
-  // as `peeked`: the step only advances the read index. REQUIRES Alive and
-  // Ring.
-  bool Peeked = false;
-  // The activity events run. Without them the step keeps no statistics at
-  // all (the scores-only engine): it changes only the core, the queue and
-  // p-space.
-  bool Statistics = true;
-};
-
-// The type of the mark cells of `bytes` bytes; void for none.
-template <int kBytes>
-using TMarkCell = std::conditional_t<
-    kBytes == 1, uint8_t,
-    std::conditional_t<kBytes == 2, uint16_t,
-                       std::conditional_t<kBytes == 4, uint32_t, std::conditional_t<kBytes == 8, uint64_t, void>>>>;
 
 // Executes one instruction of warrior `actor` on its lane, with the queue
 // `queue` (the lane's own, or a cycle loop's TRing for it), in a loop of
