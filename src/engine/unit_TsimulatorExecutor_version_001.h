@@ -446,89 +446,76 @@ VELDERAN_ALWAYS_INLINE inline void Split(TQueue& queue, TAddress next, TAddress 
 
 // ---- One instruction --------------------------------------------------------
 
-// Executes one instruction of warrior `actor` on its lane, with the queue
-// `queue` (the lane's own, or a cycle loop's TRing for it), in a loop of
-// shape kShape.
-template <TLoopShape kShape, typename TQueue>
-VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor, TQueue& queue,
-                                                TAddress peeked = 0) {
+// ---- The hottest forms ------------------------------------------------------
+//
+// A form is an opcode byte with both modes: the key modes * 256 + opcode
+// byte. The forms below, the most executed by the '94 hill's warriors
+// (counted over its duels and multi battles; together about 78 % of their
+// instructions), take one dispatch each in the scores-only engine: a switch
+// over their index in kHotFormIndex evaluates both operands and runs the
+// opcode's case with all three fixed. Every other form, and every form in
+// the full engine, takes the two switches, modes then opcode.
+
+constexpr uint16_t HotForm(TOpcode op, TModifier mod, TAddressingMode a, TAddressingMode b) {
+  return static_cast<uint16_t>((static_cast<uint32_t>(a) | static_cast<uint32_t>(b) << 3) << 8 | OpByte(op, mod));
+}
+
+// ORDER HOT: the cases of ExecuteStep's form switch, most executed first.
+inline constexpr uint16_t kHotForms[] = {
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::Number, TAddressingMode::Dollar),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Number, TAddressingMode::Asterix),
+    HotForm(TOpcode::DAT, TModifier::F, TAddressingMode::Dollar, TAddressingMode::Dollar),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Dollar, TAddressingMode::Greater),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Number, TAddressingMode::Dollar),
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::Dollar, TAddressingMode::Dollar),
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::Number, TAddressingMode::Number),
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::Number, TAddressingMode::Greater),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Number, TAddressingMode::Close),
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::Number, TAddressingMode::Smaller),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::At, TAddressingMode::Greater),
+    HotForm(TOpcode::DJN, TModifier::F, TAddressingMode::Dollar, TAddressingMode::Greater),
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::Number, TAddressingMode::Close),
+    HotForm(TOpcode::DJN, TModifier::B, TAddressingMode::Dollar, TAddressingMode::Smaller),
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::Dollar, TAddressingMode::Smaller),
+    HotForm(TOpcode::DJN, TModifier::B, TAddressingMode::Dollar, TAddressingMode::Open),
+    HotForm(TOpcode::JMP, TModifier::B, TAddressingMode::Dollar, TAddressingMode::Smaller),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::At, TAddressingMode::Close),
+    HotForm(TOpcode::DAT, TModifier::F, TAddressingMode::Smaller, TAddressingMode::Smaller),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Dollar, TAddressingMode::Smaller),
+    HotForm(TOpcode::DJN, TModifier::F, TAddressingMode::Dollar, TAddressingMode::Smaller),
+    HotForm(TOpcode::ADD, TModifier::F, TAddressingMode::Dollar, TAddressingMode::Dollar),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Dollar, TAddressingMode::Close),
+    HotForm(TOpcode::ADD, TModifier::AB, TAddressingMode::Number, TAddressingMode::At),
+};
+inline constexpr int kHotFormCount = static_cast<int>(std::size(kHotForms));
+
+// For every key of a sound modes byte (below 64): 1 + the form's place in
+// kHotForms, or 0 for a form without a case of its own.
+inline constexpr auto kHotFormIndex = [] {
+  std::array<uint8_t, 64 * 256> index{};
+  for (int k = 0; k < kHotFormCount; ++k) index[kHotForms[k]] = static_cast<uint8_t>(k + 1);
+  return index;
+}();
+
+// Step 7 of ExecuteStep: the opcode's case on the evaluated operands of the
+// instruction fetched at pc; kFixedOpcodeByte is the opcode byte when the
+// caller fixes it (a hot form), else -1 and the step switches over
+// `opcodeByte`.
+template <TLoopShape kShape, int kFixedOpcodeByte, typename TQueue>
+VELDERAN_ALWAYS_INLINE inline TStep Operate(const TContext& c, int32_t actor, TQueue& queue, const TLane& lane,
+                                            TAddress pc, uint32_t fetchedOpcodeByte, TOperand& aOperand,
+                                            TOperand& bOperand) {
   constexpr int kWarriors = kShape.Warriors;
   constexpr int kActor = kShape.Actor;
-  constexpr bool kAlive = kShape.Alive;
   constexpr bool kRing = kShape.Ring;
-  constexpr bool kSoundModes = kShape.SoundModes;
-  constexpr bool kPeeked = kShape.Peeked;
   constexpr bool kStatistics = kShape.Statistics;
   using TCell = TMarkCell<kShape.MarkBytes>;
   using enum TOpcode;
   using enum TModifier;
-  const TLane& lane = activity::Self<kActor, TCell>(c, actor);
-
-  // Step 1: take the process; a warrior without processes does nothing.
-  TAddress pc;
-  if constexpr (kPeeked) {
-    static_assert(kAlive && kRing);
-    pc = peeked;
-    SkipProcess(queue);
-  } else {
-    if (!TakeProcess<kAlive, kRing>(queue, pc)) return TStep::Idle;
-  }
-
+  const uint32_t opcodeByte =
+      kFixedOpcodeByte >= 0 ? static_cast<uint32_t>(kFixedOpcodeByte) : fetchedOpcodeByte;
   const TAddress coreSize = static_cast<TAddress>(c.CoreSize);
   Tinstruction* const core = c.Core;
-
-  // Steps 2 and 3: the instruction register, fixed for the whole instruction.
-  const Tinstruction& fetched = core[pc];
-  const TLatch ir = Latch(fetched);
-  const uint32_t modes = fetched.Modes;
-  // The opcode byte, read with the rest of the instruction register: the
-  // load is issued before the operands' (which change numbers only).
-  const uint32_t opcodeByte = fetched.OpcodeByte;
-  if constexpr (kStatistics) activity::Executed<kWarriors, kActor, TCell>(c, actor, pc);
-
-  // Steps 4 to 6. The A mode is three bits and always valid. The B mode is
-  // the rest of the modes byte: a byte of 64 or more stops the step after
-  // the A side's change and before the B side.
-  //
-  // One switch over the whole modes byte picks both modes at once: each
-  // case evaluates its two operands with the modes fixed, so that an
-  // instruction takes one dispatch for its operands instead of two.
-  TOperand aOperand;
-  TOperand bOperand;
-  const auto both = [&]<uint32_t kModes>() VELDERAN_ALWAYS_INLINE {
-    aOperand = EvaluateOperand(kModes & 7, ir.A(), pc, ir, core, coreSize);
-    bOperand = EvaluateOperand(kModes >> 3, ir.B(), pc, ir, core, coreSize);
-  };
-  // Case n evaluates both operands with the modes of the modes byte n.
-#define BOTH_MODES(n) \
-  case n:              \
-    both.template operator()<n>(); \
-    break;
-  // clang-format off
-  switch (modes) {
-    BOTH_MODES(0) BOTH_MODES(1) BOTH_MODES(2) BOTH_MODES(3)
-    BOTH_MODES(4) BOTH_MODES(5) BOTH_MODES(6) BOTH_MODES(7)
-    BOTH_MODES(8) BOTH_MODES(9) BOTH_MODES(10) BOTH_MODES(11)
-    BOTH_MODES(12) BOTH_MODES(13) BOTH_MODES(14) BOTH_MODES(15)
-    BOTH_MODES(16) BOTH_MODES(17) BOTH_MODES(18) BOTH_MODES(19)
-    BOTH_MODES(20) BOTH_MODES(21) BOTH_MODES(22) BOTH_MODES(23)
-    BOTH_MODES(24) BOTH_MODES(25) BOTH_MODES(26) BOTH_MODES(27)
-    BOTH_MODES(28) BOTH_MODES(29) BOTH_MODES(30) BOTH_MODES(31)
-    BOTH_MODES(32) BOTH_MODES(33) BOTH_MODES(34) BOTH_MODES(35)
-    BOTH_MODES(36) BOTH_MODES(37) BOTH_MODES(38) BOTH_MODES(39)
-    BOTH_MODES(40) BOTH_MODES(41) BOTH_MODES(42) BOTH_MODES(43)
-    BOTH_MODES(44) BOTH_MODES(45) BOTH_MODES(46) BOTH_MODES(47)
-    BOTH_MODES(48) BOTH_MODES(49) BOTH_MODES(50) BOTH_MODES(51)
-    BOTH_MODES(52) BOTH_MODES(53) BOTH_MODES(54) BOTH_MODES(55)
-    BOTH_MODES(56) BOTH_MODES(57) BOTH_MODES(58) BOTH_MODES(59)
-    BOTH_MODES(60) BOTH_MODES(61) BOTH_MODES(62) BOTH_MODES(63)
-    default:  // a damaged modes byte
-      if constexpr (kSoundModes) __builtin_unreachable();
-      EvaluateOperand(modes & 7, ir.A(), pc, ir, core, coreSize);
-      return TStep::InvalidAddressing;
-  }
-  // clang-format on
-#undef BOTH_MODES
 
   const TLatch& a = aOperand.Cell;
   TLatch& b = bOperand.Cell;  // DJN decrements its register copy
@@ -751,6 +738,130 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
   Requeue<kRing>(queue, next);
   return TStep::Executed;
 }
+
+// Executes one instruction of warrior `actor` on its lane, with the queue
+// `queue` (the lane's own, or a cycle loop's TRing for it), in a loop of
+// shape kShape.
+template <TLoopShape kShape, typename TQueue>
+VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor, TQueue& queue,
+                                                TAddress peeked = 0) {
+  constexpr int kWarriors = kShape.Warriors;
+  constexpr int kActor = kShape.Actor;
+  constexpr bool kAlive = kShape.Alive;
+  constexpr bool kRing = kShape.Ring;
+  constexpr bool kSoundModes = kShape.SoundModes;
+  constexpr bool kPeeked = kShape.Peeked;
+  constexpr bool kStatistics = kShape.Statistics;
+  using TCell = TMarkCell<kShape.MarkBytes>;
+  using enum TOpcode;
+  using enum TModifier;
+  const TLane& lane = activity::Self<kActor, TCell>(c, actor);
+
+  // Step 1: take the process; a warrior without processes does nothing.
+  TAddress pc;
+  if constexpr (kPeeked) {
+    static_assert(kAlive && kRing);
+    pc = peeked;
+    SkipProcess(queue);
+  } else {
+    if (!TakeProcess<kAlive, kRing>(queue, pc)) return TStep::Idle;
+  }
+
+  const TAddress coreSize = static_cast<TAddress>(c.CoreSize);
+  Tinstruction* const core = c.Core;
+
+  // Steps 2 and 3: the instruction register, fixed for the whole instruction.
+  const Tinstruction& fetched = core[pc];
+  const TLatch ir = Latch(fetched);
+  const uint32_t modes = fetched.Modes;
+  // The opcode byte, read with the rest of the instruction register: the
+  // load is issued before the operands' (which change numbers only).
+  const uint32_t opcodeByte = fetched.OpcodeByte;
+  if constexpr (kStatistics) activity::Executed<kWarriors, kActor, TCell>(c, actor, pc);
+
+  // Steps 4 to 6. The A mode is three bits and always valid. The B mode is
+  // the rest of the modes byte: a byte of 64 or more stops the step after
+  // the A side's change and before the B side.
+  //
+  // One switch over the whole modes byte picks both modes at once: each
+  // case evaluates its two operands with the modes fixed, so that an
+  // instruction takes one dispatch for its operands instead of two.
+  const auto both = [&]<uint32_t kModes>(TOperand& aOperand, TOperand& bOperand) VELDERAN_ALWAYS_INLINE {
+    aOperand = EvaluateOperand(kModes & 7, ir.A(), pc, ir, core, coreSize);
+    bOperand = EvaluateOperand(kModes >> 3, ir.B(), pc, ir, core, coreSize);
+  };
+
+  // Step 7 on the evaluated operands, below; kFixedOpcodeByte is the opcode
+  // byte of a hot form, or -1 for the opcode switch.
+  const auto operate = [&]<int kFixedOpcodeByte>(TOperand& aOperand, TOperand& bOperand)
+                           VELDERAN_ALWAYS_INLINE -> TStep {
+    return Operate<kShape, kFixedOpcodeByte>(c, actor, queue, lane, pc, opcodeByte, aOperand, bOperand);
+  };
+
+  // A hot form: one dispatch for operands and opcode (see kHotForms). Only
+  // where no modes byte is damaged (the index covers sound bytes only), and
+  // only in the scores-only engine: with the activity events inlined into
+  // each form's case, the full engine's duel loop grew by a quarter in host
+  // instructions and lost a sixth of its speed.
+  if constexpr (kSoundModes && !kStatistics) {
+    const auto hot = [&]<int kForm>() VELDERAN_ALWAYS_INLINE -> TStep {
+      TOperand aOperand;
+      TOperand bOperand;
+      both.template operator()<static_cast<uint32_t>(kHotForms[kForm] >> 8)>(aOperand, bOperand);
+      return operate.template operator()<kHotForms[kForm] & 255>(aOperand, bOperand);
+    };
+#define HOT_FORM(k) \
+  case k + 1:       \
+    return hot.template operator()<k>();
+    // clang-format off
+    switch (kHotFormIndex[modes << 8 | opcodeByte]) {
+      HOT_FORM(0) HOT_FORM(1) HOT_FORM(2) HOT_FORM(3) HOT_FORM(4) HOT_FORM(5)
+      HOT_FORM(6) HOT_FORM(7) HOT_FORM(8) HOT_FORM(9) HOT_FORM(10) HOT_FORM(11)
+      HOT_FORM(12) HOT_FORM(13) HOT_FORM(14) HOT_FORM(15) HOT_FORM(16) HOT_FORM(17)
+      HOT_FORM(18) HOT_FORM(19) HOT_FORM(20) HOT_FORM(21) HOT_FORM(22) HOT_FORM(23)
+      default:
+        break;
+    }
+    // clang-format on
+#undef HOT_FORM
+    static_assert(kHotFormCount == 24, "one HOT_FORM case per form");
+  }
+
+  TOperand aOperand;
+  TOperand bOperand;
+  // Case n evaluates both operands with the modes of the modes byte n.
+#define BOTH_MODES(n) \
+  case n:              \
+    both.template operator()<n>(aOperand, bOperand); \
+    break;
+  // clang-format off
+  switch (modes) {
+    BOTH_MODES(0) BOTH_MODES(1) BOTH_MODES(2) BOTH_MODES(3)
+    BOTH_MODES(4) BOTH_MODES(5) BOTH_MODES(6) BOTH_MODES(7)
+    BOTH_MODES(8) BOTH_MODES(9) BOTH_MODES(10) BOTH_MODES(11)
+    BOTH_MODES(12) BOTH_MODES(13) BOTH_MODES(14) BOTH_MODES(15)
+    BOTH_MODES(16) BOTH_MODES(17) BOTH_MODES(18) BOTH_MODES(19)
+    BOTH_MODES(20) BOTH_MODES(21) BOTH_MODES(22) BOTH_MODES(23)
+    BOTH_MODES(24) BOTH_MODES(25) BOTH_MODES(26) BOTH_MODES(27)
+    BOTH_MODES(28) BOTH_MODES(29) BOTH_MODES(30) BOTH_MODES(31)
+    BOTH_MODES(32) BOTH_MODES(33) BOTH_MODES(34) BOTH_MODES(35)
+    BOTH_MODES(36) BOTH_MODES(37) BOTH_MODES(38) BOTH_MODES(39)
+    BOTH_MODES(40) BOTH_MODES(41) BOTH_MODES(42) BOTH_MODES(43)
+    BOTH_MODES(44) BOTH_MODES(45) BOTH_MODES(46) BOTH_MODES(47)
+    BOTH_MODES(48) BOTH_MODES(49) BOTH_MODES(50) BOTH_MODES(51)
+    BOTH_MODES(52) BOTH_MODES(53) BOTH_MODES(54) BOTH_MODES(55)
+    BOTH_MODES(56) BOTH_MODES(57) BOTH_MODES(58) BOTH_MODES(59)
+    BOTH_MODES(60) BOTH_MODES(61) BOTH_MODES(62) BOTH_MODES(63)
+    default:  // a damaged modes byte
+      if constexpr (kSoundModes) __builtin_unreachable();
+      EvaluateOperand(modes & 7, ir.A(), pc, ir, core, coreSize);
+      return TStep::InvalidAddressing;
+  }
+  // clang-format on
+#undef BOTH_MODES
+  return operate.template operator()<-1>(aOperand, bOperand);
+}
+
 
 // The same on the lane's own queue.
 template <TLoopShape kShape = TLoopShape{}>
