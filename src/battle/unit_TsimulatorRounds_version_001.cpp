@@ -4,12 +4,36 @@
 //
 // The cycle loop is the hot path. It takes the execution context into
 // locals once per round, keeps each warrior's queue in a lane of its own,
-// and compiles the executor's body into itself: once per warrior for a
-// duel and for multi battles of up to 16 warriors (the actor fixed, the
-// queues in rings held in locals, ownership in mark cells that the events
-// read in one load whatever the number of warriors), and once for any
-// number of warriors (more than 16, or queues too large for the rings, or
-// a damaged modes byte).
+// and compiles the executor's body (executor::ExecuteStep, shaped by a
+// TLoopShape) into itself. Which loop serves which run (RunRounds picks):
+//
+//   loop                          serves                     executor copies  kept in locals
+//   RunCycles<2>                  duels                      one per warrior  two TRing queues, both
+//                                                                             oldest addresses read
+//                                                                             ahead, cycles left; marks:
+//                                                                             uint8_t cells
+//   RunMarkedCycles<uint16_t, 4>  multi of 1, 3 or 4         one per slot     four TRing queues, next
+//                                 warriors                                    address, alive mask, cycles
+//                                                                             left; uint16_t cells
+//   RunMarkedCycles<.., 0>        multi of 5 .. 16           one              a turn list in run order
+//                                 warriors                                    (lane, bit, next), next
+//                                                                             address, alive mask; the
+//                                                                             queues in the lanes;
+//                                                                             uint32_t/uint64_t cells
+//   RunCycles<0>                  more than 16 warriors,     one              nothing beyond the
+//                                 a damaged modes byte, or                    context: lanes in
+//                                 queues beyond kRingSlots                    TSimulator::Lanes, no
+//                                                                             rings, no marks
+//   StepOutOfLine                 a duel's first cycle with  one each         the context, by value
+//                                 a warrior that has no
+//                                 process; a duel's last
+//                                 turn after warrior 0 died
+//
+// Every loop is compiled twice: kStatistics true (the full engine: the
+// activity events run, ownership in the mark cells) and false (the
+// scores-only engine: no events, no marks, and in every loop but
+// RunCycles<0> the early end of a settled round). ExecuteInstruction (in
+// engine/) is the same step for callers outside the loops.
 #include <algorithm>
 #include <cassert>
 #include <climits>

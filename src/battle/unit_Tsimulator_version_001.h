@@ -8,6 +8,9 @@
 //                                                   the round runner's cycle loop inlines
 //   engine/unit_TsimulatorExecutor_version_001.cpp  ExecuteInstruction
 //   engine/unit_TsimulatorActivity_version_001.h    the six activity events (inline)
+//   engine/unit_TsimulatorExecutionTypes_version_001.h  the lanes, the context, the
+//                                                   rings, the step's outcome and
+//                                                   the loop shape that all of them share
 //
 // Threads: construction, Start, Stop and destruction run on the thread that
 // owns the battle system. Everything else runs on the simulator's own thread
@@ -28,6 +31,7 @@
 #include "core/unit_Tinstruction_version_001.h"
 #include "core/unit_TsimulatorBattle_version_001.h"
 #include "core/unit_TsimulatorWarriorStatistics_version_001.h"
+#include "engine/unit_TsimulatorExecutionTypes_version_001.h"
 #include "system/unit_TEvent_version_001.h"
 #include "system/unit_TThread_version_001.h"
 
@@ -83,58 +87,18 @@ class TSimulator : public TThread {
   // constructor).
   const TsimulatorSettings& Settings() const { return *SettingsRef; }
 
-  // One warrior of a run as the executor sees it, taken into locals: its
-  // process queue's fields (copied in by LoadLane and written back by
-  // StoreLane; the executor works on the copy), its p-space cells, and its
-  // statistics with the words of their ten bit sets.
-  struct TLane {
-    int16_t* Items;  // the queue's slots
-    int32_t ReadIndex;
-    int32_t WriteIndex;
-    int32_t ProcessCount;
-    int32_t Capacity;
-    int16_t* PSpace;
-    TSimulatorWarriorStatistics* Statistics;
-    // The words of Statistics->CurrentOwners, PositionsExecuted and so on.
-    uint64_t* Owners;
-    uint64_t* Owned;
-    uint64_t* Executed;
-    uint64_t* Stunned;
-    uint64_t* Spawned;
-    uint64_t* InternalDecisions;
-    uint64_t* ExternalDecisions;
-    // The sets of MOV.I's copy categories. ORDER COPY: PositionsBombed,
-    // PositionsStunned, PositionsJumpInjected, PositionsCopiedTo.
-    uint64_t* Copies[4];
-  };
+  // One warrior of a run as the executor sees it (see
+  // engine/unit_TsimulatorExecutionTypes_version_001.h).
+  using TLane = executor::TLane;
   // The lane of a warrior with the given queue and p-space (its own, for
   // every caller but ExecuteInstruction's).
   static TLane LoadLane(TSimulatorWarrior& warrior, TSimulatorProcessQueue& queue, TPSpaceArray& pspace);
   // The queue's indices and count := the lane's.
   static void StoreLane(const TLane& lane, TSimulatorProcessQueue& queue);
 
-  // What the executor and the activity events read of the context: the core,
-  // the two sizes and one lane per warrior of the run, in RoundWarriors
-  // order. REQUIRES: no warrior appears twice among the lanes.
-  struct TExecutionContext {
-    Tinstruction* Core;
-    int32_t CoreSize;
-    int32_t PSpaceSize;
-    int32_t WarriorCount;  // RoundWarriorCount
-    TLane* Lanes;
-    // The cycle loops of a duel and of a multi battle of up to 16 warriors
-    // only: one mark cell per core cell, of the type that the loop gives
-    // the events (ownership and mirrors of three more sets; see the
-    // activity events' TMarks), which the loop's events read and write in
-    // place of the lanes' Owners words; null elsewhere. See CellMarks.
-    void* Marks = nullptr;
-    // With marks, outside a duel: bit a set while warrior a holds a process.
-    uint64_t Alive = 0;
-    // With marks and the actor not fixed (the multi loop for any number of
-    // warriors): the actor's lane and its bit, set by the loop per turn.
-    TLane* Self = nullptr;
-    uint64_t SelfBit = 0;
-  };
+  // What the executor and the activity events read of a run: the core, the
+  // sizes and one lane per warrior (same unit).
+  using TExecutionContext = executor::TExecutionContext;
   // The context of the current run for one call of a member operation of
   // the executor or the events, built in Lanes: the lane of warrior `actor`
   // whole, with the queue and p-space given; the other warriors' lanes with
@@ -178,7 +142,7 @@ class TSimulator : public TThread {
   // a ring are a power of two, fixed so that the loops wrap their indices by
   // a constant mask; a run whose queues hold more runs in the loop for any
   // number of warriors.
-  static constexpr uint32_t kRingSlots = uint32_t{1} << 14;
+  static constexpr uint32_t kRingSlots = executor::kRingSlots;
   std::vector<int16_t> CycleRings;
   // The mark cells of a run's cycle loop (TExecutionContext::Marks), of the
   // narrowest type whose four fields hold a bit per warrior of the run:

@@ -13,7 +13,7 @@
 // counter rises).
 //
 // The rules live once, in the functions of namespace `activity`, which work
-// on a TSimulator::TExecutionContext: one lane per warrior, held in locals
+// on an executor::TExecutionContext: one lane per warrior, held in locals
 // by the round runner. Their template arguments are the number of warriors
 // and the actor when the caller knows them (a duel's cycle loop knows both,
 // so that the tests of the other warrior fold into constants), or 0 and -1
@@ -30,6 +30,7 @@
 #ifndef VELDERAN_ENGINE_UNIT_TSIMULATORACTIVITY_VERSION_001_H_
 #define VELDERAN_ENGINE_UNIT_TSIMULATORACTIVITY_VERSION_001_H_
 
+#include <array>
 #include <cstdint>
 #include <type_traits>
 
@@ -38,11 +39,12 @@
 #include "core/unit_Tinstruction_version_001.h"
 #include "core/unit_TsimulatorWarriorStatistics_version_001.h"
 #include "engine/forced_inline.h"
+#include "engine/unit_TsimulatorExecutionTypes_version_001.h"
 
 namespace activity {
 
-using TContext = TSimulator::TExecutionContext;
-using TLane = TSimulator::TLane;
+using TContext = executor::TExecutionContext;
+using TLane = executor::TLane;
 using TAddress = uint32_t;  // a core address, 0 .. CoreSize-1
 using TStatistics = TSimulatorWarriorStatistics;
 
@@ -199,10 +201,35 @@ VELDERAN_ALWAYS_INLINE inline T Unshared(T value) {
   return value;
 }
 
-// If bit c of `words` is clear: set it and raise `counter`.
+// If bit c of `words` is clear: set it and raise `counter`. Without a
+// branch: the bit is set unconditionally and the counter raised by 0 or 1
+// (whether a cell was recorded before is anybody's guess).
 VELDERAN_ALWAYS_INLINE inline void Record(uint64_t* words, int32_t& counter, TAddress c) {
-  if (TBitSet::SetIfClear(words, c)) ++counter;
+  uint64_t& word = words[c >> 6];
+  const uint64_t bit = uint64_t{1} << (c & 63);
+  counter += static_cast<int32_t>((word & bit) == 0);
+  word |= bit;
 }
+
+// MOV.I's copy categories by the copied cell's opcode bits: DAT bombs (0),
+// SPL stuns (1), JMP injects a jump (2), anything else is a plain copy (3).
+// ORDER COPY, as TLane::Copies and the counter tables below.
+inline constexpr auto kCopyCategory = [] {
+  std::array<uint8_t, 32> category{};
+  category.fill(3);
+  category[static_cast<uint32_t>(TOpcode::DAT)] = 0;
+  category[static_cast<uint32_t>(TOpcode::SPL)] = 1;
+  category[static_cast<uint32_t>(TOpcode::JMP)] = 2;
+  return category;
+}();
+// ORDER COPY: the enemy counter and the unique-position counter of each
+// category.
+inline constexpr int32_t TStatistics::*kCopyEnemyCounters[4] = {
+    &TStatistics::EnemyPositionsBombed, &TStatistics::EnemyPositionsStunned,
+    &TStatistics::EnemyPositionsJumpInjected, &TStatistics::EnemyPositionsInjected};
+inline constexpr int32_t TStatistics::*kCopyUniqueCounters[4] = {
+    &TStatistics::UniqueCorePositionsBombed, &TStatistics::UniqueCorePositionsStunned,
+    &TStatistics::UniqueCorePositionsJumpInjected, &TStatistics::UniqueCorePositionsCopiedTo};
 
 // Marks pc executed (out of line: it happens once per cell and round, and
 // keeping it apart keeps the registers of the executor's common path free).
@@ -247,8 +274,9 @@ template <int kWarriors, int kActor, typename TCell = void>
 VELDERAN_ALWAYS_INLINE inline void Killed(const TContext& c, int32_t actor, TAddress pc) {
   const int32_t self = Actor<kActor>(actor);
   if constexpr (kWarriors == 2 && kActor >= 0 && kMarks<TCell>) {
-    // A duel: the other warrior's bit, the other alive.
-    if ((TMarks<TCell>::Of(c)[pc] >> (1 - kActor)) & 1) ++c.Lanes[1 - kActor].Statistics->EnemyProcessesKilled;
+    // A duel: the other warrior's bit, the other alive; added as 0 or 1.
+    c.Lanes[1 - kActor].Statistics->EnemyProcessesKilled +=
+        static_cast<int32_t>((TMarks<TCell>::Of(c)[pc] >> (1 - kActor)) & 1);
   } else if constexpr (kMarks<TCell>) {
     using M = TMarks<TCell>;
     typename M::TWide owners = M::Of(c)[pc] & M::kField & AliveMask<kWarriors, kActor, TCell>(c);
@@ -298,7 +326,11 @@ VELDERAN_ALWAYS_INLINE inline void Copied(const TContext& c, int32_t actor, TAdd
     } else {
       enemyOwners = M::Count(cell & M::kField & ~selfBit & AliveMask<kWarriors, kActor, TCell>(c));
     }
-    marks[target] = static_cast<TCell>((cell & ~M::kField) | selfBit | (selfBit << M::kOwned));
+    // The actor becomes the only owner and target is in its Owned field;
+    // a copied SPL also puts target in its Stunned field.
+    const typename M::TWide stunned =
+        static_cast<typename M::TWide>(kCopyCategory[copiedOpcode & 31] == 1) << M::kStunned;
+    marks[target] = static_cast<TCell>((cell & ~M::kField) | selfBit | (selfBit << M::kOwned) | (selfBit * stunned));
   } else {
     const int32_t self = Actor<kActor>(actor);
     const int32_t count = WarriorCount<kWarriors>(c);
@@ -311,36 +343,17 @@ VELDERAN_ALWAYS_INLINE inline void Copied(const TContext& c, int32_t actor, TAdd
       other.Owners[word] = owners & ~mask;
     }
   }
-  // The category's counters and set (lane.Copies in ORDER COPY), each case
-  // naming its own fields.
-  switch (copiedOpcode & 31) {
-    case static_cast<uint32_t>(TOpcode::DAT):
-      stats.EnemyPositionsBombed += enemyOwners;
-      Record(lane.Copies[0], stats.UniqueCorePositionsBombed, target);
-      break;
-    case static_cast<uint32_t>(TOpcode::SPL):
-      stats.EnemyPositionsStunned += enemyOwners;
-      Record(lane.Copies[1], stats.UniqueCorePositionsStunned, target);
-      if constexpr (kMarks<TCell>) {
-        using M = TMarks<TCell>;
-        M::Of(c)[target] |= static_cast<TCell>(SelfBit<kActor, TCell>(c, actor) << M::kStunned);
-      }
-      break;
-    case static_cast<uint32_t>(TOpcode::JMP):
-      stats.EnemyPositionsJumpInjected += enemyOwners;
-      Record(lane.Copies[2], stats.UniqueCorePositionsJumpInjected, target);
-      break;
-    default:
-      stats.EnemyPositionsInjected += enemyOwners;
-      Record(lane.Copies[3], stats.UniqueCorePositionsCopiedTo, target);
-      break;
-  }
+  // The category's counters and set, picked by table rather than by a
+  // branch on the copied opcode (which a warrior varies from copy to copy).
+  const uint32_t category = kCopyCategory[copiedOpcode & 31];
+  stats.*kCopyEnemyCounters[category] += enemyOwners;
+  Record(lane.Copies[category], stats.*kCopyUniqueCounters[category], target);
   if constexpr (kMarks<TCell>) {
-    // The Owned field tells whether target is in PositionsOwned already.
-    if (!(bits & (SelfBit<kActor, TCell>(c, actor) << TMarks<TCell>::kOwned))) {
-      lane.Owned[word] |= mask;
-      ++stats.UniqueCorePositionsOwned;
-    }
+    // The Owned field tells whether target is in PositionsOwned already;
+    // the bit is set and the counter raised by 0 or 1.
+    lane.Owned[word] |= mask;
+    stats.UniqueCorePositionsOwned +=
+        static_cast<int32_t>(!(bits & (SelfBit<kActor, TCell>(c, actor) << TMarks<TCell>::kOwned)));
   } else {
     Record(lane.Owned, stats.UniqueCorePositionsOwned, target);
     lane.Owners[word] |= mask;
@@ -401,19 +414,35 @@ VELDERAN_ALWAYS_INLINE inline void Decision(const TContext& c, int32_t actor, TA
   const TLane& lane = Self<kActor, TCell>(c, actor);
   if (!SelfOwns<kActor, TCell>(c, actor, pc)) return;
   TSimulatorWarriorStatistics& stats = *lane.Statistics;
+  if constexpr (kMarks<TCell>) {
+    // Internal or external by selection rather than by a branch: whose
+    // cell a decision tests changes from one decision to the next. One
+    // load of the tested cell's marks answers both questions.
+    using M = TMarks<TCell>;
+    const typename M::TWide cell = M::Of(c)[tested];
+    const bool internal = (cell & SelfBit<kActor, TCell>(c, actor)) != 0;
+    uint64_t* const words = internal ? lane.InternalDecisions : lane.ExternalDecisions;
+    int32_t& counter =
+        internal ? stats.UniqueCorePositionsInternalDecisions : stats.UniqueCorePositionsExternalDecisions;
+    Record(words, counter, tested);
+    // An external decision counts every owner of `tested`, none of them
+    // the actor.
+    int32_t others;
+    if constexpr (kWarriors == 2 && kActor >= 0) {
+      others = static_cast<int32_t>((cell >> (1 - kActor)) & 1);  // a duel: the other warrior's bit
+    } else {
+      others = M::Count(cell & M::kField);
+    }
+    stats.EnemyPositionsDecisions += others & -static_cast<int32_t>(!internal);
+    return;
+  }
   if (SelfOwns<kActor, TCell>(c, actor, tested)) {
     Record(lane.InternalDecisions, stats.UniqueCorePositionsInternalDecisions, tested);
     return;
   }
   Record(lane.ExternalDecisions, stats.UniqueCorePositionsExternalDecisions, tested);
   // The actor does not own `tested`, so every owner found here is another warrior.
-  if constexpr (kWarriors == 2 && kActor >= 0 && kMarks<TCell>) {
-    // A duel: the other warrior's bit.
-    stats.EnemyPositionsDecisions += (TMarks<TCell>::Of(c)[tested] >> (1 - kActor)) & 1;
-  } else if constexpr (kMarks<TCell>) {
-    using M = TMarks<TCell>;
-    stats.EnemyPositionsDecisions += M::Count(M::Of(c)[tested] & M::kField);
-  } else {
+  {
     const int32_t count = WarriorCount<kWarriors>(c);
     for (int32_t i = 0; i < count; ++i)
       if (Owns<TCell>(c, i, tested)) ++stats.EnemyPositionsDecisions;

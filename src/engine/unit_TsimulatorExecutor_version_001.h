@@ -11,8 +11,8 @@
 // small helpers that take the per-field operation, so that a case names its
 // opcode, its modifier and its outcome and nothing else.
 //
-// Context: everything is read through a TSimulator::TExecutionContext taken
-// into locals, with one lane per warrior of the run (TSimulator::TLane): the
+// Context: everything is read through a TExecutionContext taken
+// into locals, with one lane per warrior of the run (TLane): the
 // actor's process queue is worked on in its lane's copy (or, in the cycle
 // loop of a duel or a multi battle, in the loop's own TRing), and the
 // statistics through the lanes' pointers to their bit-set words.
@@ -27,6 +27,10 @@
 // addition; only MUL, DIV, MOD, LDP and STP use a true remainder.
 // REQUIRES (not checked): 2 <= CoreSize <= 16384, every queued address and
 // every cell number in 0 .. CoreSize-1.
+//
+// The types it shares with the activity events and the cycle loops (the
+// lanes, the context, the rings, TStep and TLoopShape) are in
+// engine/unit_TsimulatorExecutionTypes_version_001.h.
 //
 // Threads: the simulator's own thread; no locks, no allocation.
 #ifndef VELDERAN_ENGINE_UNIT_TSIMULATOREXECUTOR_VERSION_001_H_
@@ -43,27 +47,14 @@
 #include "core/unit_Tinstruction_version_001.h"
 #include "engine/forced_inline.h"
 #include "engine/unit_TsimulatorActivity_version_001.h"
+#include "engine/unit_TsimulatorExecutionTypes_version_001.h"
 
 namespace executor {
 
-using TContext = TSimulator::TExecutionContext;
-using TLane = TSimulator::TLane;
+using TContext = TExecutionContext;
 
 // Raises Exception("Invalid addressing detected in core executor !").
 [[noreturn, gnu::cold, gnu::noinline]] void ThrowInvalidAddressing();
-
-// What one step did. A damaged modes byte does not throw inside the step:
-// the step stops and reports it, so that the cycle loop holds no exception
-// paths, and the caller settles the lane and throws.
-enum class TStep : uint8_t {
-  Idle,      // the queue was empty: nothing happened
-  Executed,  // one instruction executed
-  Retired,   // one instruction executed, and its process died (the cycle
-             // loop looks at the queue only after such a step)
-  // The modes byte is 64 or more: the process was popped and the A side's
-  // change made; the lane's count is not yet lowered for the process.
-  InvalidAddressing,
-};
 
 // ---- Core arithmetic ------------------------------------------------------
 //
@@ -392,22 +383,6 @@ VELDERAN_ALWAYS_INLINE inline void StorePSpace(const TLatch& a, const TLatch& b,
 // The copy is the lane's own, or a cycle loop's TRing: the operations below
 // take either (TQueue), through the fields both name alike.
 
-// A queue while the cycle loop of a duel or a multi battle runs: the queue
-// fields of a lane, held by the loop in a local of its own whose address
-// never leaves it, so that the compiler may keep them in registers, or at
-// least knows that no store through a pointer can reach them. The loop
-// copies them from the lane and back.
-struct TRing {
-  int16_t* Items;
-  int32_t ReadIndex;
-  int32_t WriteIndex;
-  int32_t ProcessCount;
-  int32_t Capacity;
-};
-
-// A ring's slots less one: a constant (see TSimulator::CycleRings).
-constexpr uint32_t kRingMask = TSimulator::kRingSlots - 1;
-
 // The oldest address of a ring queue (see TakeProcess's kRing) that holds a
 // process, left in the queue: a cycle loop reads the next turn's address
 // ahead (see ExecuteStep's kPeeked).
@@ -471,125 +446,76 @@ VELDERAN_ALWAYS_INLINE inline void Split(TQueue& queue, TAddress next, TAddress 
 
 // ---- One instruction --------------------------------------------------------
 
-// What a caller of ExecuteStep knows of its loop, fixed at compile time so
-// that the step folds the rest into constants. The default is the shape of
-// a caller that knows nothing (ExecuteInstruction).
-struct TLoopShape {
-  // The number of warriors of the run and the actor, when the loop fixes
-  // them; else 0 and -1 (see the activity events for a duel's).
-  int Warriors = 0;
-  int Actor = -1;
-  // The actor holds a process.
-  bool Alive = false;
-  // The queues are rings (see TakeProcess).
-  bool Ring = false;
-  // No cell of the core holds a damaged modes byte (only MOV.I writes modes
-  // bytes, copying them from the core, so a round whose warriors hold none
-  // never meets one): the modes switch needs no test for one.
-  bool SoundModes = false;
-  // The bytes of the context's mark cells (see the activity events'
-  // TMarks): 1, 2, 4 or 8; 0 for none.
-  int MarkBytes = 0;
-  // The caller has read the queue's oldest address already and passes it
-  // as `peeked`: the step only advances the read index. REQUIRES Alive and
-  // Ring.
-  bool Peeked = false;
-  // The activity events run. Without them the step keeps no statistics at
-  // all (the scores-only engine): it changes only the core, the queue and
-  // p-space.
-  bool Statistics = true;
+// ---- The hottest forms ------------------------------------------------------
+//
+// A form is an opcode byte with both modes: the key modes * 256 + opcode
+// byte. The forms below, the most executed by the '94 hill's warriors
+// (counted over its duels and multi battles; together about 78 % of their
+// instructions), take one dispatch each in the scores-only engine: a switch
+// over their index in kHotFormIndex evaluates both operands and runs the
+// opcode's case with all three fixed. Every other form, and every form in
+// the full engine, takes the two switches, modes then opcode.
+
+constexpr uint16_t HotForm(TOpcode op, TModifier mod, TAddressingMode a, TAddressingMode b) {
+  return static_cast<uint16_t>((static_cast<uint32_t>(a) | static_cast<uint32_t>(b) << 3) << 8 | OpByte(op, mod));
+}
+
+// ORDER HOT: the cases of ExecuteStep's form switch, most executed first.
+inline constexpr uint16_t kHotForms[] = {
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::Number, TAddressingMode::Dollar),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Number, TAddressingMode::Asterix),
+    HotForm(TOpcode::DAT, TModifier::F, TAddressingMode::Dollar, TAddressingMode::Dollar),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Dollar, TAddressingMode::Greater),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Number, TAddressingMode::Dollar),
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::Dollar, TAddressingMode::Dollar),
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::Number, TAddressingMode::Number),
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::Number, TAddressingMode::Greater),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Number, TAddressingMode::Close),
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::Number, TAddressingMode::Smaller),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::At, TAddressingMode::Greater),
+    HotForm(TOpcode::DJN, TModifier::F, TAddressingMode::Dollar, TAddressingMode::Greater),
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::Number, TAddressingMode::Close),
+    HotForm(TOpcode::DJN, TModifier::B, TAddressingMode::Dollar, TAddressingMode::Smaller),
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::Dollar, TAddressingMode::Smaller),
+    HotForm(TOpcode::DJN, TModifier::B, TAddressingMode::Dollar, TAddressingMode::Open),
+    HotForm(TOpcode::JMP, TModifier::B, TAddressingMode::Dollar, TAddressingMode::Smaller),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::At, TAddressingMode::Close),
+    HotForm(TOpcode::DAT, TModifier::F, TAddressingMode::Smaller, TAddressingMode::Smaller),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Dollar, TAddressingMode::Smaller),
+    HotForm(TOpcode::DJN, TModifier::F, TAddressingMode::Dollar, TAddressingMode::Smaller),
+    HotForm(TOpcode::ADD, TModifier::F, TAddressingMode::Dollar, TAddressingMode::Dollar),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Dollar, TAddressingMode::Close),
+    HotForm(TOpcode::ADD, TModifier::AB, TAddressingMode::Number, TAddressingMode::At),
 };
+inline constexpr int kHotFormCount = static_cast<int>(std::size(kHotForms));
 
-// The type of the mark cells of `bytes` bytes; void for none.
-template <int kBytes>
-using TMarkCell = std::conditional_t<
-    kBytes == 1, uint8_t,
-    std::conditional_t<kBytes == 2, uint16_t,
-                       std::conditional_t<kBytes == 4, uint32_t, std::conditional_t<kBytes == 8, uint64_t, void>>>>;
+// For every key of a sound modes byte (below 64): 1 + the form's place in
+// kHotForms, or 0 for a form without a case of its own.
+inline constexpr auto kHotFormIndex = [] {
+  std::array<uint8_t, 64 * 256> index{};
+  for (int k = 0; k < kHotFormCount; ++k) index[kHotForms[k]] = static_cast<uint8_t>(k + 1);
+  return index;
+}();
 
-// Executes one instruction of warrior `actor` on its lane, with the queue
-// `queue` (the lane's own, or a cycle loop's TRing for it), in a loop of
-// shape kShape.
-template <TLoopShape kShape, typename TQueue>
-VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor, TQueue& queue,
-                                                TAddress peeked = 0) {
+// Step 7 of ExecuteStep: the opcode's case on the evaluated operands of the
+// instruction fetched at pc; kFixedOpcodeByte is the opcode byte when the
+// caller fixes it (a hot form), else -1 and the step switches over
+// `opcodeByte`.
+template <TLoopShape kShape, int kFixedOpcodeByte, typename TQueue>
+VELDERAN_ALWAYS_INLINE inline TStep Operate(const TContext& c, int32_t actor, TQueue& queue, const TLane& lane,
+                                            TAddress pc, uint32_t fetchedOpcodeByte, TOperand& aOperand,
+                                            TOperand& bOperand) {
   constexpr int kWarriors = kShape.Warriors;
   constexpr int kActor = kShape.Actor;
-  constexpr bool kAlive = kShape.Alive;
   constexpr bool kRing = kShape.Ring;
-  constexpr bool kSoundModes = kShape.SoundModes;
-  constexpr bool kPeeked = kShape.Peeked;
   constexpr bool kStatistics = kShape.Statistics;
   using TCell = TMarkCell<kShape.MarkBytes>;
   using enum TOpcode;
   using enum TModifier;
-  const TLane& lane = activity::Self<kActor, TCell>(c, actor);
-
-  // Step 1: take the process; a warrior without processes does nothing.
-  TAddress pc;
-  if constexpr (kPeeked) {
-    static_assert(kAlive && kRing);
-    pc = peeked;
-    SkipProcess(queue);
-  } else {
-    if (!TakeProcess<kAlive, kRing>(queue, pc)) return TStep::Idle;
-  }
-
+  const uint32_t opcodeByte =
+      kFixedOpcodeByte >= 0 ? static_cast<uint32_t>(kFixedOpcodeByte) : fetchedOpcodeByte;
   const TAddress coreSize = static_cast<TAddress>(c.CoreSize);
   Tinstruction* const core = c.Core;
-
-  // Steps 2 and 3: the instruction register, fixed for the whole instruction.
-  const Tinstruction& fetched = core[pc];
-  const TLatch ir = Latch(fetched);
-  const uint32_t modes = fetched.Modes;
-  // The opcode byte, read with the rest of the instruction register: the
-  // load is issued before the operands' (which change numbers only).
-  const uint32_t opcodeByte = fetched.OpcodeByte;
-  if constexpr (kStatistics) activity::Executed<kWarriors, kActor, TCell>(c, actor, pc);
-
-  // Steps 4 to 6. The A mode is three bits and always valid. The B mode is
-  // the rest of the modes byte: a byte of 64 or more stops the step after
-  // the A side's change and before the B side.
-  //
-  // One switch over the whole modes byte picks both modes at once: each
-  // case evaluates its two operands with the modes fixed, so that an
-  // instruction takes one dispatch for its operands instead of two.
-  TOperand aOperand;
-  TOperand bOperand;
-  const auto both = [&]<uint32_t kModes>() VELDERAN_ALWAYS_INLINE {
-    aOperand = EvaluateOperand(kModes & 7, ir.A(), pc, ir, core, coreSize);
-    bOperand = EvaluateOperand(kModes >> 3, ir.B(), pc, ir, core, coreSize);
-  };
-  // Case n evaluates both operands with the modes of the modes byte n.
-#define BOTH_MODES(n) \
-  case n:              \
-    both.template operator()<n>(); \
-    break;
-  // clang-format off
-  switch (modes) {
-    BOTH_MODES(0) BOTH_MODES(1) BOTH_MODES(2) BOTH_MODES(3)
-    BOTH_MODES(4) BOTH_MODES(5) BOTH_MODES(6) BOTH_MODES(7)
-    BOTH_MODES(8) BOTH_MODES(9) BOTH_MODES(10) BOTH_MODES(11)
-    BOTH_MODES(12) BOTH_MODES(13) BOTH_MODES(14) BOTH_MODES(15)
-    BOTH_MODES(16) BOTH_MODES(17) BOTH_MODES(18) BOTH_MODES(19)
-    BOTH_MODES(20) BOTH_MODES(21) BOTH_MODES(22) BOTH_MODES(23)
-    BOTH_MODES(24) BOTH_MODES(25) BOTH_MODES(26) BOTH_MODES(27)
-    BOTH_MODES(28) BOTH_MODES(29) BOTH_MODES(30) BOTH_MODES(31)
-    BOTH_MODES(32) BOTH_MODES(33) BOTH_MODES(34) BOTH_MODES(35)
-    BOTH_MODES(36) BOTH_MODES(37) BOTH_MODES(38) BOTH_MODES(39)
-    BOTH_MODES(40) BOTH_MODES(41) BOTH_MODES(42) BOTH_MODES(43)
-    BOTH_MODES(44) BOTH_MODES(45) BOTH_MODES(46) BOTH_MODES(47)
-    BOTH_MODES(48) BOTH_MODES(49) BOTH_MODES(50) BOTH_MODES(51)
-    BOTH_MODES(52) BOTH_MODES(53) BOTH_MODES(54) BOTH_MODES(55)
-    BOTH_MODES(56) BOTH_MODES(57) BOTH_MODES(58) BOTH_MODES(59)
-    BOTH_MODES(60) BOTH_MODES(61) BOTH_MODES(62) BOTH_MODES(63)
-    default:  // a damaged modes byte
-      if constexpr (kSoundModes) __builtin_unreachable();
-      EvaluateOperand(modes & 7, ir.A(), pc, ir, core, coreSize);
-      return TStep::InvalidAddressing;
-  }
-  // clang-format on
-#undef BOTH_MODES
 
   const TLatch& a = aOperand.Cell;
   TLatch& b = bOperand.Cell;  // DJN decrements its register copy
@@ -812,6 +738,130 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
   Requeue<kRing>(queue, next);
   return TStep::Executed;
 }
+
+// Executes one instruction of warrior `actor` on its lane, with the queue
+// `queue` (the lane's own, or a cycle loop's TRing for it), in a loop of
+// shape kShape.
+template <TLoopShape kShape, typename TQueue>
+VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor, TQueue& queue,
+                                                TAddress peeked = 0) {
+  constexpr int kWarriors = kShape.Warriors;
+  constexpr int kActor = kShape.Actor;
+  constexpr bool kAlive = kShape.Alive;
+  constexpr bool kRing = kShape.Ring;
+  constexpr bool kSoundModes = kShape.SoundModes;
+  constexpr bool kPeeked = kShape.Peeked;
+  constexpr bool kStatistics = kShape.Statistics;
+  using TCell = TMarkCell<kShape.MarkBytes>;
+  using enum TOpcode;
+  using enum TModifier;
+  const TLane& lane = activity::Self<kActor, TCell>(c, actor);
+
+  // Step 1: take the process; a warrior without processes does nothing.
+  TAddress pc;
+  if constexpr (kPeeked) {
+    static_assert(kAlive && kRing);
+    pc = peeked;
+    SkipProcess(queue);
+  } else {
+    if (!TakeProcess<kAlive, kRing>(queue, pc)) return TStep::Idle;
+  }
+
+  const TAddress coreSize = static_cast<TAddress>(c.CoreSize);
+  Tinstruction* const core = c.Core;
+
+  // Steps 2 and 3: the instruction register, fixed for the whole instruction.
+  const Tinstruction& fetched = core[pc];
+  const TLatch ir = Latch(fetched);
+  const uint32_t modes = fetched.Modes;
+  // The opcode byte, read with the rest of the instruction register: the
+  // load is issued before the operands' (which change numbers only).
+  const uint32_t opcodeByte = fetched.OpcodeByte;
+  if constexpr (kStatistics) activity::Executed<kWarriors, kActor, TCell>(c, actor, pc);
+
+  // Steps 4 to 6. The A mode is three bits and always valid. The B mode is
+  // the rest of the modes byte: a byte of 64 or more stops the step after
+  // the A side's change and before the B side.
+  //
+  // One switch over the whole modes byte picks both modes at once: each
+  // case evaluates its two operands with the modes fixed, so that an
+  // instruction takes one dispatch for its operands instead of two.
+  const auto both = [&]<uint32_t kModes>(TOperand& aOperand, TOperand& bOperand) VELDERAN_ALWAYS_INLINE {
+    aOperand = EvaluateOperand(kModes & 7, ir.A(), pc, ir, core, coreSize);
+    bOperand = EvaluateOperand(kModes >> 3, ir.B(), pc, ir, core, coreSize);
+  };
+
+  // Step 7 on the evaluated operands, below; kFixedOpcodeByte is the opcode
+  // byte of a hot form, or -1 for the opcode switch.
+  const auto operate = [&]<int kFixedOpcodeByte>(TOperand& aOperand, TOperand& bOperand)
+                           VELDERAN_ALWAYS_INLINE -> TStep {
+    return Operate<kShape, kFixedOpcodeByte>(c, actor, queue, lane, pc, opcodeByte, aOperand, bOperand);
+  };
+
+  // A hot form: one dispatch for operands and opcode (see kHotForms). Only
+  // where no modes byte is damaged (the index covers sound bytes only), and
+  // only in the scores-only engine: with the activity events inlined into
+  // each form's case, the full engine's duel loop grew by a quarter in host
+  // instructions and lost a sixth of its speed.
+  if constexpr (kSoundModes && !kStatistics) {
+    const auto hot = [&]<int kForm>() VELDERAN_ALWAYS_INLINE -> TStep {
+      TOperand aOperand;
+      TOperand bOperand;
+      both.template operator()<static_cast<uint32_t>(kHotForms[kForm] >> 8)>(aOperand, bOperand);
+      return operate.template operator()<kHotForms[kForm] & 255>(aOperand, bOperand);
+    };
+#define HOT_FORM(k) \
+  case k + 1:       \
+    return hot.template operator()<k>();
+    // clang-format off
+    switch (kHotFormIndex[modes << 8 | opcodeByte]) {
+      HOT_FORM(0) HOT_FORM(1) HOT_FORM(2) HOT_FORM(3) HOT_FORM(4) HOT_FORM(5)
+      HOT_FORM(6) HOT_FORM(7) HOT_FORM(8) HOT_FORM(9) HOT_FORM(10) HOT_FORM(11)
+      HOT_FORM(12) HOT_FORM(13) HOT_FORM(14) HOT_FORM(15) HOT_FORM(16) HOT_FORM(17)
+      HOT_FORM(18) HOT_FORM(19) HOT_FORM(20) HOT_FORM(21) HOT_FORM(22) HOT_FORM(23)
+      default:
+        break;
+    }
+    // clang-format on
+#undef HOT_FORM
+    static_assert(kHotFormCount == 24, "one HOT_FORM case per form");
+  }
+
+  TOperand aOperand;
+  TOperand bOperand;
+  // Case n evaluates both operands with the modes of the modes byte n.
+#define BOTH_MODES(n) \
+  case n:              \
+    both.template operator()<n>(aOperand, bOperand); \
+    break;
+  // clang-format off
+  switch (modes) {
+    BOTH_MODES(0) BOTH_MODES(1) BOTH_MODES(2) BOTH_MODES(3)
+    BOTH_MODES(4) BOTH_MODES(5) BOTH_MODES(6) BOTH_MODES(7)
+    BOTH_MODES(8) BOTH_MODES(9) BOTH_MODES(10) BOTH_MODES(11)
+    BOTH_MODES(12) BOTH_MODES(13) BOTH_MODES(14) BOTH_MODES(15)
+    BOTH_MODES(16) BOTH_MODES(17) BOTH_MODES(18) BOTH_MODES(19)
+    BOTH_MODES(20) BOTH_MODES(21) BOTH_MODES(22) BOTH_MODES(23)
+    BOTH_MODES(24) BOTH_MODES(25) BOTH_MODES(26) BOTH_MODES(27)
+    BOTH_MODES(28) BOTH_MODES(29) BOTH_MODES(30) BOTH_MODES(31)
+    BOTH_MODES(32) BOTH_MODES(33) BOTH_MODES(34) BOTH_MODES(35)
+    BOTH_MODES(36) BOTH_MODES(37) BOTH_MODES(38) BOTH_MODES(39)
+    BOTH_MODES(40) BOTH_MODES(41) BOTH_MODES(42) BOTH_MODES(43)
+    BOTH_MODES(44) BOTH_MODES(45) BOTH_MODES(46) BOTH_MODES(47)
+    BOTH_MODES(48) BOTH_MODES(49) BOTH_MODES(50) BOTH_MODES(51)
+    BOTH_MODES(52) BOTH_MODES(53) BOTH_MODES(54) BOTH_MODES(55)
+    BOTH_MODES(56) BOTH_MODES(57) BOTH_MODES(58) BOTH_MODES(59)
+    BOTH_MODES(60) BOTH_MODES(61) BOTH_MODES(62) BOTH_MODES(63)
+    default:  // a damaged modes byte
+      if constexpr (kSoundModes) __builtin_unreachable();
+      EvaluateOperand(modes & 7, ir.A(), pc, ir, core, coreSize);
+      return TStep::InvalidAddressing;
+  }
+  // clang-format on
+#undef BOTH_MODES
+  return operate.template operator()<-1>(aOperand, bOperand);
+}
+
 
 // The same on the lane's own queue.
 template <TLoopShape kShape = TLoopShape{}>
