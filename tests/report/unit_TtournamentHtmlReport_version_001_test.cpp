@@ -98,7 +98,9 @@ TEST(TournamentHtmlReport, ScoresOnlyTournamentLeavesOutProfilesAndMaps) {
     }
   const std::string page = RenderReport(document);
   for (const char* id : {"standings", "pairings"}) EXPECT_EQ(Count(page, std::string("id=\"") + id + "\""), 1u) << id;
-  for (const char* absent : {"id=\"profiles\"", "id=\"core-maps\"", "#profile-", "#core-map", "data-layer="})
+  // (The page's script names data-layer in a selector; a layer element
+  // carries a layer's name.)
+  for (const char* absent : {"id=\"profiles\"", "id=\"core-maps\"", "#profile-", "#core-map", "data-layer=\"executed\""})
     EXPECT_EQ(Count(page, absent), 0u) << absent;
   EXPECT_EQ(Count(page, "<span class=\"name\">Dwarf</span>"), 1u);
 }
