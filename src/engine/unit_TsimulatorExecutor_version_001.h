@@ -448,8 +448,9 @@ VELDERAN_ALWAYS_INLINE inline void Split(TQueue& queue, TAddress next, TAddress 
 
 // ---- The hottest forms ------------------------------------------------------
 //
-// A form is an opcode byte with both modes: the key modes * 256 + opcode
-// byte. The forms below, the most executed by the '94 hill's warriors
+// A form is an opcode byte with both modes: the key opcode byte * 256 +
+// modes, which is the cell's modes and opcode bytes read as one 16-bit word
+// (see FormKey). The forms below, the most executed by the '94 hill's warriors
 // (counted over its duels and multi battles; together about 78 % of their
 // instructions), take one dispatch each in the scores-only engine: a switch
 // over their index in kHotFormIndex evaluates both operands and runs the
@@ -457,7 +458,22 @@ VELDERAN_ALWAYS_INLINE inline void Split(TQueue& queue, TAddress next, TAddress 
 // the full engine, takes the two switches, modes then opcode.
 
 constexpr uint16_t HotForm(TOpcode op, TModifier mod, TAddressingMode a, TAddressingMode b) {
-  return static_cast<uint16_t>((static_cast<uint32_t>(a) | static_cast<uint32_t>(b) << 3) << 8 | OpByte(op, mod));
+  return static_cast<uint16_t>(OpByte(op, mod) << 8 | (static_cast<uint32_t>(a) | static_cast<uint32_t>(b) << 3));
+}
+// The modes and the opcode byte of a form's key.
+constexpr uint32_t FormModes(uint32_t key) { return key & 255; }
+constexpr uint32_t FormOpcodeByte(uint32_t key) { return key >> 8; }
+
+// The form key of a latched cell: on a little-endian machine its codes word
+// as it is (the modes byte comes first in the cell), so that the dispatch
+// indexes the table with the word that the latch loaded.
+VELDERAN_ALWAYS_INLINE inline uint32_t FormKey(const TLatch& latch) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return latch.Codes;
+  } else {
+    const auto bytes = std::bit_cast<std::array<uint8_t, 2>>(latch.Codes);
+    return static_cast<uint32_t>(bytes[1]) << 8 | bytes[0];
+  }
 }
 
 // ORDER HOT: the cases of ExecuteStep's form switch, most executed first.
@@ -489,10 +505,12 @@ inline constexpr uint16_t kHotForms[] = {
 };
 inline constexpr int kHotFormCount = static_cast<int>(std::size(kHotForms));
 
-// For every key of a sound modes byte (below 64): 1 + the form's place in
-// kHotForms, or 0 for a form without a case of its own.
+// For every key: 1 + the form's place in kHotForms, or 0 for a form
+// without a case of its own. A whole 64K table, so that any codes word
+// indexes it without a test; only the first 64 bytes of each opcode byte's
+// row (the sound modes bytes) are ever read.
 inline constexpr auto kHotFormIndex = [] {
-  std::array<uint8_t, 64 * 256> index{};
+  std::array<uint8_t, 256 * 256> index{};
   for (int k = 0; k < kHotFormCount; ++k) index[kHotForms[k]] = static_cast<uint8_t>(k + 1);
   return index;
 }();
@@ -773,10 +791,14 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
   // Steps 2 and 3: the instruction register, fixed for the whole instruction.
   const Tinstruction& fetched = core[pc];
   const TLatch ir = Latch(fetched);
-  const uint32_t modes = fetched.Modes;
-  // The opcode byte, read with the rest of the instruction register: the
-  // load is issued before the operands' (which change numbers only).
-  const uint32_t opcodeByte = fetched.OpcodeByte;
+  // The modes and the opcode byte, read with the rest of the instruction
+  // register: the loads are issued before the operands' (which change
+  // numbers only). Where the hot forms' index serves, both come from the
+  // form key, the one word that indexes it.
+  constexpr bool kFormIndex = kSoundModes && !kStatistics;
+  const uint32_t formKey = FormKey(ir);
+  const uint32_t modes = kFormIndex ? FormModes(formKey) : fetched.Modes;
+  const uint32_t opcodeByte = kFormIndex ? FormOpcodeByte(formKey) : fetched.OpcodeByte;
   if constexpr (kStatistics) activity::Executed<kWarriors, kActor, TCell>(c, actor, pc);
 
   // Steps 4 to 6. The A mode is three bits and always valid. The B mode is
@@ -803,18 +825,23 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
   // only in the scores-only engine: with the activity events inlined into
   // each form's case, the full engine's duel loop grew by a quarter in host
   // instructions and lost a sixth of its speed.
-  if constexpr (kSoundModes && !kStatistics) {
+  if constexpr (kFormIndex) {
     const auto hot = [&]<int kForm>() VELDERAN_ALWAYS_INLINE -> TStep {
       TOperand aOperand;
       TOperand bOperand;
-      both.template operator()<static_cast<uint32_t>(kHotForms[kForm] >> 8)>(aOperand, bOperand);
-      return operate.template operator()<kHotForms[kForm] & 255>(aOperand, bOperand);
+      both.template operator()<FormModes(kHotForms[kForm])>(aOperand, bOperand);
+      return operate.template operator()<static_cast<int>(FormOpcodeByte(kHotForms[kForm]))>(aOperand,
+                                                                                                     bOperand);
     };
+    // The index holds nothing above kHotFormCount: the switch needs no
+    // range test.
+    const uint32_t form = kHotFormIndex[formKey];
+    if (form > static_cast<uint32_t>(kHotFormCount)) __builtin_unreachable();
 #define HOT_FORM(k) \
   case k + 1:       \
     return hot.template operator()<k>();
     // clang-format off
-    switch (kHotFormIndex[modes << 8 | opcodeByte]) {
+    switch (form) {
       HOT_FORM(0) HOT_FORM(1) HOT_FORM(2) HOT_FORM(3) HOT_FORM(4) HOT_FORM(5)
       HOT_FORM(6) HOT_FORM(7) HOT_FORM(8) HOT_FORM(9) HOT_FORM(10) HOT_FORM(11)
       HOT_FORM(12) HOT_FORM(13) HOT_FORM(14) HOT_FORM(15) HOT_FORM(16) HOT_FORM(17)
