@@ -450,11 +450,12 @@ VELDERAN_ALWAYS_INLINE inline void Split(TQueue& queue, TAddress next, TAddress 
 //
 // A form is an opcode byte with both modes: the key opcode byte * 256 +
 // modes, which is the cell's modes and opcode bytes read as one 16-bit word
-// (see FormKey). The forms below, the most executed by the '94 hill's warriors
-// (counted over its duels and multi battles; together about 78 % of their
-// instructions), take one dispatch each in the scores-only engine: a switch
-// over their index in kHotFormIndex evaluates both operands and runs the
-// opcode's case with all three fixed. Every other form, and every form in
+// (see FormKey). The forms below, the most executed by the '94 hill's
+// warriors (counted over its duels, multi battles and sets of duels; the
+// first 24 about 74 % of their instructions, all 48 about 90 %), take one
+// dispatch each in the scores-only engine: a switch over their index in
+// kHotFormIndex evaluates both operands and runs the opcode's case with all
+// three fixed. Every other form, and every form in
 // the full engine, takes the two switches, modes then opcode.
 
 constexpr uint16_t HotForm(TOpcode op, TModifier mod, TAddressingMode a, TAddressingMode b) {
@@ -502,6 +503,30 @@ inline constexpr uint16_t kHotForms[] = {
     HotForm(TOpcode::ADD, TModifier::F, TAddressingMode::Dollar, TAddressingMode::Dollar),
     HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Dollar, TAddressingMode::Close),
     HotForm(TOpcode::ADD, TModifier::AB, TAddressingMode::Number, TAddressingMode::At),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Asterix, TAddressingMode::Greater),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Close, TAddressingMode::Greater),
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::At, TAddressingMode::Smaller),
+    HotForm(TOpcode::DJN, TModifier::F, TAddressingMode::Dollar, TAddressingMode::Open),
+    HotForm(TOpcode::DAT, TModifier::F, TAddressingMode::Greater, TAddressingMode::Greater),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Dollar, TAddressingMode::Dollar),
+    HotForm(TOpcode::STP, TModifier::I, TAddressingMode::Number, TAddressingMode::Close),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Dollar, TAddressingMode::Asterix),
+    HotForm(TOpcode::DAT, TModifier::F, TAddressingMode::Smaller, TAddressingMode::Dollar),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Dollar, TAddressingMode::At),
+    HotForm(TOpcode::JMP, TModifier::B, TAddressingMode::Dollar, TAddressingMode::Dollar),
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::At, TAddressingMode::Close),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Greater, TAddressingMode::Dollar),
+    HotForm(TOpcode::DAT, TModifier::F, TAddressingMode::Greater, TAddressingMode::Dollar),
+    HotForm(TOpcode::JMZ, TModifier::F, TAddressingMode::Dollar, TAddressingMode::At),
+    HotForm(TOpcode::STP, TModifier::B, TAddressingMode::Number, TAddressingMode::Open),
+    HotForm(TOpcode::ADD, TModifier::AB, TAddressingMode::Number, TAddressingMode::Number),
+    HotForm(TOpcode::DAT, TModifier::F, TAddressingMode::Close, TAddressingMode::Greater),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Open, TAddressingMode::Smaller),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Close, TAddressingMode::Close),
+    HotForm(TOpcode::SUB, TModifier::F, TAddressingMode::Dollar, TAddressingMode::At),
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::Number, TAddressingMode::Open),
+    HotForm(TOpcode::DJN, TModifier::A, TAddressingMode::Dollar, TAddressingMode::Smaller),
+    HotForm(TOpcode::SPL, TModifier::I, TAddressingMode::Dollar, TAddressingMode::Dollar),
 };
 inline constexpr int kHotFormCount = static_cast<int>(std::size(kHotForms));
 
@@ -846,12 +871,16 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
       HOT_FORM(6) HOT_FORM(7) HOT_FORM(8) HOT_FORM(9) HOT_FORM(10) HOT_FORM(11)
       HOT_FORM(12) HOT_FORM(13) HOT_FORM(14) HOT_FORM(15) HOT_FORM(16) HOT_FORM(17)
       HOT_FORM(18) HOT_FORM(19) HOT_FORM(20) HOT_FORM(21) HOT_FORM(22) HOT_FORM(23)
+      HOT_FORM(24) HOT_FORM(25) HOT_FORM(26) HOT_FORM(27) HOT_FORM(28) HOT_FORM(29)
+      HOT_FORM(30) HOT_FORM(31) HOT_FORM(32) HOT_FORM(33) HOT_FORM(34) HOT_FORM(35)
+      HOT_FORM(36) HOT_FORM(37) HOT_FORM(38) HOT_FORM(39) HOT_FORM(40) HOT_FORM(41)
+      HOT_FORM(42) HOT_FORM(43) HOT_FORM(44) HOT_FORM(45) HOT_FORM(46) HOT_FORM(47)
       default:
         break;
     }
     // clang-format on
 #undef HOT_FORM
-    static_assert(kHotFormCount == 24, "one HOT_FORM case per form");
+    static_assert(kHotFormCount == 48, "one HOT_FORM case per form");
   }
 
   TOperand aOperand;
