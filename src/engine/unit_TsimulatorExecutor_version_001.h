@@ -815,15 +815,15 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
 
   // Steps 2 and 3: the instruction register, fixed for the whole instruction.
   const Tinstruction& fetched = core[pc];
-  const TLatch ir = Latch(fetched);
+  TLatch ir = Latch(fetched);
   // The modes and the opcode byte, read with the rest of the instruction
   // register: the loads are issued before the operands' (which change
   // numbers only). Where the hot forms' index serves, both come from the
   // form key, the one word that indexes it.
   constexpr bool kFormIndex = kSoundModes && !kStatistics;
-  const uint32_t formKey = FormKey(ir);
-  const uint32_t modes = kFormIndex ? FormModes(formKey) : fetched.Modes;
-  const uint32_t opcodeByte = kFormIndex ? FormOpcodeByte(formKey) : fetched.OpcodeByte;
+  uint32_t formKey = FormKey(ir);
+  uint32_t modes = kFormIndex ? FormModes(formKey) : fetched.Modes;
+  uint32_t opcodeByte = kFormIndex ? FormOpcodeByte(formKey) : fetched.OpcodeByte;
   if constexpr (kStatistics) activity::Executed<kWarriors, kActor, TCell>(c, actor, pc);
 
   // Steps 4 to 6. The A mode is three bits and always valid. The B mode is
@@ -859,14 +859,14 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
                                                                                                      bOperand);
     };
     // The index holds nothing above kHotFormCount: the switch needs no
-    // range test.
-    const uint32_t form = kHotFormIndex[formKey];
-    if (form > static_cast<uint32_t>(kHotFormCount)) __builtin_unreachable();
+    // range test (its default is unreachable, 0 a case of its own).
 #define HOT_FORM(k) \
   case k + 1:       \
     return hot.template operator()<k>();
     // clang-format off
-    switch (form) {
+    switch (kHotFormIndex[formKey]) {
+      case 0:
+        break;
       HOT_FORM(0) HOT_FORM(1) HOT_FORM(2) HOT_FORM(3) HOT_FORM(4) HOT_FORM(5)
       HOT_FORM(6) HOT_FORM(7) HOT_FORM(8) HOT_FORM(9) HOT_FORM(10) HOT_FORM(11)
       HOT_FORM(12) HOT_FORM(13) HOT_FORM(14) HOT_FORM(15) HOT_FORM(16) HOT_FORM(17)
@@ -876,11 +876,22 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
       HOT_FORM(36) HOT_FORM(37) HOT_FORM(38) HOT_FORM(39) HOT_FORM(40) HOT_FORM(41)
       HOT_FORM(42) HOT_FORM(43) HOT_FORM(44) HOT_FORM(45) HOT_FORM(46) HOT_FORM(47)
       default:
-        break;
+        __builtin_unreachable();
     }
     // clang-format on
 #undef HOT_FORM
     static_assert(kHotFormCount == 48, "one HOT_FORM case per form");
+    // Any other form: the instruction register again, from the same cell
+    // (nothing has written to the core since the latch). The empty asm
+    // hides that the address is the same, so that the compiler reads the
+    // cell anew here instead of keeping the first latch in stack slots
+    // across the hot forms, which would cost every instruction a few
+    // stores.
+    asm("" : "+r"(pc));
+    ir = Latch(core[pc]);
+    formKey = FormKey(ir);
+    modes = FormModes(formKey);
+    opcodeByte = FormOpcodeByte(formKey);
   }
 
   TOperand aOperand;
