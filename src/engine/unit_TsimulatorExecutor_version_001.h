@@ -852,6 +852,11 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
   // instructions and lost a sixth of its speed.
   if constexpr (kFormIndex) {
     const auto hot = [&]<int kForm>() VELDERAN_ALWAYS_INLINE -> TStep {
+      // The numbers of the instruction register are read here, after the
+      // dispatch, as in the other forms' path below: read before it, they
+      // would wait in stack slots through the jump.
+      asm("" : "+r"(pc));
+      ir = Latch(core[pc]);
       TOperand aOperand;
       TOperand bOperand;
       both.template operator()<FormModes(kHotForms[kForm])>(aOperand, bOperand);
