@@ -9,7 +9,10 @@
 // with their modes fixed (through one inline helper), then one switch over
 // the opcode byte (Opcode * 8 + Modifier). The families share
 // small helpers that take the per-field operation, so that a case names its
-// opcode, its modifier and its outcome and nothing else.
+// opcode, its modifier and its outcome and nothing else. In the scores-only
+// engine the 48 hottest forms take one switch instead (see kHotForms): the
+// codes word picks the form, whose case latches the numbers and runs
+// operands and opcode with all three fixed.
 //
 // Context: everything is read through a TExecutionContext taken
 // into locals, with one lane per warrior of the run (TLane): the
