@@ -310,12 +310,14 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
         context.Marks = marks;
       }
       bool lastTurn = false;  // the second warrior's turn is still to come
-      // `left` counts the cycles still allowed, the current one included;
-      // at `look` cycles left the scores-only engine looks whether the
-      // round can end early (see FirstLook), else the loop ends at 0.
-      int32_t left = maxCycles;
+      // The cycles still allowed, the current one included, are
+      // `look + ahead`: at `look` cycles left the scores-only engine looks
+      // whether the round can end early (see FirstLook), else the loop ends
+      // at 0. The loop counts only `ahead` down, the cycles to the next
+      // look, so that a cycle's end tests one register against 0.
       int32_t look = 0;
       if (!kStatistics && earlyEnd) look = FirstLook(std::min(queues[0].Capacity, queues[1].Capacity), maxCycles);
+      int32_t ahead = maxCycles - look;
       // Each turn reads the other warrior's oldest address before its own
       // step (only a warrior's own turn changes its queue): after a
       // mispredicted branch of the turn, the next one then waits for one
@@ -345,19 +347,22 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
           }
           if (queues[1].ProcessCount <= 0) break;
         }
-        if (--left == look) [[unlikely]] {
-          if (left == 0) break;
+        if (--ahead == 0) [[unlikely]] {
+          if (look == 0) break;
           // Both alive: the round ends early when each has more processes
           // than cycles left, with both alive at the end.
           const int32_t fewest = std::min(queues[0].ProcessCount, queues[1].ProcessCount);
-          if (fewest > left) {
-            left = 0;
+          if (fewest > look) {
+            look = 0;
             outcome.EndedEarly = true;
             break;
           }
-          look = NextLook(fewest, left);
+          const int32_t next = NextLook(fewest, look);
+          ahead = look - next;
+          look = next;
         }
       }
+      const int32_t left = look + ahead;
       if constexpr (kStatistics) {
         LeaveMarks(lanes, 2, marks, ownerWords);
         context.Marks = nullptr;

@@ -9,7 +9,10 @@
 // with their modes fixed (through one inline helper), then one switch over
 // the opcode byte (Opcode * 8 + Modifier). The families share
 // small helpers that take the per-field operation, so that a case names its
-// opcode, its modifier and its outcome and nothing else.
+// opcode, its modifier and its outcome and nothing else. In the scores-only
+// engine the 48 hottest forms take one switch instead (see kHotForms): the
+// codes word picks the form, whose case latches the numbers and runs
+// operands and opcode with all three fixed.
 //
 // Context: everything is read through a TExecutionContext taken
 // into locals, with one lane per warrior of the run (TLane): the
@@ -448,16 +451,33 @@ VELDERAN_ALWAYS_INLINE inline void Split(TQueue& queue, TAddress next, TAddress 
 
 // ---- The hottest forms ------------------------------------------------------
 //
-// A form is an opcode byte with both modes: the key modes * 256 + opcode
-// byte. The forms below, the most executed by the '94 hill's warriors
-// (counted over its duels and multi battles; together about 78 % of their
-// instructions), take one dispatch each in the scores-only engine: a switch
-// over their index in kHotFormIndex evaluates both operands and runs the
-// opcode's case with all three fixed. Every other form, and every form in
+// A form is an opcode byte with both modes: the key opcode byte * 256 +
+// modes, which is the cell's modes and opcode bytes read as one 16-bit word
+// (see FormKey). The forms below, the most executed by the '94 hill's
+// warriors (counted over its duels, multi battles and sets of duels; the
+// first 24 about 74 % of their instructions, all 48 about 90 %), take one
+// dispatch each in the scores-only engine: a switch over their index in
+// kHotFormIndex evaluates both operands and runs the opcode's case with all
+// three fixed. Every other form, and every form in
 // the full engine, takes the two switches, modes then opcode.
 
 constexpr uint16_t HotForm(TOpcode op, TModifier mod, TAddressingMode a, TAddressingMode b) {
-  return static_cast<uint16_t>((static_cast<uint32_t>(a) | static_cast<uint32_t>(b) << 3) << 8 | OpByte(op, mod));
+  return static_cast<uint16_t>(OpByte(op, mod) << 8 | (static_cast<uint32_t>(a) | static_cast<uint32_t>(b) << 3));
+}
+// The modes and the opcode byte of a form's key.
+constexpr uint32_t FormModes(uint32_t key) { return key & 255; }
+constexpr uint32_t FormOpcodeByte(uint32_t key) { return key >> 8; }
+
+// The form key of a latched cell: on a little-endian machine its codes word
+// as it is (the modes byte comes first in the cell), so that the dispatch
+// indexes the table with the word that the latch loaded.
+VELDERAN_ALWAYS_INLINE inline uint32_t FormKey(const TLatch& latch) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return latch.Codes;
+  } else {
+    const auto bytes = std::bit_cast<std::array<uint8_t, 2>>(latch.Codes);
+    return static_cast<uint32_t>(bytes[1]) << 8 | bytes[0];
+  }
 }
 
 // ORDER HOT: the cases of ExecuteStep's form switch, most executed first.
@@ -486,13 +506,39 @@ inline constexpr uint16_t kHotForms[] = {
     HotForm(TOpcode::ADD, TModifier::F, TAddressingMode::Dollar, TAddressingMode::Dollar),
     HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Dollar, TAddressingMode::Close),
     HotForm(TOpcode::ADD, TModifier::AB, TAddressingMode::Number, TAddressingMode::At),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Asterix, TAddressingMode::Greater),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Close, TAddressingMode::Greater),
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::At, TAddressingMode::Smaller),
+    HotForm(TOpcode::DJN, TModifier::F, TAddressingMode::Dollar, TAddressingMode::Open),
+    HotForm(TOpcode::DAT, TModifier::F, TAddressingMode::Greater, TAddressingMode::Greater),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Dollar, TAddressingMode::Dollar),
+    HotForm(TOpcode::STP, TModifier::I, TAddressingMode::Number, TAddressingMode::Close),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Dollar, TAddressingMode::Asterix),
+    HotForm(TOpcode::DAT, TModifier::F, TAddressingMode::Smaller, TAddressingMode::Dollar),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Dollar, TAddressingMode::At),
+    HotForm(TOpcode::JMP, TModifier::B, TAddressingMode::Dollar, TAddressingMode::Dollar),
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::At, TAddressingMode::Close),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Greater, TAddressingMode::Dollar),
+    HotForm(TOpcode::DAT, TModifier::F, TAddressingMode::Greater, TAddressingMode::Dollar),
+    HotForm(TOpcode::JMZ, TModifier::F, TAddressingMode::Dollar, TAddressingMode::At),
+    HotForm(TOpcode::STP, TModifier::B, TAddressingMode::Number, TAddressingMode::Open),
+    HotForm(TOpcode::ADD, TModifier::AB, TAddressingMode::Number, TAddressingMode::Number),
+    HotForm(TOpcode::DAT, TModifier::F, TAddressingMode::Close, TAddressingMode::Greater),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Open, TAddressingMode::Smaller),
+    HotForm(TOpcode::MOV, TModifier::I, TAddressingMode::Close, TAddressingMode::Close),
+    HotForm(TOpcode::SUB, TModifier::F, TAddressingMode::Dollar, TAddressingMode::At),
+    HotForm(TOpcode::SPL, TModifier::B, TAddressingMode::Number, TAddressingMode::Open),
+    HotForm(TOpcode::DJN, TModifier::A, TAddressingMode::Dollar, TAddressingMode::Smaller),
+    HotForm(TOpcode::SPL, TModifier::I, TAddressingMode::Dollar, TAddressingMode::Dollar),
 };
 inline constexpr int kHotFormCount = static_cast<int>(std::size(kHotForms));
 
-// For every key of a sound modes byte (below 64): 1 + the form's place in
-// kHotForms, or 0 for a form without a case of its own.
+// For every key: 1 + the form's place in kHotForms, or 0 for a form
+// without a case of its own. A whole 64K table, so that any codes word
+// indexes it without a test; only the first 64 bytes of each opcode byte's
+// row (the sound modes bytes) are ever read.
 inline constexpr auto kHotFormIndex = [] {
-  std::array<uint8_t, 64 * 256> index{};
+  std::array<uint8_t, 256 * 256> index{};
   for (int k = 0; k < kHotFormCount; ++k) index[kHotForms[k]] = static_cast<uint8_t>(k + 1);
   return index;
 }();
@@ -772,11 +818,15 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
 
   // Steps 2 and 3: the instruction register, fixed for the whole instruction.
   const Tinstruction& fetched = core[pc];
-  const TLatch ir = Latch(fetched);
-  const uint32_t modes = fetched.Modes;
-  // The opcode byte, read with the rest of the instruction register: the
-  // load is issued before the operands' (which change numbers only).
-  const uint32_t opcodeByte = fetched.OpcodeByte;
+  TLatch ir = Latch(fetched);
+  // The modes and the opcode byte, read with the rest of the instruction
+  // register: the loads are issued before the operands' (which change
+  // numbers only). Where the hot forms' index serves, both come from the
+  // form key, the one word that indexes it.
+  constexpr bool kFormIndex = kSoundModes && !kStatistics;
+  uint32_t formKey = FormKey(ir);
+  uint32_t modes = kFormIndex ? FormModes(formKey) : fetched.Modes;
+  uint32_t opcodeByte = kFormIndex ? FormOpcodeByte(formKey) : fetched.OpcodeByte;
   if constexpr (kStatistics) activity::Executed<kWarriors, kActor, TCell>(c, actor, pc);
 
   // Steps 4 to 6. The A mode is three bits and always valid. The B mode is
@@ -803,28 +853,53 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
   // only in the scores-only engine: with the activity events inlined into
   // each form's case, the full engine's duel loop grew by a quarter in host
   // instructions and lost a sixth of its speed.
-  if constexpr (kSoundModes && !kStatistics) {
+  if constexpr (kFormIndex) {
     const auto hot = [&]<int kForm>() VELDERAN_ALWAYS_INLINE -> TStep {
+      // The numbers of the instruction register are read here, after the
+      // dispatch, as in the other forms' path below: read before it, they
+      // would wait in stack slots through the jump.
+      asm("" : "+r"(pc));
+      ir = Latch(core[pc]);
       TOperand aOperand;
       TOperand bOperand;
-      both.template operator()<static_cast<uint32_t>(kHotForms[kForm] >> 8)>(aOperand, bOperand);
-      return operate.template operator()<kHotForms[kForm] & 255>(aOperand, bOperand);
+      both.template operator()<FormModes(kHotForms[kForm])>(aOperand, bOperand);
+      return operate.template operator()<static_cast<int>(FormOpcodeByte(kHotForms[kForm]))>(aOperand,
+                                                                                                     bOperand);
     };
+    // The index holds nothing above kHotFormCount: the switch needs no
+    // range test (its default is unreachable, 0 a case of its own).
 #define HOT_FORM(k) \
   case k + 1:       \
     return hot.template operator()<k>();
     // clang-format off
-    switch (kHotFormIndex[modes << 8 | opcodeByte]) {
+    switch (kHotFormIndex[formKey]) {
+      case 0:
+        break;
       HOT_FORM(0) HOT_FORM(1) HOT_FORM(2) HOT_FORM(3) HOT_FORM(4) HOT_FORM(5)
       HOT_FORM(6) HOT_FORM(7) HOT_FORM(8) HOT_FORM(9) HOT_FORM(10) HOT_FORM(11)
       HOT_FORM(12) HOT_FORM(13) HOT_FORM(14) HOT_FORM(15) HOT_FORM(16) HOT_FORM(17)
       HOT_FORM(18) HOT_FORM(19) HOT_FORM(20) HOT_FORM(21) HOT_FORM(22) HOT_FORM(23)
+      HOT_FORM(24) HOT_FORM(25) HOT_FORM(26) HOT_FORM(27) HOT_FORM(28) HOT_FORM(29)
+      HOT_FORM(30) HOT_FORM(31) HOT_FORM(32) HOT_FORM(33) HOT_FORM(34) HOT_FORM(35)
+      HOT_FORM(36) HOT_FORM(37) HOT_FORM(38) HOT_FORM(39) HOT_FORM(40) HOT_FORM(41)
+      HOT_FORM(42) HOT_FORM(43) HOT_FORM(44) HOT_FORM(45) HOT_FORM(46) HOT_FORM(47)
       default:
-        break;
+        __builtin_unreachable();
     }
     // clang-format on
 #undef HOT_FORM
-    static_assert(kHotFormCount == 24, "one HOT_FORM case per form");
+    static_assert(kHotFormCount == 48, "one HOT_FORM case per form");
+    // Any other form: the instruction register again, from the same cell
+    // (nothing has written to the core since the latch). The empty asm
+    // hides that the address is the same, so that the compiler reads the
+    // cell anew here instead of keeping the first latch in stack slots
+    // across the hot forms, which would cost every instruction a few
+    // stores.
+    asm("" : "+r"(pc));
+    ir = Latch(core[pc]);
+    formKey = FormKey(ir);
+    modes = FormModes(formKey);
+    opcodeByte = FormOpcodeByte(formKey);
   }
 
   TOperand aOperand;
