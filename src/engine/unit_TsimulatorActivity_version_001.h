@@ -10,7 +10,8 @@
 // bit X of c's mark cell, which stands for it); "alive" means X's process
 // queue is not empty at the moment of the event. A unique-position counter
 // is raised only through a record (the bit goes from clear to set, then the
-// counter rises).
+// counter rises; in the cycle loops with marks the loop raises it once per
+// round by the set's new bits, see Put).
 //
 // The rules live once, in the functions of namespace `activity`, which work
 // on an executor::TExecutionContext: one lane per warrior, held in locals
