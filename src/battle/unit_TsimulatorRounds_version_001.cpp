@@ -353,10 +353,6 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
       // the loop; meanwhile the lanes' counts are stale, which the events of
       // a duel's loop never read (both warriors hold processes).
       executor::TRing queues[2] = {RingOf(lanes[0]), RingOf(lanes[1])};
-      // The second ring follows the first: named so, both rings' slots are
-      // reached from one register.
-      queues[0].Items = rings;
-      queues[1].Items = rings + kSlots;
       const uint32_t ownerWords = (static_cast<uint32_t>(context.CoreSize) + 63) / 64;
       if constexpr (kStatistics) {
         EnterMarks(lanes, 2, marks, ownerWords);
