@@ -35,6 +35,7 @@
 // RunCycles<0> the early end of a settled round). ExecuteInstruction (in
 // engine/) is the same step for callers outside the loops.
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <climits>
 #include <cstring>
@@ -179,6 +180,37 @@ void LeaveRing(TLane& lane, const TQueueHome& home) {
   lane.WriteIndex = static_cast<int32_t>((int64_t{read} + queued) % lane.Capacity);
 }
 
+// The sets whose counters the events leave to the loops with marks (see
+// activity::Put): the loop counts their bits at its start and at its end,
+// and raises each unique-position counter by the difference.
+// PositionsOwned is among them: its bits live in the marks' Owned fields
+// while the loop runs.
+struct TDeferredCounts {
+  static constexpr int kSets = 8;
+  // The words and the counter of each set of the lane.
+  static std::array<std::pair<const uint64_t*, int32_t*>, kSets> Of(const TLane& lane) {
+    TSimulatorWarriorStatistics& s = *lane.Statistics;
+    return {{{lane.Owned, &s.UniqueCorePositionsOwned},
+             {lane.Spawned, &s.UniqueCorePositionsSpawned},
+             {lane.InternalDecisions, &s.UniqueCorePositionsInternalDecisions},
+             {lane.ExternalDecisions, &s.UniqueCorePositionsExternalDecisions},
+             {lane.Copies[0], &s.UniqueCorePositionsBombed},
+             {lane.Copies[1], &s.UniqueCorePositionsStunned},
+             {lane.Copies[2], &s.UniqueCorePositionsJumpInjected},
+             {lane.Copies[3], &s.UniqueCorePositionsCopiedTo}}};
+  }
+  // Adds `sign` times the bits of each set to its counter.
+  static void Count(const TLane* lanes, int32_t count, uint32_t words, int32_t sign) {
+    for (int32_t a = 0; a < count; ++a)
+      for (const auto& [set, counter] : Of(lanes[a])) {
+        int32_t bits = 0;
+        for (uint32_t w = 0; w < words; ++w)
+          if (set[w] != 0) bits += __builtin_popcountll(set[w]);  // most words of most sets are 0
+        *counter += sign * bits;
+      }
+  }
+};
+
 // Builds the mark cells of the lanes' sets (see the activity events'
 // TMarks), 64 per word of the sets: bit a of the Owners field of cell x is
 // bit x of lane a's Owners, and so on for Executed, Owned and Stunned.
@@ -200,11 +232,13 @@ template <typename TCell>
     enter(lanes[a].Owned, self << M::kOwned);
     enter(lanes[a].Stunned, self << M::kStunned);
   }
+  TDeferredCounts::Count(lanes, count, words, -1);
 }
 
-// Writes the lanes' Owners words back from the mark cells (the loop keeps
-// the other sets that the cells mirror up to date itself) and clears the
-// cells for the next round.
+// Writes the lanes' Owners and Owned words back from the mark cells (the
+// loop keeps the other sets that the cells mirror up to date itself),
+// counts the deferred sets (see TDeferredCounts) and clears the cells for
+// the next round.
 template <typename TCell>
 [[gnu::noinline]] void LeaveMarks(const TLane* lanes, int32_t count, TCell* marks, uint32_t words) {
   if constexpr (sizeof(TCell) == 1) {
@@ -214,29 +248,44 @@ template <typename TCell>
     assert(count == 2);
     constexpr uint64_t kLowBits = 0x0101010101010101;
     constexpr uint64_t kGather = 0x0102040810204080;
+    using M = activity::TMarks<TCell>;
     for (uint32_t w = 0; w < words; ++w) {
       uint64_t owners[2] = {0, 0};
+      uint64_t owned[2] = {0, 0};
       for (uint32_t g = 0; g < 8; ++g) {
         uint64_t eight;
         std::memcpy(&eight, marks + w * 64 + g * 8, sizeof eight);
         std::memset(marks + w * 64 + g * 8, 0, sizeof eight);
-        owners[0] |= ((eight & kLowBits) * kGather >> 56) << (8 * g);
-        owners[1] |= (((eight >> 1) & kLowBits) * kGather >> 56) << (8 * g);
+        const auto gather = [&](int bit) { return (((eight >> bit) & kLowBits) * kGather >> 56) << (8 * g); };
+        owners[0] |= gather(M::kOwners);
+        owners[1] |= gather(M::kOwners + 1);
+        owned[0] |= gather(M::kOwned);
+        owned[1] |= gather(M::kOwned + 1);
       }
       lanes[0].Owners[w] = owners[0];
       lanes[1].Owners[w] = owners[1];
+      lanes[0].Owned[w] = owned[0];
+      lanes[1].Owned[w] = owned[1];
     }
   } else {
     using M = activity::TMarks<TCell>;
     for (uint32_t w = 0; w < words; ++w) {
-      for (int32_t a = 0; a < count; ++a) lanes[a].Owners[w] = 0;
+      for (int32_t a = 0; a < count; ++a) {
+        lanes[a].Owners[w] = 0;
+        lanes[a].Owned[w] = 0;
+      }
       TCell* const cells = marks + w * 64;
-      for (uint32_t k = 0; k < 64; ++k)
-        for (typename M::TWide owners = cells[k] & M::kField; owners != 0; owners &= owners - 1)
+      for (uint32_t k = 0; k < 64; ++k) {
+        const typename M::TWide cell = cells[k];
+        for (typename M::TWide owners = cell & M::kField; owners != 0; owners &= owners - 1)
           lanes[__builtin_ctzll(owners)].Owners[w] |= uint64_t{1} << k;
+        for (typename M::TWide owned = (cell >> M::kOwned) & M::kField; owned != 0; owned &= owned - 1)
+          lanes[__builtin_ctzll(owned)].Owned[w] |= uint64_t{1} << k;
+      }
       std::memset(cells, 0, 64 * sizeof(TCell));
     }
   }
+  TDeferredCounts::Count(lanes, count, words, 1);
 }
 
 // The shape of a duel's loop for the turn of warrior kActor.

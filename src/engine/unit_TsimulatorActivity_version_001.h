@@ -10,7 +10,8 @@
 // bit X of c's mark cell, which stands for it); "alive" means X's process
 // queue is not empty at the moment of the event. A unique-position counter
 // is raised only through a record (the bit goes from clear to set, then the
-// counter rises).
+// counter rises; in the cycle loops with marks the loop raises it once per
+// round by the set's new bits, see Put).
 //
 // The rules live once, in the functions of namespace `activity`, which work
 // on an executor::TExecutionContext: one lane per warrior, held in locals
@@ -211,6 +212,27 @@ VELDERAN_ALWAYS_INLINE inline void Record(uint64_t* words, int32_t& counter, TAd
   word |= bit;
 }
 
+// With marks: sets bit c of `words`, and nothing else. The cycle loops
+// with marks count a set's new bits once per round instead of per record:
+// a unique-position counter rises by one per bit that goes from clear to
+// set, and no bit of these sets is cleared within a round, so the round's
+// rise is the set's bits at its end less those at its start (see the round
+// runner's TDeferredCounts). The counter is off while the loop runs;
+// nothing reads it then.
+VELDERAN_ALWAYS_INLINE inline void Put(uint64_t* words, TAddress c) {
+  words[c >> 6] |= uint64_t{1} << (c & 63);
+}
+
+// Record without marks, Put with them.
+template <typename TCell>
+VELDERAN_ALWAYS_INLINE inline void Note(uint64_t* words, int32_t& counter, TAddress c) {
+  if constexpr (kMarks<TCell>) {
+    Put(words, c);
+  } else {
+    Record(words, counter, c);
+  }
+}
+
 // MOV.I's copy categories by the copied cell's opcode bits: DAT bombs (0),
 // SPL stuns (1), JMP injects a jump (2), anything else is a plain copy (3).
 // ORDER COPY, as TLane::Copies and the counter tables below.
@@ -310,16 +332,14 @@ VELDERAN_ALWAYS_INLINE inline void Copied(const TContext& c, int32_t actor, TAdd
   // branch on the bits: whose cell a copy lands on is anybody's guess.
   // With marks, the others' bits are read and the actor made the only
   // owner by one store.
-  const TAddress word = target >> 6;
-  const uint64_t mask = uint64_t{1} << (target & 63);
+  [[maybe_unused]] const TAddress word = target >> 6;
+  [[maybe_unused]] const uint64_t mask = uint64_t{1} << (target & 63);
   int32_t enemyOwners = 0;
-  [[maybe_unused]] TWideCell<TCell> bits = 0;  // target's mark cell before the copy
   if constexpr (kMarks<TCell>) {
     using M = TMarks<TCell>;
     TCell* const marks = M::Of(c);
     const typename M::TWide selfBit = SelfBit<kActor, TCell>(c, actor);
     const typename M::TWide cell = marks[target];
-    bits = cell;
     if constexpr (kWarriors == 2 && kActor >= 0) {
       // A duel: the other warrior's bit.
       enemyOwners = static_cast<int32_t>(cell >> (1 - kActor)) & 1;
@@ -347,14 +367,10 @@ VELDERAN_ALWAYS_INLINE inline void Copied(const TContext& c, int32_t actor, TAdd
   // branch on the copied opcode (which a warrior varies from copy to copy).
   const uint32_t category = kCopyCategory[copiedOpcode & 31];
   stats.*kCopyEnemyCounters[category] += enemyOwners;
-  Record(lane.Copies[category], stats.*kCopyUniqueCounters[category], target);
-  if constexpr (kMarks<TCell>) {
-    // The Owned field tells whether target is in PositionsOwned already;
-    // the bit is set and the counter raised by 0 or 1.
-    lane.Owned[word] |= mask;
-    stats.UniqueCorePositionsOwned +=
-        static_cast<int32_t>(!(bits & (SelfBit<kActor, TCell>(c, actor) << TMarks<TCell>::kOwned)));
-  } else {
+  Note<TCell>(lane.Copies[category], stats.*kCopyUniqueCounters[category], target);
+  // With marks, target's Owned field, set above, stands for its bit of
+  // PositionsOwned: the loop writes the set from the fields at its end.
+  if constexpr (!kMarks<TCell>) {
     Record(lane.Owned, stats.UniqueCorePositionsOwned, target);
     lane.Owners[word] |= mask;
   }
@@ -403,7 +419,7 @@ VELDERAN_ALWAYS_INLINE inline void Spawned(const TContext& c, int32_t actor, TAd
   }
   const TLane& lane = Self<kActor, TCell>(c, actor);
   ++lane.Statistics->FriendlyProcessesSpawned;
-  Record(lane.Spawned, lane.Statistics->UniqueCorePositionsSpawned, spawned);
+  Note<TCell>(lane.Spawned, lane.Statistics->UniqueCorePositionsSpawned, spawned);
 }
 
 // A decision at pc tested `tested`. Counted only when the actor owns pc:
@@ -421,10 +437,7 @@ VELDERAN_ALWAYS_INLINE inline void Decision(const TContext& c, int32_t actor, TA
     using M = TMarks<TCell>;
     const typename M::TWide cell = M::Of(c)[tested];
     const bool internal = (cell & SelfBit<kActor, TCell>(c, actor)) != 0;
-    uint64_t* const words = internal ? lane.InternalDecisions : lane.ExternalDecisions;
-    int32_t& counter =
-        internal ? stats.UniqueCorePositionsInternalDecisions : stats.UniqueCorePositionsExternalDecisions;
-    Record(words, counter, tested);
+    Put(internal ? lane.InternalDecisions : lane.ExternalDecisions, tested);
     // An external decision counts every owner of `tested`, none of them
     // the actor.
     int32_t others;
