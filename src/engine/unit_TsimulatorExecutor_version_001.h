@@ -462,7 +462,8 @@ VELDERAN_ALWAYS_INLINE inline void Split(TQueue& queue, TAddress next, TAddress 
 // the full engine, takes the two switches, modes then opcode.
 
 constexpr uint16_t HotForm(TOpcode op, TModifier mod, TAddressingMode a, TAddressingMode b) {
-  return static_cast<uint16_t>(static_cast<uint32_t>(OpByte(op, mod)) << 8 | (static_cast<uint32_t>(a) | static_cast<uint32_t>(b) << 3));
+  return static_cast<uint16_t>(static_cast<uint32_t>(OpByte(op, mod)) << 8 |
+                               (static_cast<uint32_t>(a) | static_cast<uint32_t>(b) << 3));
 }
 // The modes and the opcode byte of a form's key.
 constexpr uint32_t FormModes(uint32_t key) { return key & 255; }
