@@ -17,7 +17,7 @@ PREFIX ?= /usr/local
 # configuring then fails with the apt-get line for what is missing.
 REQUIRE_TESTS ?= OFF
 
-.PHONY: all build run test test-asan test-tsan bench bench-tournament bench-executor bench-python fuzz soak install package clean
+.PHONY: all build run test test-asan test-tsan bench bench-compare bench-tournament bench-executor bench-python fuzz soak install package clean
 
 all: build
 
@@ -52,6 +52,15 @@ test-tsan:
 # Build, then play the fixed duels of real warriors and print the throughput.
 bench: build
 	./build/bench/velderan-bench
+
+# Build, then play this build's bench and another's in turn, pinned, RUNS
+# times each (with --statistics none too): medians and paired ratios.
+# BASE: the other build's velderan-bench (say, of an older commit).
+RUNS ?= 5
+bench-compare:
+	@test -n "$(BASE)" || { echo "usage: make bench-compare BASE=path/to/other/velderan-bench [RUNS=5]" >&2; exit 2; }
+	$(MAKE) build
+	python3 bench/compare.py --runs $(RUNS) --none $(BASE) build/bench/velderan-bench
 
 # Build, then time round robins of hill warriors with one and two simulators
 # and for 10, 20 and 40 warriors.
