@@ -41,7 +41,8 @@ def stand_in(folder, name, rate, none=1.0, drift=0.0, duels=13457534):
 
 
 def compare(*arguments):
-    return subprocess.run([sys.executable, COMPARE, "--cpu", "0", *arguments], capture_output=True, text=True)
+    # Pinned to the default processor: the last one this process may use.
+    return subprocess.run([sys.executable, COMPARE, *arguments], capture_output=True, text=True)
 
 
 def row(output, label):
