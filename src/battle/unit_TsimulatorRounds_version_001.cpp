@@ -43,6 +43,7 @@
 #include <utility>
 
 #include "battle/unit_Tsimulator_version_001.h"
+#include "core/unit_TBitSet_version_001.h"
 #include "engine/forced_inline.h"
 #include "engine/unit_TsimulatorExecutor_version_001.h"
 
@@ -202,12 +203,7 @@ struct TDeferredCounts {
   // Adds `sign` times the bits of each set to its counter.
   static void Count(const TLane* lanes, int32_t count, uint32_t words, int32_t sign) {
     for (int32_t a = 0; a < count; ++a)
-      for (const auto& [set, counter] : Of(lanes[a])) {
-        int32_t bits = 0;
-        for (uint32_t w = 0; w < words; ++w)
-          if (set[w] != 0) bits += __builtin_popcountll(set[w]);  // most words of most sets are 0
-        *counter += sign * bits;
-      }
+      for (const auto& [set, counter] : Of(lanes[a])) *counter += sign * TBitSet::Count(set, words);
   }
 };
 

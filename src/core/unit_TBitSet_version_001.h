@@ -9,6 +9,7 @@
 #define VELDERAN_CORE_UNIT_TBITSET_VERSION_001_H_
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -48,10 +49,14 @@ class TBitSet {
     w |= m;
     return true;
   }
-  // Number of set bits (tests and reports only; never on the hot path).
-  int32_t Count() const {
+  // Number of set bits (never on the hot path).
+  int32_t Count() const { return Count(Words.data(), Words.size()); }
+  // Number of set bits of the first `count` words. Most words of most sets
+  // are 0: they are skipped without a count.
+  static int32_t Count(const uint64_t* words, size_t count) {
     int32_t c = 0;
-    for (uint64_t w : Words) c += __builtin_popcountll(w);
+    for (size_t w = 0; w < count; ++w)
+      if (words[w] != 0) c += __builtin_popcountll(words[w]);
     return c;
   }
 

@@ -219,9 +219,7 @@ VELDERAN_ALWAYS_INLINE inline void Record(uint64_t* words, int32_t& counter, TAd
 // rise is the set's bits at its end less those at its start (see the round
 // runner's TDeferredCounts). The counter is off while the loop runs;
 // nothing reads it then.
-VELDERAN_ALWAYS_INLINE inline void Put(uint64_t* words, TAddress c) {
-  words[c >> 6] |= uint64_t{1} << (c & 63);
-}
+VELDERAN_ALWAYS_INLINE inline void Put(uint64_t* words, TAddress c) { TBitSet::Set(words, c); }
 
 // Record without marks, Put with them.
 template <typename TCell>
