@@ -76,6 +76,9 @@ class HillTool : public testing::Test {
   std::string Path(const std::string& name) const { return (Folder.Path() / name).string(); }
   int64_t PairingCount(const std::string& name) const {
     TsqliteDatabase database(Path(name), TsqliteDatabase::Tmode::ReadOnly);
+    // The count may be read while a challenge writes the hill: wait out
+    // its locks as the hill tool's own connections do.
+    database.SetBusyTimeout(60000);
     TsqliteStatement count(database, "SELECT count(*) FROM pairing");
     return count.Step() ? count.Integer(0) : -1;
   }
