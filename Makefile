@@ -3,7 +3,8 @@
 #   build-asan/     AddressSanitizer + UndefinedBehaviorSanitizer
 #   build-tsan/     ThreadSanitizer (every test labelled "threads": the whole velderan_tests)
 #   build-fuzz/     libFuzzer targets, built with clang (fuzz/)
-JOBS ?= 2
+# Parallel build and test jobs: every hardware thread unless told otherwise.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 # Seconds each fuzz target runs in `make fuzz`.
 FUZZ_SECONDS ?= 60
@@ -25,8 +26,10 @@ build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELDERAN_WERROR=ON -DVELDERAN_REQUIRE_TESTS=$(REQUIRE_TESTS) $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
 
-# Build, then play the bundled example battle in examples/duel/.
-run: build
+# Build the simulator alone, then play the bundled example battle in examples/duel/.
+run:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELDERAN_WERROR=ON -DVELDERAN_REQUIRE_TESTS=$(REQUIRE_TESTS) $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS) --target velderan
 	cd examples/duel && ../../build/velderan
 
 # Install the Debian packages the tests need (.ci/setup), build, then run every test.
