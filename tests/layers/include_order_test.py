@@ -5,7 +5,7 @@ The simulator's folders (driver, config, core, loader, engine, battle,
 system) may include each other. Our own folders stack above them, each
 including only itself and the folders below it:
 
-    asm -> options -> tournament -> report -> hill, python -> tools/
+    asm -> options -> tournament, mars -> report -> hill, python -> tools/
 
 No simulator folder includes one of ours. CLI11 is included only by the
 command-line glue (options/unit_TbattleSettingsOptions_*) and by tools/;
@@ -20,7 +20,7 @@ import sys
 
 SIMULATOR = {"driver", "config", "core", "loader", "engine", "battle", "system"}
 # Our folders, lowest first; folders on one line are side by side.
-OURS = [["asm"], ["options"], ["tournament"], ["report"], ["hill", "python"]]
+OURS = [["asm"], ["options"], ["tournament", "mars"], ["report"], ["hill", "python"]]
 TOOLS_RANK = len(OURS) + 1
 # Units that may include CLI11 (besides everything under tools/).
 CLI_GLUE = re.compile(r"^src/options/unit_TbattleSettingsOptions_version_\d+\.(h|cpp)$")
