@@ -695,7 +695,7 @@ void AwardAlive(TSimulatorWarrior* const* warriors, int32_t count, int32_t point
 void TSimulator::RunRounds() {
   const TsimulatorSettings& settings = Settings();
   const int32_t coreSize = settings.CoreSize;
-  const int32_t maxRounds = settings.MaxRounds;
+  const int32_t maxRounds = RoundLimit >= 0 ? RoundLimit : settings.MaxRounds;
   const int32_t maxCycles = settings.MaxCycles;
   const uint8_t scoringType = settings.ScoringType;
   const int32_t warriorCount = RoundWarriorCount;
@@ -763,6 +763,10 @@ void TSimulator::RunRounds() {
   };
 
   for (int32_t round = 0; round < maxRounds; ++round) {
+    if (ContinueRounds && !ContinueRounds()) {
+      Abandoned = true;
+      return;
+    }
     FillWithDefault(core, coreSize);
     ClearProcessQueues();
     generator.Reset();
