@@ -53,7 +53,7 @@ TEST_F(VelderanAsmBadInput, DeepNestingIsRefusedByBothTools) {
     Write("deep.red", ";assert 1\n" + line + "\n");
     const TShellResult asmResult = Assemble("deep.red");
     EXPECT_EQ(asmResult.Status, 1);
-    EXPECT_EQ(asmResult.Output.rfind("deep.red:2: error: expression nested too deeply in \"dat ", 0), 0u)
+    EXPECT_EQ(asmResult.Output.rfind("deep.red:2:1: error: expression nested too deeply in \"dat ", 0), 0u)
         << asmResult.Output.substr(0, 300);
     EXPECT_NE(asmResult.Output.find("...\"\n"), std::string::npos) << "the quoted line is cut short";
     EXPECT_LT(asmResult.Output.size(), 300u);
@@ -63,7 +63,7 @@ TEST_F(VelderanAsmBadInput, DeepNestingIsRefusedByBothTools) {
     const TShellResult settings =
         RunShellCommand(Folder, "'" VELDERAN_SETTINGS_TOOL "' -o Settings.bin Deep=deep.red");
     EXPECT_EQ(settings.Status, 1);
-    EXPECT_NE(settings.Output.find("deep.red:2: error: expression nested too deeply"), std::string::npos)
+    EXPECT_NE(settings.Output.find("deep.red:2:1: error: expression nested too deeply"), std::string::npos)
         << settings.Output.substr(0, 300);
     EXPECT_FALSE(fs::exists(Folder / "Settings.bin"));
 #endif
@@ -99,26 +99,26 @@ TEST_F(VelderanAsmBadInput, EachRefusedSource) {
     std::string Message;
   };
   const Trow rows[] = {
-      {"EQU doubling at each step", doubling + "dat x5000\n", "bad.red:5002: error: EQU expansion too large"},
+      {"EQU doubling at each step", doubling + "dat x5000\n", "bad.red:5002:1: error: EQU expansion too large"},
       {"EQU used often", manyUses, "error: EQU expansion too large"},
       {"EQU through others", "a equ b\nb equ (c)\nc equ a*2\ndat 0, b\n",
-       "bad.red:4: error: EQU 'b' refers to itself in \"dat 0, b\""},
-      {"EQU of lines expanding itself", "a equ dat 0\n  equ a\na\n", "bad.red:3: error: EQU 'a' refers to itself"},
+       "bad.red:4:8: error: EQU 'b' refers to itself in \"dat 0, b\""},
+      {"EQU of lines expanding itself", "a equ dat 0\n  equ a\na\n", "bad.red:3:1: error: EQU 'a' refers to itself"},
       {"FOR of a hundred million rounds", "for 100000000\nrof\ndat 0\n",
-       "bad.red:1: error: too many lines after FOR and EQU expansion"},
+       "bad.red:1:1: error: too many lines after FOR and EQU expansion"},
       {"FOR copying long lines", "for 900000\npin " + Repeated("1 ", 40) + "\nrof\ndat 0\n",
        "error: FOR and EQU expansion too large"},
       {"a line of a million tokens", "dat " + Repeated("1+", 1000000) + "1\n",
-       "bad.red:1: error: line too long to assemble"},
-      {"lines of many tokens, with no FOR or EQU", longLines, "bad.red:1664: error: source too large to assemble"},
+       "bad.red:1:1: error: line too long to assemble"},
+      {"lines of many tokens, with no FOR or EQU", longLines, "bad.red:1664:1: error: source too large to assemble"},
       {"FOR nested 70 deep", nestedFor, "error: FOR or EQU nested too deeply"},
       {"longer than MAXLENGTH", "for 101\ndat 0\nrof\n",
-       "bad.red:2: error: warrior longer than MAXLENGTH (100 instructions)"},
+       "bad.red:2:1: error: warrior longer than MAXLENGTH (100 instructions)"},
       {"binary bytes", std::string("\x7f" "ELF\x02\x01\x01\x00\x00\x1b[2J", 13),
-       "bad.red:1: error: expected an opcode, found '?' in \"?ELF??????[2J\""},
-      {"unknown name", "jmp nowhere\n", "bad.red:1: error: unknown name 'nowhere' in \"jmp nowhere\""},
+       "bad.red:1:1: error: expected an opcode, found '?' in \"?ELF??????[2J\""},
+      {"unknown name", "jmp nowhere\n", "bad.red:1:5: error: unknown name 'nowhere' in \"jmp nowhere\""},
       {"empty file", "", "bad.red: error: no instructions"},
-      {"false assertion", ";assert CORESIZE == 55440\ndat 0\n", "bad.red:1: error: assertion failed"},
+      {"false assertion", ";assert CORESIZE == 55440\ndat 0\n", "bad.red:1:1: error: assertion failed"},
   };
   for (const Trow& row : rows) {
     SCOPED_TRACE(row.Label);
@@ -126,7 +126,9 @@ TEST_F(VelderanAsmBadInput, EachRefusedSource) {
     const TShellResult result = Assemble("bad.red");
     EXPECT_EQ(result.Status, 1);
     EXPECT_NE(result.Output.find(row.Message), std::string::npos) << result.Output.substr(0, 300);
-    EXPECT_EQ(result.Output.find('\n'), result.Output.size() - 1) << "one line: " << result.Output.substr(0, 300);
+    // One line for the error, then the count.
+    const size_t end = result.Output.find('\n');
+    EXPECT_EQ(result.Output.substr(end + 1), "bad.red: 1 error\n") << "one line: " << result.Output.substr(0, 300);
     EXPECT_FALSE(fs::exists(Folder / "bad.load"));
   }
 
