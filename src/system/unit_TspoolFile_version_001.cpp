@@ -1,6 +1,5 @@
 #include "system/unit_TspoolFile_version_001.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,7 +36,6 @@ TspoolFile::TspoolFile() {
 }
 
 TspoolFile::~TspoolFile() {
-  if (Mapped != nullptr) ::munmap(Mapped, static_cast<size_t>(Written));
   if (File != nullptr) std::fclose(File);
 }
 
@@ -62,15 +60,4 @@ void TspoolFile::Read(const std::function<void(std::string_view)>& chunk) {
     chunk(std::string_view(buffer.data(), static_cast<size_t>(n)));
     offset += n;
   }
-}
-
-std::string_view TspoolFile::View() {
-  if (Written == 0) return {};
-  if (Mapped == nullptr) {
-    Flush();
-    void* mapped = ::mmap(nullptr, static_cast<size_t>(Written), PROT_READ, MAP_PRIVATE, ::fileno(File), 0);
-    if (mapped == MAP_FAILED) Fail("map", errno);
-    Mapped = mapped;
-  }
-  return std::string_view(static_cast<const char*>(Mapped), static_cast<size_t>(Written));
 }

@@ -144,19 +144,27 @@ std::string TtournamentReport::PairingsCsvHeader(const TtournamentResult& result
   std::string out = "index,rounds";
   for (size_t s = 1; s <= sides; ++s)
     for (const char* column : {"name", "points", "wins", "losses", "ties", "detailed_score"})
-      out += std::string(",") + column + "_" + std::to_string(s);
+      out.append(",").append(column).append("_").append(std::to_string(s));
   return out + "\n";
 }
 
 std::string TtournamentReport::PairingsCsvRow(const TtournamentResult& result, const TpairingResult& pairing) {
-  std::string out = std::to_string(pairing.Index) + "," + std::to_string(pairing.Rounds);
+  std::string out = std::to_string(pairing.Index);
+  const auto number = [&out](int64_t value) {
+    out += ',';
+    out += std::to_string(value);
+  };
+  number(pairing.Rounds);
   for (size_t s = 0; s < pairing.Sides.size(); ++s) {
     const TpairingSide& side = pairing.Sides[s];
-    out += "," + CsvField(result.Warriors[static_cast<size_t>(pairing.Warriors[s])].Name) + "," +
-           std::to_string(side.Points) + "," + std::to_string(side.Wins) + "," + std::to_string(side.Losses) + "," +
-           std::to_string(side.Ties) + "," + std::to_string(side.DetailedScore);
+    out += ',';
+    out += CsvField(result.Warriors[static_cast<size_t>(pairing.Warriors[s])].Name);
+    for (const int64_t value : {int64_t{side.Points}, int64_t{side.Wins}, int64_t{side.Losses}, int64_t{side.Ties},
+                                int64_t{side.DetailedScore}})
+      number(value);
   }
-  return out + "\n";
+  out += '\n';
+  return out;
 }
 
 std::string TtournamentReport::PairingsCsv(const TtournamentResult& result) {
