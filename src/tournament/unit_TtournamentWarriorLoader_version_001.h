@@ -54,7 +54,8 @@ class TtournamentWarriorLoader {
   // around it; empty when no line has it. `keyword` in lower case.
   static std::string HeaderField(const std::vector<std::string>& lines, const std::string& keyword);
   // The ;author of the warrior `file` (its own text, not the assembled
-  // code); empty when it has none. Throws EFileError when it cannot be read.
+  // code, after a byte-order mark), as UTF-8 text; empty when it has none.
+  // Throws EFileError when it cannot be read.
   static std::string AuthorOf(const std::string& file);
   // True for the name of a Redcode source: the extension .red, any letter case.
   static bool IsSourceFile(const std::string& file);
