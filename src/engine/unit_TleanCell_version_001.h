@@ -38,6 +38,7 @@ struct TLeanCell {
   uint16_t B;
   uint16_t Word;
   uint16_t Index;
+  friend bool operator==(const TLeanCell&, const TLeanCell&) = default;
 };
 static_assert(sizeof(TLeanCell) == 8 && offsetof(TLeanCell, Word) == 4 && offsetof(TLeanCell, Index) == 6,
               "a lean cell is two numbers, the word and its index");

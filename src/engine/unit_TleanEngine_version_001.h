@@ -9,36 +9,37 @@
 //
 // Its loops (engine/unit_TleanLoops_version_001.h):
 //
-//   loop        serves                          kept in locals
-//   PlayDuel    two warriors, both with a       one head for both queues (the
-//               process at the start            cycle count), both tails and
-//                                               queue pointers, the core
-//   PlayMulti   any other run, 1 to any         one head, the seats of the
-//               number of warriors              alive warriors in run order
-//                                               (queue, tail, p-space)
+//   loop   serves                          kept in locals
+//   Duel   two warriors, both with a       one head for both queues, both
+//          process at the start            tails, both queues' and p-spaces'
+//                                          addresses, the core
+//   Multi  any other run: 1 to any         one head; the seats of the alive
+//          number of warriors              warriors in run order (queue,
+//                                          tail, p-space, warrior) in a
+//                                          local array
 //
-// Each comes in two instances: CoreSize 8000 and 8000 processes compiled
-// in (the standard settings), and the general one. With WordCounts set,
-// the general instances count the words they execute and dispatch every
-// word to the generic path (the counts behind lean_words.inc).
+// Each is compiled in three instances: Standard (CoreSize 8000 and 8000
+// processes compiled in), General (any other settings) and Counting (the
+// general one with every word on the generic path, raising WordCounts[word]
+// for every executed instruction: the counts behind lean_words.inc).
 //
 // Queues are linear: a warrior's processes lie in its slots head .. tail-1,
 // pushed at the tail, never wrapped; all alive warriors take one process
-// per cycle, so one head serves them all. The slots are many enough for
-// 65536 cycles and a full queue; a longer round moves the queues back to
-// slot 0 between blocks of cycles.
+// per cycle, so one head serves them all. Between blocks of cycles, once
+// the head has passed kRebaseAt, every queue moves back to slot 0.
 //
 // A round ends early, by proof, when its outcome can no longer change:
 // every alive warrior holds more processes than it has turns left (a turn
-// kills at most one process) and no STP is in the core; or no DAT, DIV,
-// MOD or STP is left anywhere in the core (found by a scan every few
-// thousand cycles; instructions are only copied, never made). The skipped
-// turns count as executed instructions.
+// kills at most one process) and no STP can run; or no DAT, DIV, MOD or
+// STP is left anywhere in the core (found by a scan every kLookEvery
+// cycles; instructions are only copied, never made, so none can come
+// back). The skipped turns count as executed instructions.
 //
 // Threads: one engine per simulator, used by its thread only.
 #ifndef VELDERAN_ENGINE_UNIT_TLEANENGINE_VERSION_001_H_
 #define VELDERAN_ENGINE_UNIT_TLEANENGINE_VERSION_001_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -49,42 +50,49 @@ namespace lean {
 
 // What the cycles of a round left.
 struct TLeanRound {
-  int32_t Survivors = 0;     // warriors alive after the last cycle
-  int64_t Executed = 0;      // instructions, skipped turns included
-  bool EndedEarly = false;   // a proof ended the round
+  int32_t Survivors = 0;    // warriors alive after the last cycle
+  int64_t Executed = 0;     // instructions, skipped turns included
+  bool EndedEarly = false;  // a proof ended the round
 };
 
 class TLeanEngine {
  public:
-  // Sizes the engine for runs of `warriors` warriors. False, with nothing
-  // usable, when the settings lie outside what the lean engine plays
-  // (CoreSize outside 2 .. 16384, no cycles): the caller keeps the
-  // design's engine.
-  bool Prepare(int32_t coreSize, int32_t maxProcesses, int32_t maxCycles, int32_t pspaceSize, int32_t warriors);
+  // The cycles between two looks at the proofs (and at the queues' place),
+  // and the head past which the queues move back to slot 0.
+  static constexpr uint32_t kLookEvery = 4096;
+  static constexpr uint32_t kRebaseAt = 32768;
+
+  // Whether the lean engine plays runs of these settings: 2 <= CoreSize
+  // <= 16384 (numbers fit the cells' 16 bits), 0 <= MaxProcesses <= 65535.
+  static bool Serves(int32_t coreSize, int32_t maxProcesses);
+  // Sizes the engine for runs of `warriors` warriors. REQUIRES Serves.
+  void Prepare(int32_t coreSize, int32_t maxProcesses, int32_t maxCycles, int32_t pspaceSize, int32_t warriors);
 
   // Every cell := DAT.F $0, $0, and every queue empty.
   void ClearCore();
   // Copies `length` cells of code to the core from `position` on, wrapping.
   // REQUIRES: every modes byte below 64, numbers in 0 .. CoreSize-1.
-  void Load(const Tinstruction* code, size_t length, int32_t position);
-  // Queues warrior w's first process at `address` (dropped when its queue
+  void Load(const TLeanCell* code, size_t length, int32_t position);
+  // Queues warrior w's first process at `address` (dropped when the queue
   // has no slots).
   void AddProcess(int32_t w, int32_t address);
-  // Whether an STP may be anywhere in the core this run (an STP in the
-  // warriors' code); without one the processes proof needs no scan.
+  // Whether an STP may be in the core this run (an STP in the warriors'
+  // code); without one the processes proof holds on its own.
   bool StpPossible = true;
 
-  // Plays at most MaxCycles cycles of the warriors 0 .. warriors-1 in run
-  // order until fewer than two are alive; pspaces[w] is warrior w's p-space.
+  // Plays at most MaxCycles cycles of the warriors 0 .. Warriors-1 in run
+  // order until fewer than two are alive; pspaces[w] is warrior w's
+  // p-space. REQUIRES MaxCycles > 0.
   TLeanRound Play(int16_t* const* pspaces);
-  // Warrior w's processes after Play.
-  int32_t ProcessCount(int32_t w) const { return Counts[static_cast<size_t>(w)]; }
+  // Warrior w's processes after Play, oldest first.
+  int32_t ProcessCount(int32_t w) const { return static_cast<int32_t>(Tails[Index(w)] - Heads[Index(w)]); }
+  const uint16_t* Processes(int32_t w) const { return Queues.data() + Index(w) * QueueSlots + Heads[Index(w)]; }
 
   // The core as design cells (tests).
   Tinstruction CellAt(int32_t address) const { return DesignCell(Core[static_cast<size_t>(address)]); }
 
   // When set: 65536 counters, one per word, raised for every executed
-  // instruction (the general instance, all words generic).
+  // instruction (the Counting instance).
   int64_t* WordCounts = nullptr;
 
   // Settings of the run (Prepare).
@@ -94,13 +102,26 @@ class TLeanEngine {
   int32_t PSpaceSize = 0;
   int32_t Warriors = 0;
   // Slots of each warrior's queue.
-  uint32_t QueueSlots = 0;
+  size_t QueueSlots = 0;
 
   // Owned by the engine, sized by Prepare.
   std::vector<TLeanCell> Core;
-  std::vector<uint16_t> Queues;   // QueueSlots per warrior
-  std::vector<uint32_t> Tails;    // per warrior: its queue's tail (head 0 at the start)
-  std::vector<int32_t> Counts;    // per warrior: processes after Play
+  std::vector<uint16_t> Queues;  // QueueSlots per warrior
+  std::vector<uint32_t> Heads;   // per warrior: its queue's head after Play
+  std::vector<uint32_t> Tails;   // per warrior: its queue's tail
+  // Where the last scan found a cell that can kill or write p-space.
+  uint32_t LastKiller = 0;
+  // The multi loop's seats: one per alive warrior, in run order.
+  struct TSeat {
+    uint16_t* Queue;
+    uint32_t Tail;
+    int16_t* PSpace;
+    int32_t Warrior;
+  };
+  std::vector<TSeat> Seats;
+
+ private:
+  static size_t Index(int32_t w) { return static_cast<size_t>(w); }
 };
 
 // The loops' instances (unit_TleanEngine_version_001.cpp and

@@ -36,19 +36,21 @@
 
 namespace lean {
 
-// CoreSize, fixed at compile time (kValue > 0) or read from the run.
+// A size (CoreSize, MaxProcesses), fixed at compile time (kValue > 0) or
+// read from the run.
 template <uint32_t kValue>
 struct TSize {
   uint32_t Runtime;
   VELDERAN_ALWAYS_INLINE constexpr uint32_t operator()() const { return kValue > 0 ? kValue : Runtime; }
 };
 
-// What a turn works on besides the queue.
-template <typename TCoreSize>
+// What a turn works on besides the queue: the core, its size, the most
+// processes a queue holds (MaxProcesses), the cells of a p-space.
+template <typename TCoreSize, typename TCapacity>
 struct TWorld {
   TLeanCell* Core;
   TCoreSize CoreSize;
-  uint32_t Capacity;  // MaxProcesses
+  TCapacity Capacity;
   int32_t PSpaceSize;
 };
 
@@ -166,8 +168,8 @@ constexpr TPairs PairsOf(uint32_t modifier) {
 // Executes the instruction at pc for the process in Queue[head], queuing its
 // next address or addresses at `tail`. kWord: the cell's word when fixed,
 // else -1 (the generic path reads it). `pspace`: the warrior's p-space.
-template <int kWord, typename TCoreSize>
-VELDERAN_ALWAYS_INLINE inline void Execute(const TWorld<TCoreSize>& world, uint32_t pc, uint16_t* queue,
+template <int kWord, typename TWorldOf>
+VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf& world, uint32_t pc, uint16_t* queue,
                                            uint32_t head, uint32_t& tail, int16_t* pspace) {
   using enum TOpcode;
   using enum TModifier;
@@ -313,7 +315,7 @@ VELDERAN_ALWAYS_INLINE inline void Execute(const TWorld<TCoreSize>& world, uint3
     case SPL: {  // queue PC+1, then the A-pointer unless the queue was full
       const uint32_t held = tail - head;  // processes before this one left
       push(next);
-      if (held < world.Capacity) push(a.Pointer);
+      if (held < world.Capacity()) push(a.Pointer);
       return;
     }
     case SLT:  // skip if A.x < B.y for every selected pair
@@ -413,8 +415,8 @@ VELDERAN_ALWAYS_INLINE inline void Dispatch(uint32_t index, TLeaf& leaf) {
 
 // One turn: the instruction of the process in Queue[head], dispatched by the
 // index of its cell. kSpecialised false: every word takes the generic path.
-template <bool kSpecialised, typename TCoreSize>
-VELDERAN_ALWAYS_INLINE inline void Turn(const TWorld<TCoreSize>& world, uint16_t* queue, uint32_t head,
+template <bool kSpecialised, typename TWorldOf>
+VELDERAN_ALWAYS_INLINE inline void Turn(const TWorldOf& world, uint16_t* queue, uint32_t head,
                                         uint32_t& tail, int16_t* pspace) {
   const uint32_t pc = queue[head];
   if constexpr (kSpecialised && kDispatchWords > 0) {
