@@ -189,7 +189,7 @@ void LeaveRing(TLane& lane, const TQueueHome& home) {
 struct TDeferredCounts {
   static constexpr int kSets = 8;
   // The words and the counter of each set of the lane.
-  static std::array<std::pair<const uint64_t*, int32_t*>, kSets> Of(const TLane& lane) {
+  static std::array<std::pair<const uint64_t*, TstatisticsCount*>, kSets> Of(const TLane& lane) {
     TSimulatorWarriorStatistics& s = *lane.Statistics;
     return {{{lane.Owned, &s.UniqueCorePositionsOwned},
              {lane.Spawned, &s.UniqueCorePositionsSpawned},
@@ -695,7 +695,7 @@ void AwardAlive(TSimulatorWarrior* const* warriors, int32_t count, int32_t point
 void TSimulator::RunRounds() {
   const TsimulatorSettings& settings = Settings();
   const int32_t coreSize = settings.CoreSize;
-  const int32_t maxRounds = settings.MaxRounds;
+  const int32_t maxRounds = RoundLimit >= 0 ? RoundLimit : settings.MaxRounds;
   const int32_t maxCycles = settings.MaxCycles;
   const uint8_t scoringType = settings.ScoringType;
   const int32_t warriorCount = RoundWarriorCount;
@@ -769,6 +769,10 @@ void TSimulator::RunRounds() {
   };
 
   for (int32_t round = 0; round < maxRounds && leanRun; ++round) {
+    if (ContinueRounds && !ContinueRounds()) {
+      Abandoned = true;
+      return;
+    }
     const int32_t survivors = PlayLeanRound();
     for (int32_t a = 0; a < warriorCount; ++a) {
       SetPSpaceCell0(*warriors[a], warriors[a]->IsAlive() ? survivors : 0);
@@ -782,6 +786,10 @@ void TSimulator::RunRounds() {
     }
   }
   for (int32_t round = 0; round < maxRounds && !leanRun; ++round) {
+    if (ContinueRounds && !ContinueRounds()) {
+      Abandoned = true;
+      return;
+    }
     FillWithDefault(core, coreSize);
     ClearProcessQueues();
     generator.Reset();

@@ -63,7 +63,7 @@ bool BlobToCells(const std::vector<uint8_t>& blob, TinstructionArray& cells) {
 
 std::string CountersText(const TpairingSide& side) {
   std::string text;
-  for (int32_t counter : side.Counters) {
+  for (TstatisticsCount counter : side.Counters) {
     if (!text.empty()) text += ' ';
     text += std::to_string(counter);
   }
@@ -72,7 +72,7 @@ std::string CountersText(const TpairingSide& side) {
 
 void ParseCounters(const std::string& text, TpairingSide& side) {
   std::istringstream in(text);
-  for (int32_t& counter : side.Counters)
+  for (TstatisticsCount& counter : side.Counters)
     if (!(in >> counter)) counter = 0;
 }
 
@@ -325,7 +325,7 @@ void Thill::StorePairings(const std::vector<ThillPairing>& pairings) {
           .Bind(column + 1, int64_t{values.Wins})
           .Bind(column + 2, int64_t{values.Losses})
           .Bind(column + 3, int64_t{values.Ties})
-          .Bind(column + 4, int64_t{values.DetailedScore})
+          .Bind(column + 4, values.DetailedScore)
           .Bind(column + 5, CountersText(values));
     }
     insert.Run();
@@ -527,7 +527,7 @@ std::vector<ThillPairing> Thill::Pairings() {
       values.Wins = static_cast<int32_t>(query.Integer(column + 1));
       values.Losses = static_cast<int32_t>(query.Integer(column + 2));
       values.Ties = static_cast<int32_t>(query.Integer(column + 3));
-      values.DetailedScore = static_cast<int32_t>(query.Integer(column + 4));
+      values.DetailedScore = query.Integer(column + 4);
       ParseCounters(query.Text(column + 5), values);
     }
     pairings.push_back(pairing);

@@ -438,8 +438,8 @@ class TdocumentReader {
     const Tjson& counterList =
         Array(Get(entry, counters), counters, static_cast<int64_t>(side.Counters.size()), S::kCounters);
     for (size_t k = 0; k < side.Counters.size() && k < counterList.size(); ++k)
-      side.Counters[k] = static_cast<int32_t>(Integer(counterList[k], counters.Entry(k), kInt32Min, kInt32Max));
-    side.DetailedScore = static_cast<int32_t>(Integer(Get(entry, detailed), detailed, kInt32Min, kInt32Max));
+      side.Counters[k] = Integer(counterList[k], counters.Entry(k), 0, kInt64Max);
+    side.DetailedScore = Integer(Get(entry, detailed), detailed, 0, kInt64Max);
     return side;
   }
 
