@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "hill/unit_ThillSchema_version_001.h"
+#include "tournament/unit_Fnv1a_version_001.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentRunner_version_001.h"
 #include "tournament/unit_TtournamentWarriorLoader_version_001.h"
@@ -96,13 +97,10 @@ void RemoveDatabaseFiles(const std::string& path) {
 }  // namespace
 
 int64_t Thill::PairKey(const std::string& firstHash, const std::string& secondHash) {
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  for (const std::string* text : {&firstHash, &secondHash})
-    for (char c : *text) {
-      hash ^= static_cast<uint8_t>(c);
-      hash *= 0x100000001b3ULL;
-    }
-  return static_cast<int64_t>(hash >> 1);
+  Tfnv1a hash;
+  hash.Add(firstHash);
+  hash.Add(secondHash);
+  return static_cast<int64_t>(hash.Value >> 1);
 }
 
 void Thill::Create(const std::string& path, const ThillConfig& config) {

@@ -15,6 +15,7 @@
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_NumberText_version_001.h"
 #include "options/unit_TbattleSettingsDescription_version_001.h"
+#include "tournament/unit_Base64_version_001.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentReport_version_001.h"
 #include "tournament/unit_TtournamentSchema_version_001.h"
@@ -522,14 +523,14 @@ class TdocumentReader {
           const Tplace layer = sidePlace.Member(kCoreMapLayerNames[l]);
           const std::string& text = String(Get(side, layer), layer);
           if (!Strict) {
-            if (!TtournamentReport::FromBase64(text, layers[l])) layers[l].clear();
+            if (!DecodeBase64(text, layers[l])) layers[l].clear();
             continue;
           }
           const std::string wanted = std::to_string(bytes) + " bytes in base64 (" + std::to_string(characters) +
                                      " characters)";
           if (static_cast<int64_t>(text.size()) != characters)
             Fail(layer, "expected " + wanted + ", found " + std::to_string(text.size()) + " characters");
-          if (!TtournamentReport::FromBase64(text, layers[l]) || static_cast<int64_t>(layers[l].size()) != bytes)
+          if (!DecodeBase64(text, layers[l]) || static_cast<int64_t>(layers[l].size()) != bytes)
             Fail(layer, "expected " + wanted + ", found characters that are not");
         }
         map.Sides.push_back(std::move(layers));

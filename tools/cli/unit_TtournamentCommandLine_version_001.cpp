@@ -6,23 +6,20 @@
 #include <chrono>
 #include <cstring>
 #include <cstdio>
-#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <random>
 #include <set>
-#include <sstream>
-#include <thread>
 
+#include "cli/unit_CommandLineParts_version_001.h"
 #include "config/unit_TsimulatorSettingsLimits_version_001.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_Exception_version_001.h"
 #include "core/unit_NumberText_version_001.h"
 #include "options/unit_TbattleSettingsOptions_version_001.h"
-#include "report/unit_TtournamentHtmlReport_version_001.h"
 #include "system/unit_TfileStore_version_001.h"
+#include "tournament/unit_TpairingOutputs_version_001.h"
 #include "tournament/unit_TtournamentCoreMaps_version_001.h"
 #include "tournament/unit_TtournamentOutputFile_version_001.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
@@ -34,7 +31,6 @@
 namespace {
 
 constexpr const char* kProgram = "velderan-tournament";
-constexpr int32_t kMaxJobs = 1024;
 
 constexpr const char* kDescription =
     "Plays a tournament of Core War warriors on every core: a round robin (every pair\n"
@@ -47,10 +43,6 @@ constexpr const char* kDescription =
     "  velderan-tournament merge [--format F] [-o FILE] [--pairings FILE] [--report FILE] PART...\n"
     "merges the part files of a tournament split with --shard into its standings, the\n"
     "same as one run with that seed.";
-
-struct TUsageError {
-  std::string Message;
-};
 
 constexpr const char* kFormatNames[] = {"text", "csv", "json"};
 constexpr const char* kStatisticsNames[] = {"all", "none"};
@@ -84,56 +76,6 @@ struct Tfield {
   int32_t Entrants = 0;
   int32_t Opponents = 0;
 };
-
-// A CLI11 check of one option's value: `accept` or the message
-// "--option: 'TEXT' <what>".
-CLI::Validator Accepting(std::function<bool(const std::string&)> accept, std::string what) {
-  return CLI::Validator(
-      [accept = std::move(accept), what = std::move(what)](std::string& text) {
-        return accept(text) ? std::string() : "'" + text + "' " + what;
-      },
-      "");
-}
-
-// A whole number from `low` to `high`, stored in `target` when given.
-template <typename T>
-CLI::Option* AddNumber(CLI::App& app, const std::string& name, T low, T high, std::function<void(T)> store,
-                       const std::string& help) {
-  return app
-      .add_option_function<std::string>(
-          name,
-          [store = std::move(store)](const std::string& text) {
-            T value{};
-            if (ParseDecimal(text, value)) store(value);  // the check below accepted it
-          },
-          help)
-      ->check(Accepting([low, high](const std::string& text) { T value{}; return ParseDecimalIn(text, low, high, value); },
-                        "is not a number from " + std::to_string(low) + " to " + std::to_string(high)));
-}
-
-// One of `names`; `store` gets its position.
-template <size_t N>
-CLI::Option* AddChoice(CLI::App& app, const std::string& name, const char* const (&names)[N],
-                       std::function<void(size_t)> store, const std::string& help) {
-  std::string list, type;
-  for (size_t i = 0; i < N; ++i) {
-    list += (i == 0 ? "" : ", ") + std::string(names[i]);
-    type += (i == 0 ? "" : "|") + std::string(names[i]);
-  }
-  const auto position = [&names](const std::string& text) {
-    return static_cast<size_t>(std::find(std::begin(names), std::end(names), text) - std::begin(names));
-  };
-  return app
-      .add_option_function<std::string>(
-          name, [store = std::move(store), position](const std::string& text) { store(position(text)); }, help)
-      ->check(Accepting([position](const std::string& text) { return position(text) < N; }, "is not one of " + list))
-      ->type_name(type);
-}
-
-uint64_t DrawSeed() {
-  std::random_device device;
-  return (static_cast<uint64_t>(device()) << 32) ^ device();
-}
 
 std::string Clock(double seconds) {
   const auto total = static_cast<long long>(seconds + 0.5);
@@ -189,12 +131,18 @@ class TtournamentProgram {
 
   // Set after parsing.
   TparsedOptions Options;
-  // Set by Play: the pairings this run was to play.
-  std::vector<Tpairing> Planned;
+  // Set by Play: the pairings this run was to play, and where those
+  // played went.
+  std::optional<TpairingCursor> Planned;
+  std::unique_ptr<TpairingOutputs> Outputs;
   std::unique_ptr<TtournamentRunner> Runner;
 
  private:
   void ShowProgress(const TrunProgress& state);
+  // The JSON document and the pairings CSV, piece by piece: from Outputs
+  // after a run, from the pairings of `result` after a merge.
+  void JsonPieces(const TtournamentResult& result, const std::function<void(std::string_view)>& put) const;
+  void PairingsCsvPieces(const TtournamentResult& result, const std::function<void(std::string_view)>& put) const;
 
   std::ostream& Output;
   std::ostream& Errors;
@@ -210,16 +158,14 @@ class TtournamentProgram {
 
 bool TtournamentProgram::Parse(const std::vector<std::string>& arguments, int& status) {
   TparsedOptions& options = Options;
-  options.Jobs = static_cast<int32_t>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1u, kMaxJobs));
+  options.Jobs = DefaultJobs();
   CLI::App& app = App;
   app.set_version_flag("--version", std::string(kProgram) + " " + VELDERAN_VERSION, "print the version and exit");
   TbattleSettingsOptions::AddTo(app, options.Settings);
   TbattleSettingsOptions::AddAssemblerTo(app, options.CPrecedence);
   app.add_option("--against", options.Against, "play a benchmark: every WARRIOR against every OPPONENT")
       ->type_name("OPPONENT...");
-  AddNumber<int32_t>(app, "-j,--jobs", 1, kMaxJobs, [&options](int32_t jobs) { options.Jobs = jobs; },
-                     "simulators playing at once [the number of hardware threads]")
-      ->type_name("N");
+  AddJobs(app, options.Jobs);
   AddNumber<uint64_t>(app, "--seed", 0, std::numeric_limits<uint64_t>::max(),
                       [&options](uint64_t seed) { options.Seed = seed; },
                       "placement seed of the whole tournament [drawn, and printed with the results]")
@@ -255,20 +201,8 @@ bool TtournamentProgram::Parse(const std::vector<std::string>& arguments, int& s
   MergeCommand->fallthrough();
   MergeCommand->add_option("parts", options.Parts, "part files written with --shard")->type_name("PART...")->required();
 
-  try {
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-    app.parse(reversed);
-  } catch (const CLI::CallForHelp&) {
-    Output << app.help();
-    status = TtournamentCommandLine::kSuccess;
-    return false;
-  } catch (const CLI::CallForVersion& e) {
-    Output << e.what() << '\n';
-    status = TtournamentCommandLine::kSuccess;
-    return false;
-  } catch (const CLI::ParseError& e) {
-    Errors << kProgram << ": " << e.what() << '\n';
-    status = TtournamentCommandLine::kFailure;
+  if (const std::optional<int> end = ParseCommandLine(app, arguments, Output, Errors)) {
+    status = *end;
     return false;
   }
   options.Merge = MergeCommand->parsed();
@@ -378,14 +312,17 @@ bool TtournamentProgram::Play(Tfield& field, TtournamentResult& result, std::vec
   result.ShardCount = Options.ShardCount;
   if (!Options.Seed && Options.Format == "csv")
     Errors << kProgram << ": seed " << result.Seed << " (give --seed " << result.Seed << " to repeat this run)\n";
-  Planned = TtournamentPlan::Pairings(field.Kind, field.Entrants, field.Opponents, Options.ShardIndex,
-                                      std::max(Options.ShardCount, 1));
+  Planned.emplace(field.Kind, field.Entrants, field.Opponents, Options.ShardIndex, std::max(Options.ShardCount, 1));
 
   result.Statistics = Options.Statistics;
   // Without statistics there are no maps to keep.
   const TcoreMapMode mode = !Options.Statistics ? TcoreMapMode::None
                                                 : Options.CoreMaps.value_or(TtournamentCoreMaps::DefaultMode(result.PairingCount));
-  CoreMaps.emplace(mode, result, settings.CoreSize, Planned.size(), KeptCoreMapsBudget);
+  CoreMaps.emplace(mode, result, settings.CoreSize, static_cast<size_t>(Planned->Count()), KeptCoreMapsBudget);
+  // The pairings are kept (spooled) only for the outputs that list them.
+  Outputs = std::make_unique<TpairingOutputs>(result, Options.ShardIndex, std::max(Options.ShardCount, 1),
+                                              !Options.PairingsFile.empty(),
+                                              Options.Format == "json" || !Options.ReportFile.empty());
 
   const bool showProgress = ProgressTerminal && !Options.Quiet;
   const auto progress = [this, showProgress](const TrunProgress& state) {
@@ -393,34 +330,67 @@ bool TtournamentProgram::Play(Tfield& field, TtournamentResult& result, std::vec
   };
   Runner = std::make_unique<TtournamentRunner>(settings, result.Warriors, Options.Jobs);
   Runner->KeepStatistics = Options.Statistics;
-  const bool complete = Runner->Play(Planned, result.Seed, CoreMaps->Capture(), result.Pairings, maps, Stop, progress);
+  TpairingCursor next = *Planned;
+  const bool complete = Runner->Play(
+      Planned->Count(), [&next](Tpairing& pairing) { return next.Next(pairing); }, result.Seed, CoreMaps->Capture(),
+      [this](TpairingResult& pairing) { Outputs->Add(pairing); }, maps, Stop, progress);
   if (showProgress) Errors << "\r\033[K" << std::flush;
-  std::sort(result.Pairings.begin(), result.Pairings.end(),
-            [](const TpairingResult& a, const TpairingResult& b) { return a.Index < b.Index; });
+  Outputs->Finish();
   result.Partial = !complete;
   return complete;
 }
 
 bool TtournamentProgram::ChooseCoreMaps(TtournamentResult& result, std::vector<TcoreMap> maps) {
-  return CoreMaps->Choose(result, std::move(maps), *Runner, Planned, Stop, {});
+  TpairingCursor next = *Planned;
+  return CoreMaps->Choose(
+      result, std::move(maps), *Runner, [&next](Tpairing& pairing) { return next.Next(pairing); }, Stop, {});
+}
+
+void TtournamentProgram::JsonPieces(const TtournamentResult& result,
+                                    const std::function<void(std::string_view)>& put) const {
+  if (!Outputs) {
+    put(TtournamentReport::Json(result));
+    return;
+  }
+  const TtournamentReport::TjsonFrame frame = TtournamentReport::JsonFrame(result);
+  put(frame.Head);
+  Outputs->JsonPairings(put);
+  put(frame.Tail);
+}
+
+void TtournamentProgram::PairingsCsvPieces(const TtournamentResult& result,
+                                           const std::function<void(std::string_view)>& put) const {
+  if (!Outputs) {
+    put(TtournamentReport::PairingsCsv(result));
+    return;
+  }
+  put(TtournamentReport::PairingsCsvHeader(result));
+  Outputs->CsvRows(put);
 }
 
 void TtournamentProgram::Write(const TtournamentResult& result) const {
   const std::string& format = Options.Format;
-  const std::string document = format == "json"  ? TtournamentReport::Json(result)
-                               : format == "csv" ? TtournamentReport::StandingsCsv(result)
-                                                 : TtournamentReport::Text(result);
-  if (Options.OutputFile.empty() || Options.OutputFile == "-")
-    Output << document << std::flush;
-  else
+  const TfileStore::Tproducer document = [&](const std::function<void(std::string_view)>& put) {
+    if (format == "json")
+      JsonPieces(result, put);
+    else
+      put(format == "csv" ? TtournamentReport::StandingsCsv(result) : TtournamentReport::Text(result));
+  };
+  if (Options.OutputFile.empty() || Options.OutputFile == "-") {
+    document([this](std::string_view piece) { Output.write(piece.data(), static_cast<std::streamsize>(piece.size())); });
+    Output.flush();
+  } else {
     TtournamentOutputFile::Write(Options.OutputFile, document);
+  }
   if (!Options.PairingsFile.empty())
-    TtournamentOutputFile::Write(Options.PairingsFile, TtournamentReport::PairingsCsv(result));
+    TtournamentOutputFile::Write(Options.PairingsFile, [&](const std::function<void(std::string_view)>& put) {
+      PairingsCsvPieces(result, put);
+    });
   if (!Options.ReportFile.empty()) {
-    std::ostringstream page;
-    if (!WriteTournamentHtmlReportFromText(TtournamentReport::Json(result), page))
-      throw EFileError("Cannot render the report \"" + Options.ReportFile + "\"");
-    TtournamentOutputFile::Write(Options.ReportFile, page.str());
+    // The page shows every pairing: it is made from the whole document.
+    std::string json;
+    JsonPieces(result, [&json](std::string_view piece) { json.append(piece); });
+    WriteReportPage(Options.ReportFile, json);
   }
 }
 
@@ -433,7 +403,7 @@ TtournamentCommandLine::TtournamentCommandLine(std::ostream& output, std::ostrea
 int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
   TtournamentProgram program(Output, Errors, Stop, ProgressTerminal, KeptCoreMapsBudget);
   if (int status = kFailure; !program.Parse(arguments, status)) return status;
-  try {
+  return RunReportingErrors(kProgram, Errors, [&]() {
     program.CheckCombinations();
     TtournamentResult result;
     bool interrupted = false;
@@ -451,17 +421,11 @@ int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
     // running are abandoned instead of waited for.
     if ((result.Partial || interrupted) && AbandonRunningBattles) (void)program.Runner.release();
     if (result.Partial) {
-      Errors << kProgram << ": interrupted: " << result.Pairings.size() << " of " << program.Planned.size()
+      Errors << kProgram << ": interrupted: " << PlayedPairings(result) << " of "
+             << (program.Planned ? program.Planned->Count() : PlayedPairings(result))
              << " pairings played; the standings are partial\n";
       return kInterrupted;
     }
     return interrupted ? kInterrupted : kSuccess;
-  } catch (const TUsageError& e) {
-    Errors << kProgram << ": " << e.Message << '\n';
-  } catch (const std::bad_alloc&) {
-    Errors << kProgram << ": out of memory\n";
-  } catch (const std::exception& e) {  // EtournamentPartError, Exception (file errors) and the library's
-    Errors << kProgram << ": " << e.what() << '\n';
-  }
-  return kFailure;
+  });
 }
