@@ -209,7 +209,8 @@ int ThillCommandLine::Run(const std::vector<std::string>& arguments) {
       return kSuccess;
     }
 
-    Thill hill(hillPath);
+    // Only a challenge writes the hill.
+    Thill hill(hillPath, challenge->parsed() ? Thill::Taccess::ReadWrite : Thill::Taccess::ReadOnly);
     if (challenge->parsed()) {
       std::vector<std::string> errors, warnings;
       const std::vector<std::string> files = TtournamentWarriorLoader::ExpandInputs(warriorFiles, errors);
@@ -286,7 +287,7 @@ int ThillCommandLine::Run(const std::vector<std::string>& arguments) {
   } catch (const EhillError& e) {
     Errors << kProgram << ": " << e.what() << '\n';
   } catch (const EsqliteError& e) {
-    Errors << kProgram << ": " << hillPath << ": database error: " << e.what() << '\n';
+    Errors << kProgram << ": " << hillPath << ": " << DescribeSqliteError(e) << '\n';
   } catch (const Exception& e) {
     Errors << kProgram << ": " << e.what() << '\n';
   } catch (const std::bad_alloc&) {
