@@ -24,8 +24,6 @@ constexpr int64_t kMaxEquTokensVisited = 500000;
 // Longest source text quoted in a message, and most warnings kept.
 constexpr size_t kMaxQuotedText = 100;
 constexpr size_t kMaxWarnings = 100;
-// Most errors kept of one source (all are counted).
-constexpr size_t kMaxErrors = 100;
 // The value of the predefined constant VERSION.
 constexpr int64_t kVersion = 100;
 
@@ -293,6 +291,19 @@ std::string ExpressionText(const TredcodeTokens& tokens) {
 
 TredcodeAssembler::TredcodeAssembler(const TredcodeAssemblerOptions& options, const std::string& fileName)
     : Options(options), FileName(fileName) {}
+
+TassembledWarrior TredcodeAssembler::AssembleListingErrors(const std::string& source,
+                                                           std::vector<std::string>& errors) {
+  try {
+    return Assemble(source);
+  } catch (const EAssemblerError& error) {
+    for (const TassemblerFault& fault : error.Faults) errors.push_back(fault.Message);
+    if (error.Total > error.Faults.size())
+      errors.push_back(FileName + ": error: " + std::to_string(error.Total - error.Faults.size()) +
+                       " more errors are not shown");
+  }
+  return TassembledWarrior{};
+}
 
 TassembledWarrior TredcodeAssembler::Assemble(const std::string& source) {
   try {

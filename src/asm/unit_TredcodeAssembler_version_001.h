@@ -73,6 +73,15 @@ class TredcodeAssembler {
   // bound on the work of FOR and EQU expansion stops it.
   TassembledWarrior Assemble(const std::string& source);
 
+  // As Assemble, but the errors are not thrown: `errors` gets the message
+  // of each (TassemblerFault::Message), in source order, at most kMaxErrors
+  // and then a line saying how many more were found. The result is
+  // meaningful only when `errors` stays empty.
+  TassembledWarrior AssembleListingErrors(const std::string& source, std::vector<std::string>& errors);
+
+  // Most errors kept of one source (all are counted).
+  static constexpr size_t kMaxErrors = 100;
+
  private:
   // A comment line that means something: ;name, ;author or ;assert.
   struct Tdirective {
