@@ -11,36 +11,14 @@
 #include <vector>
 
 #include "core/unit_Exception_version_001.h"
+#include "support/TFileSizeLimit.h"
 #include "support/TTempDirectory.h"
+#include "system/unit_ToutputFile_version_001.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-// Lowers this process's file size limit to `bytes` for the guard's lifetime,
-// with SIGXFSZ ignored, so that a write past the limit fails with EFBIG
-// after the bytes below it have reached the file.
-class TFileSizeLimit {
- public:
-  explicit TFileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &Saved);
-    OldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = Saved;
-    lowered.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~TFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &Saved);
-    signal(SIGXFSZ, OldHandler);
-  }
-  TFileSizeLimit(const TFileSizeLimit&) = delete;
-  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
- private:
-  rlimit Saved{};
-  sighandler_t OldHandler = SIG_DFL;
-};
 
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
@@ -71,14 +49,14 @@ TEST(FileStore, WriteFailingHalfWayLeavesTheOldFileAndNoTemporary) {
     const fs::path target = dir.Path() / "Settings.bin";
     try {
       TFileSizeLimit limit(row.Limit);
-      TfileStore::WriteAtomically(target, std::string(row.NewSize, 'n'));
+      TfileStore::Write(target, std::string(row.NewSize, 'n'));
       ADD_FAILURE() << "no error";
     } catch (const EFileError& error) {
       EXPECT_EQ(error.what(), "Cannot write file \"" + target.string() + "\". File too large");
     }
     EXPECT_EQ(dir.Read("Settings.bin"), old);
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"Settings.bin"});
-    EXPECT_EQ(TfileStore::PendingTemporary(), nullptr);
+    EXPECT_EQ(ToutputFile::PendingTemporary(), nullptr);
   }
 }
 
@@ -101,7 +79,7 @@ TEST(FileStore, FailingCreateOrRenameLeavesNothingBehind) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Label);
     try {
-      TfileStore::WriteAtomically(row.Target, "new");
+      TfileStore::Write(row.Target, "new");
       ADD_FAILURE() << "no error";
     } catch (const EFileError& error) {
       EXPECT_EQ(error.what(), "Cannot write file \"" + row.Target.string() + "\". " + row.Reason);
@@ -117,7 +95,7 @@ TEST(FileStore, WriteReplacesTheWholeFile) {
   TTempDirectory dir;
   const fs::path target = dir.Path() / "out.json";
   for (const std::string& content : {"first, the longer one\n"s, "\0\xff"s, ""s}) {
-    TfileStore::WriteAtomically(target, content);
+    TfileStore::Write(target, content);
     EXPECT_EQ(dir.Read("out.json"), content);
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"out.json"});
   }

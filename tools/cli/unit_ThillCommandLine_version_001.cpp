@@ -17,7 +17,7 @@
 #include "options/unit_TbattleSettingsOptions_version_001.h"
 #include "report/unit_TtournamentHtmlReport_version_001.h"
 #include "system/unit_TFileAccess_version_001.h"
-#include "tournament/unit_TtournamentOutputFile_version_001.h"
+#include "system/unit_TfileStore_version_001.h"
 #include "tournament/unit_TtournamentReport_version_001.h"
 #include "tournament/unit_TtournamentWarriorLoader_version_001.h"
 #include "velderan_version.h"
@@ -246,7 +246,7 @@ int ThillCommandLine::Run(const std::vector<std::string>& arguments) {
         std::ostringstream page;
         if (!WriteTournamentHtmlReportFromText(TtournamentReport::Json(hill.AsTournament()), page))
           throw EFileError("Cannot render the report \"" + reportFile + "\"");
-        TtournamentOutputFile::Write(reportFile, page.str());
+        TfileStore::Write(reportFile, page.str(), Output);
       }
       return kSuccess;
     }

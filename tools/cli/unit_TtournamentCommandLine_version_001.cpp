@@ -24,7 +24,6 @@
 #include "report/unit_TtournamentHtmlReport_version_001.h"
 #include "system/unit_TfileStore_version_001.h"
 #include "tournament/unit_TtournamentCoreMaps_version_001.h"
-#include "tournament/unit_TtournamentOutputFile_version_001.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentReport_version_001.h"
 #include "tournament/unit_TtournamentRunner_version_001.h"
@@ -409,17 +408,14 @@ void TtournamentProgram::Write(const TtournamentResult& result) const {
   const std::string document = format == "json"  ? TtournamentReport::Json(result)
                                : format == "csv" ? TtournamentReport::StandingsCsv(result)
                                                  : TtournamentReport::Text(result);
-  if (Options.OutputFile.empty() || Options.OutputFile == "-")
-    Output << document << std::flush;
-  else
-    TtournamentOutputFile::Write(Options.OutputFile, document);
+  TfileStore::Write(Options.OutputFile.empty() ? "-" : Options.OutputFile, document, Output);
   if (!Options.PairingsFile.empty())
-    TtournamentOutputFile::Write(Options.PairingsFile, TtournamentReport::PairingsCsv(result));
+    TfileStore::Write(Options.PairingsFile, TtournamentReport::PairingsCsv(result), Output);
   if (!Options.ReportFile.empty()) {
     std::ostringstream page;
     if (!WriteTournamentHtmlReportFromText(TtournamentReport::Json(result), page))
       throw EFileError("Cannot render the report \"" + Options.ReportFile + "\"");
-    TtournamentOutputFile::Write(Options.ReportFile, page.str());
+    TfileStore::Write(Options.ReportFile, page.str(), Output);
   }
 }
 
