@@ -695,7 +695,7 @@ void AwardAlive(TSimulatorWarrior* const* warriors, int32_t count, int32_t point
 void TSimulator::RunRounds() {
   const TsimulatorSettings& settings = Settings();
   const int32_t coreSize = settings.CoreSize;
-  const int32_t maxRounds = settings.MaxRounds;
+  const int32_t maxRounds = RoundLimit >= 0 ? RoundLimit : settings.MaxRounds;
   const int32_t maxCycles = settings.MaxCycles;
   const uint8_t scoringType = settings.ScoringType;
   const int32_t warriorCount = RoundWarriorCount;

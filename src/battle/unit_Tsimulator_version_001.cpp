@@ -101,13 +101,16 @@ void TSimulator::Execute() {
 
     battle->Failed = false;
     battle->FailureMessage.clear();
-    // The generator is chosen per battle; a seeded battle draws only from
-    // its own seed.
-    if (battle->HasPlacementSeed)
+    // The generator is chosen per battle: a battle with placements replays
+    // them, a seeded battle draws only from its own seed.
+    if (!battle->Placements.empty())
+      PositionGenerator->ReplayPositions(battle->Placements.data(), battle->Placements.size());
+    else if (battle->HasPlacementSeed)
       PositionGenerator->SeedDraws(battle->PlacementSeed);
-    else if (PositionGenerator->DrawsSeeded())
+    else if (PositionGenerator->DrawsSeeded() || PositionGenerator->ReplaysPositions())
       PositionGenerator->DrawFromRandomSource();
     KeepStatistics = battle->KeepStatistics;
+    RoundLimit = battle->RoundCount;
     const int64_t executedBefore = ExecutedInstructions;
     try {
       battle->ResetWarriors();

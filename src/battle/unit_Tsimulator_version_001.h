@@ -128,6 +128,10 @@ class TSimulator : public TThread {
   // as its outcome is settled, leaving the core as it was then). Taken from
   // each battle by the simulator's thread; set by threadless callers.
   bool KeepStatistics = true;
+  // Rounds RunRounds plays: the settings' MaxRounds when negative (the
+  // default). Taken from each battle (RoundCount) by the simulator's thread;
+  // set by threadless callers.
+  int32_t RoundLimit = -1;
   // Instructions executed (processes popped) since construction; read by
   // benchmarks between runs.
   int64_t ExecutedInstructions = 0;
