@@ -7,6 +7,7 @@
 
 #include "asm/unit_EAssemblerError_version_001.h"
 #include "asm/unit_TredcodeExpression_version_001.h"
+#include "core/unit_Utf8Text_version_001.h"
 #include "system/unit_TFileAccess_version_001.h"
 
 namespace {
@@ -214,6 +215,7 @@ TassembledWarrior TredcodeAssembler::Assemble(const std::string& source) {
 
 std::vector<TredcodeAssembler::TsourceLine> TredcodeAssembler::ReadLines(const std::string& source) {
   SourceText = SplitLines(source);
+  if (!SourceText.empty()) SourceText.front() = std::string(WithoutByteOrderMark(SourceText.front()));
   // Mail headers and notes above the ";redcode" line are not Redcode.
   const auto redcode = std::find_if(SourceText.begin(), SourceText.end(), IsRedcodeLine);
   const size_t first =
@@ -246,7 +248,7 @@ void TredcodeAssembler::ApplyDirective(const Tdirective& directive, int lineNumb
     const std::string expression = directive.Text.substr(0, directive.Text.find(';'));
     Assertions.push_back(TdeferredExpression{TredcodeLexer::Tokenize(expression), lineNumber});
   } else if (!directive.Text.empty()) {
-    (directive.Keyword == "name" ? Result.Name : Result.Author) = directive.Text;
+    (directive.Keyword == "name" ? Result.Name : Result.Author) = ValidUtf8(directive.Text);
   }
 }
 

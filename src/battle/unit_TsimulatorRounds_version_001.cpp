@@ -763,6 +763,10 @@ void TSimulator::RunRounds() {
   };
 
   for (int32_t round = 0; round < maxRounds; ++round) {
+    if (ContinueRounds && !ContinueRounds()) {
+      Abandoned = true;
+      return;
+    }
     FillWithDefault(core, coreSize);
     ClearProcessQueues();
     generator.Reset();

@@ -67,7 +67,7 @@ void TSimulator::RunDuel(TSimulatorBattle& battle) {
   // RoundWarriors grows to the two entries a duel needs.
   if (RoundWarriors.size() < 2) RoundWarriors.resize(2, nullptr);
   for (int32_t i = 0; i < battle.Count - 1; ++i)
-    for (int32_t j = i + 1; j < battle.Count; ++j) {
+    for (int32_t j = i + 1; j < battle.Count && !Abandoned; ++j) {
       RoundWarriorCount = 0;
       RoundWarriors[0] = battle.Warriors[static_cast<size_t>(i)];
       RoundWarriorCount = 1;

@@ -20,6 +20,7 @@
 #define VELDERAN_BATTLE_UNIT_TSIMULATOR_VERSION_001_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -137,6 +138,12 @@ class TSimulator : public TThread {
   int64_t ExecutedInstructions = 0;
   // Rounds that the scores-only engine ended early since construction.
   int64_t RoundsEndedEarly = 0;
+  // Asked before every round when set, by a threadless caller: false
+  // abandons the run (RunRounds returns, RunDuel plays no further pair)
+  // and sets Abandoned, which only the caller clears. A round that has
+  // begun is played to its end.
+  std::function<bool()> ContinueRounds;
+  bool Abandoned = false;
   // Lanes of the warriors of a run in the loop for any number of warriors
   // (the other loops keep theirs in locals); sized with RoundWarriors.
   std::vector<TLane> Lanes;
