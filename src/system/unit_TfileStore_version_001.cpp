@@ -54,13 +54,27 @@ std::string TfileStore::ReadAll(const fs::path& path) {
 }
 
 void TfileStore::Write(const fs::path& path, std::string_view content) {
-  ToutputFile file;
-  if (!file.Open(path) || !file.Append(content) || !file.Commit()) RaiseWriteError(path, file.Error());
+  Write(path, [content](const std::function<void(std::string_view)>& put) { put(content); });
 }
 
 void TfileStore::Write(const fs::path& path, std::string_view content, std::ostream& standardOutput) {
+  Write(path, [content](const std::function<void(std::string_view)>& put) { put(content); }, standardOutput);
+}
+
+void TfileStore::Write(const fs::path& path, const Tproducer& produce) {
+  ToutputFile file;
+  if (!file.Open(path)) RaiseWriteError(path, file.Error());
+  // After a failed write the rest is not tried; Commit reports it. An
+  // exception from `produce` abandons the file (the destructor).
+  produce([&file](std::string_view piece) { (void)file.Append(piece); });
+  if (!file.Commit()) RaiseWriteError(path, file.Error());
+}
+
+void TfileStore::Write(const fs::path& path, const Tproducer& produce, std::ostream& standardOutput) {
   if (!standardOutput.flush()) RaiseWriteError(path, EIO);
-  if (path != "-") return Write(path, content);
-  if (!standardOutput.write(content.data(), static_cast<std::streamsize>(content.size())).flush())
-    RaiseWriteError(path, EIO);
+  if (path != "-") return Write(path, produce);
+  produce([&standardOutput](std::string_view piece) {
+    standardOutput.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  });
+  if (!standardOutput.flush()) RaiseWriteError(path, EIO);
 }

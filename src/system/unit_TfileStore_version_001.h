@@ -6,6 +6,7 @@
 #define VELDERAN_SYSTEM_UNIT_TFILESTORE_VERSION_001_H_
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -43,6 +44,14 @@ class TfileStore {
   // flushed first whatever the path, so that what it holds comes first on
   // a shared descriptor. Throws EFileError as Write.
   static void Write(const std::filesystem::path& path, std::string_view content, std::ostream& standardOutput);
+
+  // Both again, for content too large to hold: `produce` hands it, piece by
+  // piece, to the function it is given. An exception from `produce` leaves
+  // a replaced file as it was (what reached a FIFO or a device stays there)
+  // and goes on to the caller.
+  using Tproducer = std::function<void(const std::function<void(std::string_view)>&)>;
+  static void Write(const std::filesystem::path& path, const Tproducer& produce);
+  static void Write(const std::filesystem::path& path, const Tproducer& produce, std::ostream& standardOutput);
 };
 
 #endif  // VELDERAN_SYSTEM_UNIT_TFILESTORE_VERSION_001_H_

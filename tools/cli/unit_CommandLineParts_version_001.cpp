@@ -85,8 +85,12 @@ int RunReportingErrors(const std::string& program, std::ostream& errors, const s
 }
 
 void WriteReportPage(const std::string& file, const TtournamentResult& result, std::ostream& standardOutput) {
+  WriteReportPage(file, TtournamentReport::Json(result), standardOutput);
+}
+
+void WriteReportPage(const std::string& file, std::string_view document, std::ostream& standardOutput) {
   std::ostringstream page;
-  if (!WriteTournamentHtmlReportFromText(TtournamentReport::Json(result), page))
+  if (!WriteTournamentHtmlReportFromText(document, page))
     throw EFileError("Cannot render the report \"" + file + "\"");
   TfileStore::Write(file, page.str(), standardOutput);
 }
