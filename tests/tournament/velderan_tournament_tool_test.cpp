@@ -416,6 +416,9 @@ long PeakKibibytes(const fs::path& folder, const std::vector<std::string>& argum
 // memory from 60 warriors (1770 pairings) to 460 (105570), which took about
 // 370 bytes a pairing when every pairing was kept.
 TEST_F(TournamentTool, RoundRobinMemoryDoesNotGrowWithItsPairings) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "peak memory under a sanitizer is its shadow memory and quarantine, not the program's";
+#endif
   const int sizes[] = {60, 460};
   for (const int size : sizes) {
     std::vector<std::pair<std::string, std::string>> files;
