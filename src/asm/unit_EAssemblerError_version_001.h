@@ -1,8 +1,10 @@
 // The assembler's error kind: a source that cannot be assembled. It holds
 // every error found in the source, in source order. Each is one line,
 // "FILE:LINE:COLUMN: error: REASON in \"TEXT\"" (line, column and text are
-// left out when the fault is not tied to one line); what() gives them one
-// per line, then a last line with their count, "FILE: 3 errors". A tab in
+// left out when the fault is not tied to one line). An error of one fault
+// (a file too large to read, say) gives that line as what(); the error of
+// an assembly gives its faults one per line, then a last line with their
+// count, "FILE: 3 errors". A tab in
 // the reason or text is shown as a blank and any other control character as
 // "?", so that each message stays one line and sends no terminal controls.
 #ifndef VELDERAN_ASM_UNIT_EASSEMBLERERROR_VERSION_001_H_
@@ -28,16 +30,12 @@ class EAssemblerError : public Exception {
   // One error.
   EAssemblerError(const std::string& fileName, int lineNumber, const std::string& reason, const std::string& text,
                   int column = 0)
-      : EAssemblerError(fileName, {Fault(fileName, lineNumber, column, reason, text)}, 1) {}
+      : EAssemblerError(fileName, {Fault(fileName, lineNumber, column, reason, text)}, 1, false) {}
 
-  // Every error of a source (at least one); `total` also counts those not
-  // kept in `faults`.
+  // Every error of an assembly (at least one); `total` also counts those
+  // not kept in `faults`.
   EAssemblerError(const std::string& fileName, std::vector<TassemblerFault> faults, size_t total)
-      : Exception(Format(fileName, faults, total)),
-        LineNumber(faults.front().LineNumber),
-        Reason(faults.front().Reason),
-        Faults(std::move(faults)),
-        Total(total) {}
+      : EAssemblerError(fileName, std::move(faults), total, true) {}
 
   const char* KindName() const noexcept override { return "EAssemblerError"; }
 
@@ -73,10 +71,19 @@ class EAssemblerError : public Exception {
   }
 
  private:
-  static std::string Format(const std::string& fileName, const std::vector<TassemblerFault>& faults, size_t total) {
+  EAssemblerError(const std::string& fileName, std::vector<TassemblerFault> faults, size_t total, bool counted)
+      : Exception(Format(fileName, faults, total, counted)),
+        LineNumber(faults.front().LineNumber),
+        Reason(faults.front().Reason),
+        Faults(std::move(faults)),
+        Total(total) {}
+
+  static std::string Format(const std::string& fileName, const std::vector<TassemblerFault>& faults, size_t total,
+                            bool counted) {
     std::string text;
-    for (const TassemblerFault& fault : faults) text += fault.Message + "\n";
-    text += fileName + ": " + std::to_string(total) + (total == 1 ? " error" : " errors");
+    for (const TassemblerFault& fault : faults) text += (text.empty() ? "" : "\n") + fault.Message;
+    if (!counted) return text;
+    text += "\n" + fileName + ": " + std::to_string(total) + (total == 1 ? " error" : " errors");
     if (total > faults.size()) text += " (the first " + std::to_string(faults.size()) + " shown)";
     return text;
   }
