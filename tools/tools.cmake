@@ -48,7 +48,8 @@ if(TARGET CLI11::CLI11)
   add_library(velderan_options_cli STATIC ${VELDERAN_OPTIONS_CLI_SOURCES})
   target_link_libraries(velderan_options_cli PUBLIC velderan_options CLI11::CLI11 PRIVATE velderan_warnings)
   if(TARGET velderan_report)
-    add_library(velderan_tournament_cli STATIC tools/cli/unit_TtournamentCommandLine_version_001.cpp)
+    add_library(velderan_tournament_cli STATIC tools/cli/unit_TtournamentCommandLine_version_001.cpp
+                tools/cli/unit_TreplayCommandLine_version_001.cpp)
     target_include_directories(velderan_tournament_cli PUBLIC tools)
     target_link_libraries(velderan_tournament_cli PUBLIC velderan_tournament velderan_report velderan_options_cli
                           PRIVATE velderan_warnings)

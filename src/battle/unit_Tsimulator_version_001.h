@@ -36,6 +36,7 @@
 #include "system/unit_TThread_version_001.h"
 
 class TSimulatorBattleSystem;
+class TroundRecorder;
 
 class TSimulator : public TThread {
  public:
@@ -133,6 +134,10 @@ class TSimulator : public TThread {
   int64_t ExecutedInstructions = 0;
   // Rounds that the scores-only engine ended early since construction.
   int64_t RoundsEndedEarly = 0;
+  // When set, RunRounds records round Recorder->Round in the full loop for
+  // any number of warriors and plays no round after it. REQUIRES
+  // KeepStatistics. Set by threadless callers; not owned.
+  TroundRecorder* Recorder = nullptr;
   // Lanes of the warriors of a run in the loop for any number of warriors
   // (the other loops keep theirs in locals); sized with RoundWarriors.
   std::vector<TLane> Lanes;

@@ -1,5 +1,6 @@
 # Sources of src/engine, relative to this folder.
 list(APPEND VELDERAN_DIR_SOURCES
+  unit_TroundRecorder_version_001.cpp
   unit_TsimulatorExecutor_version_001.cpp
 )
 # The executor keeps every 16-bit narrowing explicit, in its wrap helpers.
