@@ -1,7 +1,7 @@
 # Thin wrapper over CMake and CTest. Build folders:
 #   build/          Release build, tests and benchmarks
 #   build-asan/     AddressSanitizer + UndefinedBehaviorSanitizer
-#   build-tsan/     ThreadSanitizer (every test labelled "threads": the whole velderan_tests)
+#   build-tsan/     ThreadSanitizer (every test labelled "threads": the executables of velderan_threaded_tests)
 #   build-fuzz/     libFuzzer targets, built with clang (fuzz/)
 # Parallel build and test jobs: every hardware thread unless told otherwise.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -36,21 +36,24 @@ run:
 test:
 	.ci/setup test
 	$(MAKE) build REQUIRE_TESTS=ON
-	ctest --test-dir build --output-on-failure -j $(JOBS)
+	ctest --test-dir build --output-on-failure -j $(JOBS); status=$$?; \
+	  python3 tests/ctest/skip_reasons.py build; exit $$status
 
 test-asan:
 	.ci/setup test
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELDERAN_WERROR=ON -DVELDERAN_BUILD_BENCHMARKS=OFF \
 	  -DVELDERAN_REQUIRE_TESTS=ON -DVELDERAN_SANITIZE=address,undefined $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
-	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	ctest --test-dir build-asan --output-on-failure -j $(JOBS); status=$$?; \
+	  python3 tests/ctest/skip_reasons.py build-asan; exit $$status
 
 test-tsan:
 	.ci/setup test
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVELDERAN_WERROR=ON -DVELDERAN_BUILD_BENCHMARKS=OFF \
 	  -DVELDERAN_REQUIRE_TESTS=ON -DVELDERAN_SANITIZE=thread $(CMAKE_FLAGS)
-	cmake --build build-tsan -j $(JOBS) --target velderan_tests
-	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L threads
+	cmake --build build-tsan -j $(JOBS) --target velderan_threaded_tests
+	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L threads; status=$$?; \
+	  python3 tests/ctest/skip_reasons.py build-tsan; exit $$status
 
 # Build, then play the fixed duels of real warriors and print the throughput.
 bench: build

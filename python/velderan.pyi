@@ -197,7 +197,8 @@ def fight(
     """Plays one battle of the warriors together in the core, without the GIL,
     as pairing `pairing` of a tournament seeded `seed` plays it. With
     statistics='none' it is played for the scores alone (faster, the same
-    points, wins, losses and ties; no counters)."""
+    points, wins, losses and ties; no counters). Ctrl-C abandons the battle
+    at the end of the round being played and raises KeyboardInterrupt."""
 
 def plan(
     warriors: Sequence[Warrior],

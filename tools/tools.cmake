@@ -38,15 +38,9 @@ function(velderan_add_program name)
 endfunction()
 
 # The programs' command-line glue, which only programs (and their tests)
-# link: the battle settings as CLI11 options (src/options/) and the
-# tournament and hill programs' wiring (tools/cli/, included as "cli/...").
-if(TARGET CLI11::CLI11)
-  set(VELDERAN_DIR_SOURCES)
-  set(VELDERAN_OPTIONS_CLI_SOURCES)
-  include(src/options/sources.cmake)
-  list(TRANSFORM VELDERAN_OPTIONS_CLI_SOURCES PREPEND src/options/)
-  add_library(velderan_options_cli STATIC ${VELDERAN_OPTIONS_CLI_SOURCES})
-  target_link_libraries(velderan_options_cli PUBLIC velderan_options CLI11::CLI11 PRIVATE velderan_warnings)
+# link: the tournament and hill programs' wiring (tools/cli/, included as
+# "cli/..."), over the battle settings as CLI11 options (src/options/).
+if(TARGET velderan_options_cli)
   if(TARGET velderan_report)
     add_library(velderan_tournament_cli STATIC tools/cli/unit_TtournamentCommandLine_version_001.cpp
                 tools/cli/unit_TreplayCommandLine_version_001.cpp)

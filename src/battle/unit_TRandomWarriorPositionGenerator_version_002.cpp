@@ -56,6 +56,13 @@ bool TRandomWarriorPositionGenerator::HasRoom() const {
 }
 
 bool TRandomWarriorPositionGenerator::NextPosition(int32_t& position) {
+  if (Replayed != nullptr) {
+    if (ReplayedNext >= ReplayedCount) return false;
+    const int32_t replayed = Replayed[ReplayedNext++];
+    if (replayed < 0) return false;
+    position = replayed;
+    return true;
+  }
   if (SegmentCount <= 0 || !HasRoom()) return false;
 
   TFreeSegment* const segments = Segments.data();
@@ -102,6 +109,7 @@ bool TRandomWarriorPositionGenerator::NextPosition(int32_t& position) {
 }
 
 void TRandomWarriorPositionGenerator::SeedDraws(uint64_t seed) {
+  Replayed = nullptr;
   SeededDraws.seed(seed);
   DrawFunction = DrawFromSeededGenerator;
   DrawContext = &SeededDraws;
@@ -109,12 +117,20 @@ void TRandomWarriorPositionGenerator::SeedDraws(uint64_t seed) {
 }
 
 void TRandomWarriorPositionGenerator::DrawFromRandomSource() {
+  Replayed = nullptr;
   DrawFunction = DrawFromProcessSource;
   DrawContext = nullptr;
   Seeded = false;
 }
 
+void TRandomWarriorPositionGenerator::ReplayPositions(const int32_t* positions, size_t count) {
+  Replayed = positions;
+  ReplayedCount = count;
+  ReplayedNext = 0;
+}
+
 void TRandomWarriorPositionGenerator::TEST_SetDrawFunction(TPositionDrawFunction draw, void* context) {
+  Replayed = nullptr;
   Seeded = false;
   DrawFunction = draw != nullptr ? draw : DrawFromProcessSource;
   DrawContext = draw != nullptr ? context : nullptr;

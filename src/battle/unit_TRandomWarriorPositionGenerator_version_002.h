@@ -5,8 +5,9 @@
 // are dropped until the next Reset. Owned by one simulator and used only on
 // its thread; the draws come from the process-wide random source, which is
 // lock-protected, so several simulators may draw at once, or, once seeded,
-// from a generator of its own (SeedDraws). Nothing is allocated while
-// drawing: Segments is sized only when a size changes.
+// from a generator of its own (SeedDraws), or it replays positions drawn
+// before (ReplayPositions). Nothing is allocated while drawing: Segments is
+// sized only when a size changes.
 #ifndef VELDERAN_BATTLE_UNIT_TRANDOMWARRIORPOSITIONGENERATOR_VERSION_002_H_
 #define VELDERAN_BATTLE_UNIT_TRANDOMWARRIORPOSITIONGENERATOR_VERSION_002_H_
 
@@ -51,6 +52,15 @@ class TRandomWarriorPositionGenerator {
   // True after SeedDraws, until DrawFromRandomSource or TEST_SetDrawFunction.
   bool DrawsSeeded() const { return Seeded; }
 
+  // NextPosition hands out positions[0], positions[1], ... in turn, without
+  // drawing or looking at the segments: false for a negative entry (a
+  // warrior that found no room when the positions were drawn) and once all
+  // `count` are handed out. Reset leaves the turn where it is. Lasts until
+  // SeedDraws, DrawFromRandomSource or TEST_SetDrawFunction; `positions`
+  // must outlive it.
+  void ReplayPositions(const int32_t* positions, size_t count);
+  bool ReplaysPositions() const { return Replayed != nullptr; }
+
   // Test only: draws come from draw(context, n) instead of the process-wide
   // random source; a null `draw` restores the random source.
   void TEST_SetDrawFunction(TPositionDrawFunction draw, void* context);
@@ -70,6 +80,9 @@ class TRandomWarriorPositionGenerator {
   void* DrawContext = nullptr;
   bool Seeded = false;
   std::mt19937_64 SeededDraws;
+  const int32_t* Replayed = nullptr;  // ReplayPositions: the positions, their count and the next turn
+  size_t ReplayedCount = 0;
+  size_t ReplayedNext = 0;
 };
 
 #endif  // VELDERAN_BATTLE_UNIT_TRANDOMWARRIORPOSITIONGENERATOR_VERSION_002_H_

@@ -702,7 +702,7 @@ void AwardAlive(TSimulatorWarrior* const* warriors, int32_t count, int32_t point
 void TSimulator::RunRounds() {
   const TsimulatorSettings& settings = Settings();
   const int32_t coreSize = settings.CoreSize;
-  const int32_t maxRounds = settings.MaxRounds;
+  const int32_t maxRounds = RoundLimit >= 0 ? RoundLimit : settings.MaxRounds;
   const int32_t maxCycles = settings.MaxCycles;
   const uint8_t scoringType = settings.ScoringType;
   const int32_t warriorCount = RoundWarriorCount;
@@ -770,6 +770,10 @@ void TSimulator::RunRounds() {
   };
 
   for (int32_t round = 0; round < maxRounds; ++round) {
+    if (ContinueRounds && !ContinueRounds()) {
+      Abandoned = true;
+      return;
+    }
     // The round to record plays in the full loop for any number of
     // warriors, observed by the recorder, and is the run's last.
     const bool recorded = Recorder != nullptr && round == Recorder->Round;

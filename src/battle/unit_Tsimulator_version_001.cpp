@@ -67,7 +67,7 @@ void TSimulator::RunDuel(TSimulatorBattle& battle) {
   // RoundWarriors grows to the two entries a duel needs.
   if (RoundWarriors.size() < 2) RoundWarriors.resize(2, nullptr);
   for (int32_t i = 0; i < battle.Count - 1; ++i)
-    for (int32_t j = i + 1; j < battle.Count; ++j) {
+    for (int32_t j = i + 1; j < battle.Count && !Abandoned; ++j) {
       RoundWarriorCount = 0;
       RoundWarriors[0] = battle.Warriors[static_cast<size_t>(i)];
       RoundWarriorCount = 1;
@@ -101,13 +101,16 @@ void TSimulator::Execute() {
 
     battle->Failed = false;
     battle->FailureMessage.clear();
-    // The generator is chosen per battle; a seeded battle draws only from
-    // its own seed.
-    if (battle->HasPlacementSeed)
+    // The generator is chosen per battle: a battle with placements replays
+    // them, a seeded battle draws only from its own seed.
+    if (!battle->Placements.empty())
+      PositionGenerator->ReplayPositions(battle->Placements.data(), battle->Placements.size());
+    else if (battle->HasPlacementSeed)
       PositionGenerator->SeedDraws(battle->PlacementSeed);
-    else if (PositionGenerator->DrawsSeeded())
+    else if (PositionGenerator->DrawsSeeded() || PositionGenerator->ReplaysPositions())
       PositionGenerator->DrawFromRandomSource();
     KeepStatistics = battle->KeepStatistics;
+    RoundLimit = battle->RoundCount;
     const int64_t executedBefore = ExecutedInstructions;
     try {
       battle->ResetWarriors();

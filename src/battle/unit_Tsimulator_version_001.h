@@ -20,6 +20,7 @@
 #define VELDERAN_BATTLE_UNIT_TSIMULATOR_VERSION_001_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -129,6 +130,10 @@ class TSimulator : public TThread {
   // as its outcome is settled, leaving the core as it was then). Taken from
   // each battle by the simulator's thread; set by threadless callers.
   bool KeepStatistics = true;
+  // Rounds RunRounds plays: the settings' MaxRounds when negative (the
+  // default). Taken from each battle (RoundCount) by the simulator's thread;
+  // set by threadless callers.
+  int32_t RoundLimit = -1;
   // Instructions executed (processes popped) since construction; read by
   // benchmarks between runs.
   int64_t ExecutedInstructions = 0;
@@ -138,6 +143,12 @@ class TSimulator : public TThread {
   // any number of warriors and plays no round after it. REQUIRES
   // KeepStatistics. Set by threadless callers; not owned.
   TroundRecorder* Recorder = nullptr;
+  // Asked before every round when set, by a threadless caller: false
+  // abandons the run (RunRounds returns, RunDuel plays no further pair)
+  // and sets Abandoned, which only the caller clears. A round that has
+  // begun is played to its end.
+  std::function<bool()> ContinueRounds;
+  bool Abandoned = false;
   // Lanes of the warriors of a run in the loop for any number of warriors
   // (the other loops keep theirs in locals); sized with RoundWarriors.
   std::vector<TLane> Lanes;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/unit_TSimulatorWarrior_version_001.h"
 #include "core/unit_Tinstruction_version_001.h"
@@ -21,8 +22,13 @@ class TSimulatorBattle {
   TSimulatorBattle(const TSimulatorBattle&) = delete;
   TSimulatorBattle& operator=(const TSimulatorBattle&) = delete;
 
-  // Count := 0; the warrior objects stay for reuse.
-  void Clear() { Count = 0; }
+  // Count := 0, and the battle plays as the settings say (RoundCount -1, no
+  // Placements); the warrior objects stay for reuse.
+  void Clear() {
+    Count = 0;
+    RoundCount = -1;
+    Placements.clear();
+  }
   // Hands out the warrior at index Count and raises Count. A new warrior is
   // sized from the settings (MaxProcesses, PSpaceSize, CoreSize); a reused
   // one is handed out as it was left.
@@ -47,6 +53,17 @@ class TSimulatorBattle {
   // whoever fills the battle.
   bool HasPlacementSeed = false;
   uint64_t PlacementSeed = 0;
+
+  // One block of a battle's rounds (see tournament/unit_TroundSpread): with
+  // RoundCount >= 0 the simulator plays that many rounds instead of the
+  // settings' MaxRounds, and with Placements not empty it places the
+  // warriors at these cells instead of drawing them: one entry per warrior
+  // of the run per round, round after round in the order the warriors are
+  // placed, -1 for a warrior that finds no room. Meant for a battle of one
+  // run (a duel battle of two warriors, or a multi battle). Set by whoever
+  // fills the battle.
+  int32_t RoundCount = -1;
+  std::vector<int32_t> Placements;
 
   // Whether the simulator keeps the warriors' statistics for this battle
   // (the default), or plays it for the scores alone, which is faster: the

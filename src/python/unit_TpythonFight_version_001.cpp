@@ -22,7 +22,8 @@ thread_local TfightTable Table;
 
 TpairingResult TpythonFight::Play(const std::shared_ptr<const TsimulatorSettings>& settings,
                                   const std::vector<const TtournamentWarrior*>& warriors, uint64_t seed,
-                                  int64_t pairing, bool statistics) {
+                                  int64_t pairing, bool statistics,
+                                  const std::function<bool()>& continueRounds) {
   if (Table.Settings != settings) {
     Release();
     Table.Simulator = std::make_unique<TSimulator>(*settings);
@@ -42,6 +43,8 @@ TpairingResult TpythonFight::Play(const std::shared_ptr<const TsimulatorSettings
   }
 
   const int64_t executedBefore = simulator.ExecutedInstructions;
+  simulator.ContinueRounds = continueRounds;
+  simulator.Abandoned = false;
   try {
     simulator.PrepareForBattle();
     simulator.PositionGenerator->SeedDraws(TtournamentPlan::PairingSeed(seed, pairing));
@@ -50,12 +53,14 @@ TpairingResult TpythonFight::Play(const std::shared_ptr<const TsimulatorSettings
       simulator.RunDuel(battle);
     else
       simulator.RunMulti(battle);
+    if (simulator.Abandoned) throw EfightAbandoned();
     battle.ComputeDetailedScores();
   } catch (...) {
     // The simulator may be left mid-round: the next fight starts afresh.
     Release();
     throw;
   }
+  simulator.ContinueRounds = nullptr;
 
   TpairingResult result;
   result.Index = pairing;

@@ -13,11 +13,19 @@
 #define VELDERAN_PYTHON_UNIT_TPYTHONFIGHT_VERSION_001_H_
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "tournament/unit_TtournamentResult_version_001.h"
+
+// A battle that Play abandoned because its caller asked it to.
+class EfightAbandoned : public std::exception {
+ public:
+  const char* what() const noexcept override { return "the battle was abandoned"; }
+};
 
 class TpythonFight {
  public:
@@ -28,9 +36,12 @@ class TpythonFight {
   // REQUIRES: the settings pass TpythonSettings::Check, InstructionSet holds
   // preset 1, and every warrior was read for settings.CoreSize; the settings
   // stay unchanged while any thread plays with them; pairing >= 0.
+  // `continueRounds`, when set, is asked before every round: false abandons
+  // the battle and Play throws EfightAbandoned.
   static TpairingResult Play(const std::shared_ptr<const TsimulatorSettings>& settings,
                              const std::vector<const TtournamentWarrior*>& warriors, uint64_t seed,
-                             int64_t pairing, bool statistics = true);
+                             int64_t pairing, bool statistics = true,
+                             const std::function<bool()>& continueRounds = {});
   // Frees this thread's simulator and battle.
   static void Release();
 };

@@ -40,6 +40,62 @@ namespace py = pybind11;
 
 namespace {
 
+struct TpySettings;
+struct TpyWarrior;
+struct TpySide;
+struct TpyPairing;
+struct TpyTournament;
+
+// ------------------------------------------------- objects made by __new__
+
+// An object made by T.__new__ without T.__init__ (or by the base class's
+// __new__) holds no value: pybind11 would hand the bindings uninitialised
+// memory. Every cast of such an object to a bound type raises TypeError.
+void RequireMade(py::handle source, const std::type_info& type) {
+  const py::detail::type_info* info = py::detail::get_type_info(type);
+  if (info == nullptr || !PyObject_TypeCheck(source.ptr(), info->type)) return;  // the base caster refuses it
+  auto* instance = reinterpret_cast<py::detail::instance*>(source.ptr());
+  const py::detail::value_and_holder held = instance->get_value_and_holder(info, false);
+  // Registered when pybind11 initialised it: made by a constructor, or
+  // handed out by the bindings (owned, or a reference into its parent).
+  if (held && held.instance_registered()) return;
+  throw py::type_error("this velderan." + py::str(py::type::handle_of(source).attr("__name__")).cast<std::string>() +
+                       " was made by __new__ alone and holds nothing; make one as its documentation says");
+}
+
+template <typename T>
+struct TmadeCaster : py::detail::type_caster_base<T> {
+  bool load(py::handle source, bool convert) {
+    RequireMade(source, typeid(T));
+    return py::detail::type_caster_base<T>::load(source, convert);
+  }
+};
+
+template <typename T>
+struct TmadeHolderCaster : py::detail::copyable_holder_caster<T, std::shared_ptr<T>> {
+  bool load(py::handle source, bool convert) {
+    RequireMade(source, typeid(T));
+    return py::detail::copyable_holder_caster<T, std::shared_ptr<T>>::load(source, convert);
+  }
+};
+
+}  // namespace
+
+namespace pybind11::detail {
+template <>
+struct type_caster<TpySettings> : TmadeCaster<TpySettings> {};
+template <>
+struct type_caster<TpyWarrior> : TmadeCaster<TpyWarrior> {};
+template <>
+struct type_caster<TpySide> : TmadeCaster<TpySide> {};
+template <>
+struct type_caster<TpyPairing> : TmadeCaster<TpyPairing> {};
+template <>
+struct type_caster<TpyTournament> : TmadeCaster<TpyTournament> {};
+}  // namespace pybind11::detail
+
+namespace {
+
 using Tclock = std::chrono::steady_clock;
 constexpr auto kPollInterval = std::chrono::milliseconds(100);
 
@@ -100,6 +156,18 @@ struct TpyWarrior {
   std::vector<std::string> Warnings;
 };
 using TpyWarriorPointer = std::shared_ptr<const TpyWarrior>;
+
+}  // namespace
+
+// Warriors are held by shared pointers, cast by holder casters of their own.
+namespace pybind11::detail {
+template <>
+struct type_caster<std::shared_ptr<TpyWarrior>> : TmadeHolderCaster<TpyWarrior> {};
+template <>
+struct type_caster<std::shared_ptr<const TpyWarrior>> : TmadeHolderCaster<const TpyWarrior> {};
+}  // namespace pybind11::detail
+
+namespace {
 
 py::object AssemblyErrorClass;  // velderan.AssemblyError, set at import
 
@@ -364,10 +432,28 @@ TpyPairing Fight(const py::object& warriorsObject, const std::optional<TpySettin
     named.emplace_back().Name = warrior->Value.Name;
   }
   TtournamentWarriorLoader::MakeNamesUnique(named);
+  // Between rounds, about ten times a second, the GIL is taken to look for
+  // signals; a Python error from a signal handler (KeyboardInterrupt from
+  // Ctrl-C) abandons the battle and is raised.
+  std::unique_ptr<py::error_already_set> interruption;
+  Tclock::time_point lastPoll = Tclock::now();
+  const auto continueRounds = [&interruption, &lastPoll]() {
+    const Tclock::time_point now = Tclock::now();
+    if (now - lastPoll < kPollInterval) return true;
+    lastPoll = now;
+    py::gil_scoped_acquire gil;
+    if (PyErr_CheckSignals() == 0) return true;
+    interruption = std::make_unique<py::error_already_set>();
+    return false;
+  };
   TpairingResult result;
-  {
+  try {
     py::gil_scoped_release released;
-    result = TpythonFight::Play(settings, code, seed, pairing, keep);
+    result = TpythonFight::Play(settings, code, seed, pairing, keep, continueRounds);
+  } catch (const EfightAbandoned&) {
+    py::error_already_set error = std::move(*interruption);
+    interruption.reset();
+    throw error;
   }
   return MakePairing(result, seed, named, keep);
 }
@@ -535,6 +621,24 @@ py::list Standings(const TtournamentResult& result) {
   return rows;
 }
 
+// Pickling, the same for every protocol: __reduce_ex__ has an object
+// rebuilt by _restore(its class, its state), which calls the class's
+// _from_state. (pybind11's __getstate__ and __setstate__, kept for callers
+// that use them, leave protocols 0 and 1 to copyreg, which makes an
+// instance that pybind11 cannot fill and aborts the process.)
+constexpr const char* kRestoreSource = R"(
+def _restore(kind, state):
+    """Rebuilds a pickled velderan object from its class and state."""
+    return kind._from_state(state)
+)";
+
+py::handle RestoreFunction;  // velderan._restore, set at import (the module keeps it)
+
+template <typename T>
+py::tuple Reduce(const py::object& state) {
+  return py::make_tuple(RestoreFunction, py::make_tuple(py::type::of<T>(), state));
+}
+
 constexpr const char* kAssemblyErrorSource = R"(
 class AssemblyError(ValueError):
     """A warrior that cannot be read: a source that does not assemble or a
@@ -565,6 +669,8 @@ PYBIND11_MODULE(velderan, m) {
   m.attr("COUNTER_NAMES") = py::tuple(py::cast(TtournamentReport::CounterNames()));
 
   py::exec(kAssemblyErrorSource, m.attr("__dict__"));
+  py::exec(kRestoreSource, m.attr("__dict__"));
+  RestoreFunction = m.attr("_restore");
   AssemblyErrorClass = m.attr("AssemblyError");
   AssemblyErrorClass.attr("__module__") = "velderan";
 
@@ -606,6 +712,12 @@ TypeError. Settings are immutable: each option is a read-only attribute.)");
       });
   settings.def(py::pickle([](const TpySettings& self) { return SettingsDict(*self.Value); },
                           [](const py::dict& state) { return MakeSettings(py::reinterpret_borrow<py::kwargs>(state)); }));
+  settings.def("__reduce_ex__", [](const TpySettings& self, const py::object&) {
+    return Reduce<TpySettings>(SettingsDict(*self.Value));
+  });
+  settings.def_static("_from_state", [](const py::dict& state) {
+    return MakeSettings(py::reinterpret_borrow<py::kwargs>(state));
+  });
   settings.attr("__hash__") = py::none();
   for (const std::string& key : TpythonSettings::Keys())
     settings.def_property_readonly(
@@ -654,6 +766,9 @@ Settings().)")
       .def_property_readonly("settings", [](const TpyWarrior& self) { return TpySettings{self.Settings}; },
                              "The settings it was read with.")
       .def(py::pickle(&WarriorState, &WarriorFromState))
+      .def("__reduce_ex__",
+           [](const TpyWarrior& self, const py::object&) { return Reduce<TpyWarrior>(WarriorState(self)); })
+      .def_static("_from_state", &WarriorFromState)
       .def("__repr__", [](const TpyWarrior& self) {
         return "<velderan.Warrior '" + self.Value.Name + "' length " + std::to_string(self.Value.Length) + " hash " +
                self.Value.Hash + ">";
@@ -697,6 +812,9 @@ Settings().)")
       .def_property_readonly("statistics", [](const TpyPairing& self) { return self.Statistics ? "all" : "none"; },
                              "'all', or 'none' when it was played for the scores alone (no counters).")
       .def(py::pickle(&PairingState, &PairingFromState))
+      .def("__reduce_ex__",
+           [](const TpyPairing& self, const py::object&) { return Reduce<TpyPairing>(PairingState(self)); })
+      .def_static("_from_state", &PairingFromState)
       .def(
           "to_dict",
           [](const TpyPairing& self) {
@@ -759,6 +877,8 @@ Pairing.seed; fight(w, seed=s, pairing=k) plays as pairing k of a tournament
 seeded s when w are that pairing's warriors in battle order (see plan()), and
 gives a Pairing with index k for Tournament.from_pairings.
 Runs on the calling thread without the GIL, so threads play at once.
+Ctrl-C abandons the battle at the end of the round being played (about a
+tenth of a second after it, at most) and raises KeyboardInterrupt.
 `statistics` is 'all' (every side's counters) or 'none': the battle is played
 for the scores alone, faster, with the same points, wins, losses and ties,
 and the sides' counters are empty.)");

@@ -7,6 +7,7 @@ list(APPEND VELDERAN_DIR_SOURCES
   unit_TtournamentReplay_version_001.cpp
   unit_TtournamentReport_version_001.cpp
   unit_TtournamentResult_version_001.cpp
+  unit_TroundSpread_version_001.cpp
   unit_TtournamentRunner_version_001.cpp
   unit_TtournamentSchema_version_001.cpp
   unit_TtournamentWarriorLoader_version_001.cpp

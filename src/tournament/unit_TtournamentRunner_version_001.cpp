@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <string>
 
 #include "battle/unit_Tsimulator_version_001.h"
@@ -24,20 +25,32 @@ std::vector<uint8_t> SetBytes(TBitSet& set, int32_t coreSize) {
 
 TtournamentRunner::TtournamentRunner(const TsimulatorSettings& settings,
                                      const std::vector<TtournamentWarrior>& warriors, int32_t jobs)
-    : Settings(settings), Warriors(warriors), BattleSystem(std::make_unique<TSimulatorBattleSystem>(settings)) {
-  // Enough battles queued that no simulator waits for the main thread, few
-  // enough that a stop leaves little behind.
-  MaxInFlight = std::min(BattleSystem->QueueCapacity, std::max(4, 4 * jobs));
-  BattleSystem->RequestedSimulatorCount = jobs;
-  BattleSystem->Start();
-}
+    : Settings(settings), Warriors(warriors), Jobs(std::max(jobs, 1)),
+      BattleSystem(std::make_unique<TSimulatorBattleSystem>(settings)) {}
 
 TtournamentRunner::~TtournamentRunner() {
   WithdrawPending();
   BattleSystem.reset();
 }
 
-void TtournamentRunner::Post(const Tpairing& pairing, uint64_t seed) {
+int32_t TtournamentRunner::SimulatorCount() const { return Started ? BattleSystem->SimulatorCount : 0; }
+
+void TtournamentRunner::StartSimulators(int32_t count) {
+  count = std::clamp(count, 1, Jobs);
+  if (Started && count <= BattleSystem->SimulatorCount) return;
+  // The simulators are idle between calls of Play: re-creating them loses
+  // nothing.
+  BattleSystem->RequestedSimulatorCount = count;
+  BattleSystem->Start();
+  Started = true;
+  // Enough battles queued that no simulator waits for the main thread, few
+  // enough that a stop leaves little behind.
+  MaxInFlight = std::min(BattleSystem->QueueCapacity, std::max(4, 4 * BattleSystem->SimulatorCount));
+}
+
+void TtournamentRunner::Post(const Twork& work, uint64_t seed) {
+  const TplayedPairing& played = Playing.at(work.Played);
+  const Tpairing& pairing = played.Pairing;
   TSimulatorBattle* battle = nullptr;
   if (!BattleSystem->FreeBattles->Take(battle, kQueueTimeoutMs)) throw Exception("No free battle to post");
   battle->Clear();
@@ -51,7 +64,9 @@ void TtournamentRunner::Post(const Tpairing& pairing, uint64_t seed) {
   battle->KeepStatistics = KeepStatistics;
   battle->HasPlacementSeed = true;
   battle->PlacementSeed = TtournamentPlan::PairingSeed(seed, pairing.Index);
-  InFlight[battle] = &pairing;
+  if (work.Spread)
+    TroundSpread::Fill(*battle, played.Placements, static_cast<int32_t>(pairing.Warriors.size()), work.Block);
+  InFlight[battle] = work;
   if (!BattleSystem->PendingBattles->Put(battle, kQueueTimeoutMs)) throw Exception("Cannot post a battle");
 }
 
@@ -64,7 +79,7 @@ TpairingResult TtournamentRunner::Collect(TSimulatorBattle& battle, const Tpairi
   TpairingResult result;
   result.Index = pairing.Index;
   result.Warriors = pairing.Warriors;
-  result.Rounds = std::max(Settings.MaxRounds, 0);
+  result.Rounds = battle.RoundCount >= 0 ? battle.RoundCount : std::max(Settings.MaxRounds, 0);
   result.Instructions = battle.ExecutedInstructions;
   for (int32_t i = 0; i < battle.Count; ++i) {
     const TSimulatorWarrior& warrior = *battle.Warriors[static_cast<size_t>(i)];
@@ -116,28 +131,98 @@ bool TtournamentRunner::Play(const std::vector<Tpairing>& pairings, uint64_t see
                              const std::function<bool(int64_t)>& capture, std::vector<TpairingResult>& results,
                              std::vector<TcoreMap>& maps, const std::atomic<bool>* stop,
                              const std::function<void(const TrunProgress&)>& progress) {
-  const auto start = std::chrono::steady_clock::now();
-  TrunProgress state;
-  state.Total = static_cast<int64_t>(pairings.size());
   size_t next = 0;
-  while (state.Done < state.Total) {
+  return Play(
+      static_cast<int64_t>(pairings.size()),
+      [&](Tpairing& pairing) {
+        if (next >= pairings.size()) return false;
+        pairing = pairings[next++];
+        return true;
+      },
+      seed, capture, [&results](TpairingResult& result) { results.push_back(std::move(result)); }, maps, stop,
+      progress);
+}
+
+bool TtournamentRunner::Play(int64_t count, const std::function<bool(Tpairing&)>& next, uint64_t seed,
+                             const std::function<bool(int64_t)>& capture,
+                             const std::function<void(TpairingResult&)>& collect, std::vector<TcoreMap>& maps,
+                             const std::atomic<bool>* stop, const std::function<void(const TrunProgress&)>& progress) {
+  const auto start = std::chrono::steady_clock::now();
+  const int32_t rounds = std::max(Settings.MaxRounds, 0);
+  // Fewer pairings than simulators: their rounds are spread (those that
+  // allow it), each over about kBlocksPerSimulator blocks per simulator.
+  const bool spread = count > 0 && count < Jobs && rounds > 1;
+  const auto parts = static_cast<int32_t>(
+      spread ? std::min<int64_t>(rounds, (int64_t{kBlocksPerSimulator} * Jobs + count - 1) / count) : 1);
+  TrunProgress state;
+  state.CountsRounds = spread;
+  state.Total = spread ? count * rounds : count;
+
+  std::deque<Twork> waiting;  // battles of the pairings taken, not yet posted
+  int64_t taken = 0;
+  int64_t key = 0;
+  // Takes the next pairing and queues its battles; false when none is left.
+  const auto take = [&] {
+    Tpairing pairing;
+    if (taken >= count || !next(pairing)) return false;
+    ++taken;
+    TplayedPairing& played = Playing[++key];
+    played.Pairing = std::move(pairing);
+    played.Sum.Index = played.Pairing.Index;
+    const size_t queued = waiting.size();
+    std::vector<const TinstructionArray*> code;
+    for (int32_t w : played.Pairing.Warriors) code.push_back(&Warriors[static_cast<size_t>(w)].Instructions);
+    if (spread && TroundSpread::Independent(code)) {
+      const auto warriorCount = static_cast<int32_t>(played.Pairing.Warriors.size());
+      played.Placements = TroundSpread::DrawPlacements(
+          Settings, warriorCount, rounds, TtournamentPlan::PairingSeed(seed, played.Pairing.Index));
+      for (const TroundBlock& block : TroundSpread::Split(rounds, parts)) waiting.push_back({key, true, block});
+    } else {
+      waiting.push_back({key, false, {0, rounds}});
+    }
+    played.Left = static_cast<int32_t>(waiting.size() - queued);
+    return true;
+  };
+
+  // As many simulators as battles can be played at once.
+  if (spread) {
+    while (take()) {
+    }
+    StartSimulators(static_cast<int32_t>(std::min<size_t>(waiting.size(), static_cast<size_t>(Jobs))));
+  } else {
+    StartSimulators(static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(count, 1), Jobs)));
+  }
+
+  while (!Playing.empty() || (taken < count && take())) {
     if (stop != nullptr && stop->load()) {
       WithdrawPending();
       return false;
     }
-    while (next < pairings.size() && static_cast<int32_t>(InFlight.size()) < MaxInFlight) Post(pairings[next++], seed);
+    while (static_cast<int32_t>(InFlight.size()) < MaxInFlight && (!waiting.empty() || take())) {
+      Post(waiting.front(), seed);
+      waiting.pop_front();
+    }
 
     TSimulatorBattle* battle = nullptr;
     if (BattleSystem->FinishedBattles->Take(battle, kCollectStepMs, stop)) {
       const auto entry = InFlight.find(battle);
       if (entry == InFlight.end()) throw Exception("A battle came back that was not posted");
-      const Tpairing& pairing = *entry->second;
+      const Twork work = entry->second;
       InFlight.erase(entry);
-      results.push_back(Collect(*battle, pairing));
-      if (capture && capture(pairing.Index)) maps.push_back(CaptureCoreMap(*battle, pairing.Index, Settings.CoreSize));
+      TplayedPairing& played = Playing.at(work.Played);
+      TpairingResult part = Collect(*battle, played.Pairing);
+      // The core map of a spread pairing is that of its last round's block.
+      const int64_t index = played.Pairing.Index;
+      if (capture && (!work.Spread || work.Block.FirstRound + work.Block.Rounds == rounds) && capture(index))
+        maps.push_back(CaptureCoreMap(*battle, index, Settings.CoreSize));
       state.Instructions += battle->ExecutedInstructions;
-      ++state.Done;
+      state.Done += spread ? work.Block.Rounds : 1;
       if (!BattleSystem->FreeBattles->Put(battle, kQueueTimeoutMs)) throw Exception("Cannot return a battle");
+      if (work.Spread) TroundSpread::Add(played.Sum, part);
+      if (--played.Left == 0) {
+        collect(work.Spread ? played.Sum : part);
+        Playing.erase(work.Played);
+      }
     } else if (stop == nullptr || !stop->load()) {
       CheckSimulators();
     }

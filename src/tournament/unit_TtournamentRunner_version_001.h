@@ -1,9 +1,16 @@
 // Plays the pairings of a tournament on the battle system: each pairing is
 // one battle (two warriors in a duel battle, all of them in a multi battle)
-// posted to PendingBattles, run by one of `jobs` simulators, and collected
-// from FinishedBattles as it comes. Each battle carries the placement seed
-// of its pairing, so results do not depend on which simulator plays it or
-// in which order pairings finish.
+// posted to PendingBattles, run by one of at most `jobs` simulators, and
+// collected from FinishedBattles as it comes. Each battle carries the
+// placement seed of its pairing, so results do not depend on which
+// simulator plays it or in which order pairings finish.
+//
+// When a call of Play has fewer pairings than simulators, every pairing
+// whose rounds are independent (TroundSpread: no LDP, no STP) is played as
+// blocks of rounds spread over the simulators and added up, with the same
+// result as one battle; the others play whole. Simulators are started when
+// Play needs them, never more than there is work: pairings, or rounds when
+// spreading.
 //
 // Owned and used by one thread (the one that created it). The settings and
 // the warriors must outlive it; the settings must not change while it lives.
@@ -20,19 +27,21 @@
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_TsimulatorBattle_version_001.h"
 #include "system/unit_TSimulatorBattleSystem_version_001.h"
+#include "tournament/unit_TroundSpread_version_001.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentResult_version_001.h"
 
 struct TrunProgress {
-  int64_t Done = 0;          // pairings collected
-  int64_t Total = 0;         // pairings of this call of Play
+  int64_t Done = 0;          // pairings collected (rounds, when CountsRounds)
+  int64_t Total = 0;         // pairings of this call of Play (their rounds, when CountsRounds)
+  bool CountsRounds = false;  // the pairings' rounds are spread over the simulators
   int64_t Instructions = 0;  // executed by the collected pairings
   double Seconds = 0;        // since Play started
 };
 
 class TtournamentRunner {
  public:
-  // Creates the battle system with `jobs` simulators and starts them.
+  // Creates the battle system; Play starts up to `jobs` simulators.
   // REQUIRES: jobs >= 1.
   TtournamentRunner(const TsimulatorSettings& settings, const std::vector<TtournamentWarrior>& warriors,
                     int32_t jobs);
@@ -53,6 +62,12 @@ class TtournamentRunner {
   bool Play(const std::vector<Tpairing>& pairings, uint64_t seed, const std::function<bool(int64_t)>& capture,
             std::vector<TpairingResult>& results, std::vector<TcoreMap>& maps, const std::atomic<bool>* stop,
             const std::function<void(const TrunProgress&)>& progress);
+  // As above, for `count` pairings taken one at a time from `next` (false
+  // when none is left), each result handed to `collect` as it finishes.
+  bool Play(int64_t count, const std::function<bool(Tpairing&)>& next, uint64_t seed,
+            const std::function<bool(int64_t)>& capture, const std::function<void(TpairingResult&)>& collect,
+            std::vector<TcoreMap>& maps, const std::atomic<bool>* stop,
+            const std::function<void(const TrunProgress&)>& progress);
 
   // The core map of a battle just run: the five sets of every warrior.
   static TcoreMap CaptureCoreMap(TSimulatorBattle& battle, int64_t pairing, int32_t coreSize);
@@ -60,9 +75,32 @@ class TtournamentRunner {
   // Whether the battles keep the warriors' statistics (see
   // TSimulatorBattle::KeepStatistics); set before Play.
   bool KeepStatistics = true;
+  // Blocks of rounds per simulator when a pairing is spread: more than one,
+  // so that a simulator whose block ends early takes another.
+  static constexpr int32_t kBlocksPerSimulator = 4;
+
+  // The simulators started so far (none before the first Play).
+  int32_t SimulatorCount() const;
 
  private:
-  void Post(const Tpairing& pairing, uint64_t seed);
+  // A pairing being played: its battles (one, or one per block of rounds)
+  // and the sum of those that came back.
+  struct TplayedPairing {
+    Tpairing Pairing;
+    std::vector<int32_t> Placements;  // of every round, when spread
+    int32_t Left = 0;                 // battles not yet back
+    TpairingResult Sum;
+  };
+  // One battle of a pairing: the whole of it, or one block of its rounds.
+  struct Twork {
+    int64_t Played = 0;  // key of its pairing in Playing
+    bool Spread = false;
+    TroundBlock Block;
+  };
+
+  // Starts simulators until `count` run (at most Jobs).
+  void StartSimulators(int32_t count);
+  void Post(const Twork& work, uint64_t seed);
   TpairingResult Collect(TSimulatorBattle& battle, const Tpairing& pairing) const;
   // Throws when no simulator is left to run the battles posted.
   void CheckSimulators() const;
@@ -71,9 +109,12 @@ class TtournamentRunner {
 
   const TsimulatorSettings& Settings;
   const std::vector<TtournamentWarrior>& Warriors;
-  int32_t MaxInFlight;
+  const int32_t Jobs;
+  int32_t MaxInFlight = 4;
+  bool Started = false;
   std::unique_ptr<TSimulatorBattleSystem> BattleSystem;
-  std::map<TSimulatorBattle*, const Tpairing*> InFlight;  // posted battles and their pairings
+  std::map<int64_t, TplayedPairing> Playing;  // by a key of the call of Play, in the order taken
+  std::map<TSimulatorBattle*, Twork> InFlight;  // posted battles and what they play
 };
 
 #endif  // VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTRUNNER_VERSION_001_H_

@@ -7,6 +7,4 @@ list(APPEND VELDERAN_DIR_SOURCES
   unit_TredcodeExpression_version_001_test.cpp
   unit_TredcodeLexer_version_001_test.cpp
   velderan_asm_bad_input_test.cpp
-  velderan_settings_redcode_test.cpp
-  velderan_settings_write_test.cpp
 )

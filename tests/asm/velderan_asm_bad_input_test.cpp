@@ -59,13 +59,18 @@ TEST_F(VelderanAsmBadInput, DeepNestingIsRefusedByBothTools) {
     EXPECT_LT(asmResult.Output.size(), 300u);
     EXPECT_FALSE(fs::exists(Folder / "deep.load"));
 
+#ifdef VELDERAN_SETTINGS_TOOL
     const TShellResult settings =
         RunShellCommand(Folder, "'" VELDERAN_SETTINGS_TOOL "' -o Settings.bin Deep=deep.red");
     EXPECT_EQ(settings.Status, 1);
     EXPECT_NE(settings.Output.find("deep.red:2: error: expression nested too deeply"), std::string::npos)
         << settings.Output.substr(0, 300);
     EXPECT_FALSE(fs::exists(Folder / "Settings.bin"));
+#endif
   }
+#ifndef VELDERAN_SETTINGS_TOOL
+  GTEST_SKIP() << "velderan-settings was not built (it needs libcli11-dev): only velderan-asm was tried";
+#endif
 }
 
 // One source per row: the message the tool must print.

@@ -363,8 +363,9 @@ void TtournamentProgram::ShowProgress(const TrunProgress& state) {
                      : 0;
   const double rate = state.Seconds > 0 ? static_cast<double>(state.Instructions) / state.Seconds / 1e6 : 0;
   char line[160];
-  std::snprintf(line, sizeof line, "\r%lld/%lld pairings  %s elapsed  %s left  %.1f M instr/s\033[K",
-                static_cast<long long>(state.Done), static_cast<long long>(state.Total), Clock(state.Seconds).c_str(),
+  std::snprintf(line, sizeof line, "\r%lld/%lld %s  %s elapsed  %s left  %.1f M instr/s\033[K",
+                static_cast<long long>(state.Done), static_cast<long long>(state.Total),
+                state.CountsRounds ? "rounds" : "pairings", Clock(state.Seconds).c_str(),
                 state.Done > 0 ? Clock(left).c_str() : "?", rate);
   Errors << line << std::flush;
 }

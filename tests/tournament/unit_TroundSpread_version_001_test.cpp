@@ -1,0 +1,265 @@
+// Rounds spread over simulators give the battle played whole: block by
+// block on a threadless simulator, and through the runner on any number of
+// simulators (these tests also run under ThreadSanitizer); a battle whose
+// warriors use p-space plays its rounds in order.
+#include "tournament/unit_TroundSpread_version_001.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "battle/unit_Tsimulator_version_001.h"
+#include "support/TTempDirectory.h"
+#include "tournament/tournament_warriors.h"
+#include "tournament/unit_TtournamentPlan_version_001.h"
+#include "tournament/unit_TtournamentRunner_version_001.h"
+#include "tournament/unit_TtournamentWarriorLoader_version_001.h"
+
+namespace {
+
+namespace tw = tournament_warriors;
+
+// Reads p-space cell 0 (the last round's outcome): after a lost round it
+// plays an imp, after any other it dies at once. Rounds played out of order
+// would see -1 in the cell at the start of every block.
+const char* const kFlipLoad =
+    ";redcode\n;name Flip\n;author tests\n"
+    "START  LDP.AB #0, $1\n"
+    "       JMZ.B  $2, $0\n"
+    "       DAT.F  $0, $0\n"
+    "       MOV.I  $0, $1\n";
+
+TEST(RoundSpread, SplitsRoundsIntoNearlyEqualConsecutiveBlocks) {
+  struct TCase {
+    int32_t Rounds, Parts;
+    std::vector<int32_t> Lengths;
+  };
+  const TCase cases[] = {{10, 3, {4, 3, 3}}, {2, 5, {1, 1}}, {7, 1, {7}}, {0, 4, {}}, {-3, 2, {}}, {8, 4, {2, 2, 2, 2}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Rounds) + " rounds in " + std::to_string(c.Parts));
+    const std::vector<TroundBlock> blocks = TroundSpread::Split(c.Rounds, c.Parts);
+    ASSERT_EQ(blocks.size(), c.Lengths.size());
+    int32_t next = 0;
+    for (size_t b = 0; b < blocks.size(); ++b) {
+      EXPECT_EQ(blocks[b].FirstRound, next);
+      EXPECT_EQ(blocks[b].Rounds, c.Lengths[b]);
+      next += blocks[b].Rounds;
+    }
+  }
+}
+
+TEST(RoundSpread, OnlyCodeWithoutLdpAndStpIsIndependent) {
+  Tinstruction plain = kDefaultInstruction;
+  plain.SetOpcode(TOpcode::MOV);
+  for (TOpcode opcode : {TOpcode::LDP, TOpcode::STP}) {
+    Tinstruction pspace = plain;
+    pspace.SetOpcode(opcode);
+    const TinstructionArray clean{plain, plain}, touching{plain, pspace};
+    EXPECT_TRUE(TroundSpread::Independent({&clean, &clean}));
+    EXPECT_FALSE(TroundSpread::Independent({&clean, &touching}));
+  }
+}
+
+class RoundSpreadBattles : public testing::Test {
+ protected:
+  void SetUp() override {
+    Settings.MaxRounds = 23;
+    Settings.MaxCycles = 3000;
+    Settings.MaxWarriors = 4;
+    Settings.InstructionSet->LoadPreset(1);
+    auto files = tw::AllSix();
+    files.emplace_back("flip.load", kFlipLoad);
+    tw::WriteAll(Folder.Path(), files);
+    std::vector<std::string> errors, warnings;
+    for (const std::string& file : TtournamentWarriorLoader::ExpandInputs({Folder.Path().string()}, errors)) {
+      TtournamentWarrior warrior;
+      ASSERT_TRUE(TtournamentWarriorLoader::Load(file, Settings, 7, warrior, errors, warnings));
+      Named[warrior.Name] = Warriors.size();
+      Warriors.push_back(std::move(warrior));
+    }
+  }
+
+  std::vector<int32_t> Indexes(const std::vector<std::string>& names) {
+    std::vector<int32_t> indexes;
+    for (const std::string& name : names) indexes.push_back(static_cast<int32_t>(Named.at(name)));
+    return indexes;
+  }
+
+  // Rounds `block` of the battle of `warriors` on a threadless simulator:
+  // the whole battle, drawn from `seed`, when placements is null.
+  TpairingResult PlayThreadless(const std::vector<int32_t>& warriors, bool statistics, uint64_t seed,
+                                const std::vector<int32_t>* placements, TroundBlock block, TcoreMap* map) {
+    TSimulator simulator(Settings);
+    TSimulatorBattle battle;
+    for (int32_t w : warriors) {
+      TSimulatorWarrior* warrior = battle.AddWarrior(Settings);
+      warrior->Instructions = Warriors[static_cast<size_t>(w)].Instructions;
+      warrior->StartOffset = Warriors[static_cast<size_t>(w)].StartOffset;
+    }
+    simulator.PrepareForBattle();
+    simulator.KeepStatistics = statistics;
+    if (placements != nullptr) {
+      TroundSpread::Fill(battle, *placements, static_cast<int32_t>(warriors.size()), block);
+      simulator.PositionGenerator->ReplayPositions(battle.Placements.data(), battle.Placements.size());
+      simulator.RoundLimit = battle.RoundCount;
+    } else {
+      simulator.PositionGenerator->SeedDraws(seed);
+    }
+    battle.ResetWarriors();
+    simulator.RunMulti(battle);
+    battle.ComputeDetailedScores();
+    if (map != nullptr) *map = TtournamentRunner::CaptureCoreMap(battle, 0, Settings.CoreSize);
+    TpairingResult result;
+    result.Warriors = warriors;
+    result.Rounds = placements != nullptr ? block.Rounds : Settings.MaxRounds;
+    result.Instructions = simulator.ExecutedInstructions;
+    for (int32_t i = 0; i < battle.Count; ++i) {
+      const TSimulatorWarrior& warrior = *battle.Warriors[static_cast<size_t>(i)];
+      TpairingSide& side = result.Sides.emplace_back();
+      side.Points = warrior.Score;
+      side.Wins = warrior.Wins;
+      side.Losses = warrior.Losses;
+      side.Ties = warrior.Ties;
+      for (int k = 0; k < kStatisticsCounterCount; ++k) side.Counters[static_cast<size_t>(k)] = warrior.Statistics.Counter(k);
+      side.DetailedScore = warrior.Statistics.DetailedScore;
+    }
+    return result;
+  }
+
+  static void ExpectSame(const TpairingResult& a, const TpairingResult& b) {
+    EXPECT_EQ(a.Index, b.Index);
+    EXPECT_EQ(a.Warriors, b.Warriors);
+    EXPECT_EQ(a.Rounds, b.Rounds);
+    EXPECT_EQ(a.Instructions, b.Instructions);
+    ASSERT_EQ(a.Sides.size(), b.Sides.size());
+    for (size_t s = 0; s < a.Sides.size(); ++s) {
+      SCOPED_TRACE("side " + std::to_string(s));
+      EXPECT_EQ(a.Sides[s].Points, b.Sides[s].Points);
+      EXPECT_EQ(a.Sides[s].Wins, b.Sides[s].Wins);
+      EXPECT_EQ(a.Sides[s].Losses, b.Sides[s].Losses);
+      EXPECT_EQ(a.Sides[s].Ties, b.Sides[s].Ties);
+      EXPECT_EQ(a.Sides[s].Counters, b.Sides[s].Counters);
+      EXPECT_EQ(a.Sides[s].DetailedScore, b.Sides[s].DetailedScore);
+    }
+  }
+
+  struct TPlayed {
+    std::vector<TpairingResult> Results;
+    std::vector<TcoreMap> Maps;
+    std::vector<TrunProgress> Progress;
+    int32_t Simulators = 0;
+  };
+  TPlayed PlayRunner(const std::vector<Tpairing>& pairings, int32_t jobs, bool statistics, uint64_t seed) {
+    TPlayed played;
+    TtournamentRunner runner(Settings, Warriors, jobs);
+    runner.KeepStatistics = statistics;
+    EXPECT_TRUE(runner.Play(pairings, seed, [](int64_t) { return true; }, played.Results, played.Maps, nullptr,
+                            [&](const TrunProgress& state) { played.Progress.push_back(state); }));
+    played.Simulators = runner.SimulatorCount();
+    std::sort(played.Results.begin(), played.Results.end(),
+              [](const TpairingResult& a, const TpairingResult& b) { return a.Index < b.Index; });
+    std::sort(played.Maps.begin(), played.Maps.end(), [](const TcoreMap& a, const TcoreMap& b) { return a.Pairing < b.Pairing; });
+    return played;
+  }
+
+  TTempDirectory Folder;
+  TsimulatorSettings Settings;
+  std::vector<TtournamentWarrior> Warriors;
+  std::map<std::string, size_t> Named;
+};
+
+TEST_F(RoundSpreadBattles, BlocksOnThreadlessSimulatorsAddUpToTheWholeBattle) {
+  const std::vector<std::vector<std::string>> battles = {
+      {"Dwarf", "Paper"}, {"Stunner", "Imp"}, {"Dwarf", "Paper", "Stunner"}, {"Imp", "Sleeper", "Stunner", "Paper"}};
+  const uint64_t seed = 4242;
+  for (const auto& names : battles)
+    for (bool statistics : {true, false}) {
+      SCOPED_TRACE(names.front() + " and " + std::to_string(names.size() - 1) + " more, statistics " +
+                   std::to_string(statistics));
+      const std::vector<int32_t> warriors = Indexes(names);
+      TcoreMap wholeMap, lastMap;
+      const TpairingResult whole = PlayThreadless(warriors, statistics, seed, nullptr, {}, &wholeMap);
+      const std::vector<int32_t> placements = TroundSpread::DrawPlacements(
+          Settings, static_cast<int32_t>(warriors.size()), Settings.MaxRounds, seed);
+      ASSERT_EQ(placements.size(), warriors.size() * static_cast<size_t>(Settings.MaxRounds));
+      TpairingResult sum;
+      // Added last block first: the order in which blocks come back does not matter.
+      std::vector<TroundBlock> blocks = TroundSpread::Split(Settings.MaxRounds, 5);
+      std::reverse(blocks.begin(), blocks.end());
+      for (const TroundBlock& block : blocks) {
+        TcoreMap map;
+        TroundSpread::Add(sum, PlayThreadless(warriors, statistics, seed, &placements, block, &map));
+        if (block.FirstRound + block.Rounds == Settings.MaxRounds) lastMap = map;
+      }
+      ExpectSame(sum, whole);
+      EXPECT_EQ(lastMap.Sides, wholeMap.Sides);
+    }
+}
+
+TEST_F(RoundSpreadBattles, TheRunnerGivesTheSameResultsForAnyNumberOfSimulators) {
+  const std::vector<Tpairing> duels = {{0, Indexes({"Dwarf", "Paper"})},
+                                       {1, Indexes({"Stunner", "Paper"})},
+                                       {2, Indexes({"Imp", "Stunner"})}};
+  const std::vector<Tpairing> multi = {{0, Indexes({"Dwarf", "Paper", "Stunner", "Imp"})}};
+  for (const auto* pairings : {&duels, &multi})
+    for (bool statistics : {true, false}) {
+      SCOPED_TRACE(std::to_string(pairings->size()) + " pairings, statistics " + std::to_string(statistics));
+      Settings.BattleType = pairings == &multi ? 1 : 0;
+      const TPlayed one = PlayRunner(*pairings, 1, statistics, 77);
+      ASSERT_EQ(one.Results.size(), pairings->size());
+      EXPECT_FALSE(one.Progress.back().CountsRounds);
+      for (int32_t jobs : {2, 4, 7}) {
+        SCOPED_TRACE(std::to_string(jobs) + " simulators");
+        const TPlayed many = PlayRunner(*pairings, jobs, statistics, 77);
+        ASSERT_EQ(many.Results.size(), one.Results.size());
+        for (size_t p = 0; p < one.Results.size(); ++p) ExpectSame(many.Results[p], one.Results[p]);
+        ASSERT_EQ(many.Maps.size(), one.Maps.size());
+        for (size_t m = 0; m < one.Maps.size(); ++m) EXPECT_EQ(many.Maps[m].Sides, one.Maps[m].Sides);
+        // Fewer pairings than simulators: the progress counts rounds.
+        const bool spread = static_cast<size_t>(jobs) > pairings->size();
+        EXPECT_EQ(many.Progress.back().CountsRounds, spread);
+        const int64_t total = static_cast<int64_t>(pairings->size()) * (spread ? Settings.MaxRounds : 1);
+        EXPECT_EQ(many.Progress.back().Total, total);
+        EXPECT_EQ(many.Progress.back().Done, total);
+        EXPECT_EQ(many.Simulators, jobs);
+      }
+    }
+}
+
+TEST_F(RoundSpreadBattles, ABattleWithPSpacePlaysItsRoundsInOrder) {
+  const std::vector<Tpairing> pairings = {{0, Indexes({"Flip", "Dwarf"})}};
+  const std::vector<int32_t> warriors = pairings.front().Warriors;
+  const TpairingResult whole = PlayThreadless(warriors, true, TtournamentPlan::PairingSeed(9, 0), nullptr, {}, nullptr);
+  // The rounds depend on each other: blocks would not add up to the whole.
+  const std::vector<int32_t> placements = TroundSpread::DrawPlacements(
+      Settings, 2, Settings.MaxRounds, TtournamentPlan::PairingSeed(9, 0));
+  TpairingResult sum;
+  for (const TroundBlock& block : TroundSpread::Split(Settings.MaxRounds, 6))
+    TroundSpread::Add(sum, PlayThreadless(warriors, true, 0, &placements, block, nullptr));
+  EXPECT_NE(sum.Instructions, whole.Instructions);
+
+  for (int32_t jobs : {1, 7}) {
+    SCOPED_TRACE(std::to_string(jobs) + " simulators");
+    const TPlayed played = PlayRunner(pairings, jobs, true, 9);
+    ASSERT_EQ(played.Results.size(), 1u);
+    ExpectSame(played.Results.front(), whole);
+    // One battle of the whole pairing: one simulator plays it.
+    EXPECT_EQ(played.Simulators, 1);
+  }
+}
+
+TEST_F(RoundSpreadBattles, NoMoreSimulatorsStartThanThereIsWork) {
+  Settings.MaxRounds = 1;
+  const std::vector<Tpairing> three = {{0, Indexes({"Dwarf", "Paper"})},
+                                       {1, Indexes({"Stunner", "Paper"})},
+                                       {2, Indexes({"Imp", "Stunner"})}};
+  EXPECT_EQ(PlayRunner(three, 1000, false, 1).Simulators, 3);
+  Settings.MaxRounds = 5;
+  EXPECT_EQ(PlayRunner({three.front()}, 1000, false, 1).Simulators, 5);
+  EXPECT_EQ(PlayRunner(three, 2, false, 1).Simulators, 2);
+}
+
+}  // namespace
