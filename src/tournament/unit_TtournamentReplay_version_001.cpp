@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <climits>
 #include <exception>
 
@@ -139,6 +140,40 @@ std::string TtournamentReplay::EndText(const TreplayedRound& replay) {
     text += "The round reached the cycle limit of " + std::to_string(record.MaxCycles) + " with " + list +
             " alive: a tie.";
   return text;
+}
+
+TcoreMap TtournamentReplay::EndCoreMap(const TreplayedRound& replay) {
+  const TroundRecord& record = replay.Record;
+  const size_t cells = static_cast<size_t>(record.CoreSize);
+  // ORDER MAP: owned, then the TroundMark layers in their order.
+  std::vector<std::array<std::vector<bool>, kCoreMapLayerCount>> sets(record.Warriors.size());
+  for (auto& side : sets)
+    for (auto& set : side) set.assign(cells, false);
+  for (size_t w = 0; w < record.Warriors.size(); ++w)
+    for (int32_t k = 0; k < record.Warriors[w].Length; ++k)
+      sets[w][0][(static_cast<size_t>(record.Warriors[w].Position) + static_cast<size_t>(k)) % cells] = true;
+  for (const TroundOwnerChange& change : record.OwnerChanges)
+    sets[static_cast<size_t>(change.Warrior)][0][static_cast<size_t>(change.Address)] = change.Owns;
+  for (const TroundStep& step : record.Steps)
+    for (uint32_t k = 0; k < step.MarkCount; ++k) {
+      const TroundMark& mark = record.Marks[step.FirstMark + k];
+      for (int l = 0; l < 4; ++l)
+        if (mark.Layers & (1 << l)) sets[static_cast<size_t>(step.Warrior)][static_cast<size_t>(l) + 1][static_cast<size_t>(mark.Address)] = true;
+    }
+  TcoreMap map;
+  map.Pairing = replay.Pairing;
+  map.CoreSize = record.CoreSize;
+  for (const auto& side : sets) {
+    std::array<std::vector<uint8_t>, kCoreMapLayerCount> bytes;
+    for (int l = 0; l < kCoreMapLayerCount; ++l) {
+      std::vector<uint8_t>& out = bytes[static_cast<size_t>(l)];
+      out.assign((cells + 7) / 8, 0);
+      for (size_t c = 0; c < cells; ++c)
+        if (side[static_cast<size_t>(l)][c]) out[c / 8] = static_cast<uint8_t>(out[c / 8] | (1u << (c % 8)));
+    }
+    map.Sides.push_back(std::move(bytes));
+  }
+  return map;
 }
 
 void TtournamentReplay::WriteTrace(const TreplayedRound& replay, std::ostream& out) {

@@ -56,6 +56,10 @@ class TtournamentReplay {
   // How the round ended, in words: who died in which cycle on whose code,
   // who survived.
   static std::string EndText(const TreplayedRound& replay);
+  // The five sets of every warrior at the end of the round, as the
+  // tournament keeps them in a core map: owned now, executed, bombed,
+  // stunned, spawned (Pairing from the replay).
+  static TcoreMap EndCoreMap(const TreplayedRound& replay);
 };
 
 #endif  // VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTREPLAY_VERSION_001_H_

@@ -1,6 +1,8 @@
 # Test sources of tests/tournament, relative to this folder.
 list(APPEND VELDERAN_DIR_SOURCES
+  unit_TreplayCommandLine_version_001_test.cpp
   unit_TroundSpread_version_001_test.cpp
+  unit_TtournamentReplay_version_001_test.cpp
   unit_TtournamentCommandLine_version_001_test.cpp
   unit_TtournamentCoreMaps_version_001_test.cpp
   unit_TtournamentPartReader_version_001_test.cpp
