@@ -15,7 +15,7 @@ include(GNUInstallDirs)
 # tools/tools.cmake defined on this machine.
 set(VELDERAN_PROGRAMS velderan)
 set(VELDERAN_COMPANION_PROGRAMS)
-foreach(program IN ITEMS velderan-settings velderan-asm velderan-tournament velderan-hill)
+foreach(program IN ITEMS velderan-settings velderan-asm velderan-tournament velderan-hill velderan-mars)
   if(TARGET ${program})
     list(APPEND VELDERAN_PROGRAMS ${program})
     list(APPEND VELDERAN_COMPANION_PROGRAMS ${program})
@@ -27,6 +27,7 @@ set(VELDERAN_SUMMARY_velderan-settings "write the battle input file Settings.bin
 set(VELDERAN_SUMMARY_velderan-asm "assemble Redcode sources into load files for velderan")
 set(VELDERAN_SUMMARY_velderan-tournament "run Core War tournaments of Redcode warriors")
 set(VELDERAN_SUMMARY_velderan-hill "keep a king of the hill of Redcode warriors in an SQLite database")
+set(VELDERAN_SUMMARY_velderan-mars "run Core War battles with the field's standard command line and results")
 
 set(VELDERAN_MAN_DIR ${PROJECT_BINARY_DIR}/man)
 file(MAKE_DIRECTORY ${VELDERAN_MAN_DIR})

@@ -63,6 +63,8 @@ velderan_add_program(velderan-tournament tools/velderan_tournament.cpp
 velderan_add_program(velderan-hill tools/velderan_hill.cpp
                      LINK velderan_hill_cli CLI11::CLI11 nlohmann_json::nlohmann_json SQLite::SQLite3)
 
+velderan_add_program(velderan-mars tools/velderan_mars.cpp LINK velderan_mars)
+
 if(TARGET velderan_asm AND EXISTS ${PROJECT_SOURCE_DIR}/tools/velderan_asm.cpp)
   velderan_add_program(velderan-asm tools/velderan_asm.cpp LINK velderan_asm)
 endif()

@@ -107,3 +107,20 @@ def test_ctrl_c_during_a_long_fight_raises_keyboard_interrupt():
         child.wait()
     assert "finished" not in out
     assert "KeyboardInterrupt" in err
+
+
+@pytest.mark.parametrize(
+    "file, data, name",
+    [
+        ("ff.red", b";name \xffBomber\nmov 0, 1\n", "\ufffdBomber"),
+        ("cut.load", b";redcode\n;name Cut\xe2\x82\nSTART  MOV.I  $0, $1\n", "Cut\ufffd"),
+        ("bom.red", b"\xef\xbb\xbf;name Marked\nmov 0, 1\n", "Marked"),
+        ("bom.load", b"\xef\xbb\xbf;redcode\n;name MarkedLoad\nSTART  MOV.I  $0, $1\n", "MarkedLoad"),
+    ],
+)
+def test_a_name_that_is_not_utf8_reads_with_replacements(tmp_path, settings, file, data, name):
+    path = tmp_path / file
+    path.write_bytes(data)
+    warrior = velderan.Warrior.from_file(path, settings)
+    assert warrior.name == name
+    assert velderan.fight([warrior, warrior], settings, seed=1).sides[0].name == name

@@ -7,6 +7,7 @@
 
 #include "asm/unit_EAssemblerError_version_001.h"
 #include "asm/unit_TredcodeExpression_version_001.h"
+#include "core/unit_Utf8Text_version_001.h"
 #include "system/unit_TFileAccess_version_001.h"
 
 namespace {
@@ -203,8 +204,20 @@ TassembledWarrior TredcodeAssembler::Assemble(const std::string& source) {
   }
   PendingLabels.clear();
   if (Parsed.empty()) Fail(0, "no instructions");
-  for (const TparsedInstruction& instruction : Parsed) Result.Instructions.push_back(Encode(instruction));
+  for (const TparsedInstruction& instruction : Parsed) {
+    Result.Instructions.push_back(Encode(instruction));
+    Result.SpelledCmp.push_back(instruction.SpelledCmp);
+  }
   Result.StartOffset = ResolveStart();
+  if (PinValue) {
+    // PIN only matters to a simulator that shares p-space; one that cannot
+    // be read is a warning, as PIN was before its value was kept.
+    try {
+      Result.Pin = Evaluate(SubstituteEqus(PinValue->Tokens, PinValue->LineNumber), PinValue->LineNumber, 0);
+    } catch (const EAssemblerError& error) {
+      Warn(PinValue->LineNumber, "PIN ignored: " + error.Reason);
+    }
+  }
   CheckAssertions();
   return Result;
 }
@@ -214,6 +227,7 @@ TassembledWarrior TredcodeAssembler::Assemble(const std::string& source) {
 
 std::vector<TredcodeAssembler::TsourceLine> TredcodeAssembler::ReadLines(const std::string& source) {
   SourceText = SplitLines(source);
+  if (!SourceText.empty()) SourceText.front() = std::string(WithoutByteOrderMark(SourceText.front()));
   // Mail headers and notes above the ";redcode" line are not Redcode.
   const auto redcode = std::find_if(SourceText.begin(), SourceText.end(), IsRedcodeLine);
   const size_t first =
@@ -246,7 +260,7 @@ void TredcodeAssembler::ApplyDirective(const Tdirective& directive, int lineNumb
     const std::string expression = directive.Text.substr(0, directive.Text.find(';'));
     Assertions.push_back(TdeferredExpression{TredcodeLexer::Tokenize(expression), lineNumber});
   } else if (!directive.Text.empty()) {
-    (directive.Keyword == "name" ? Result.Name : Result.Author) = directive.Text;
+    (directive.Keyword == "name" ? Result.Name : Result.Author) = ValidUtf8(directive.Text);
   }
 }
 
@@ -333,6 +347,7 @@ void TredcodeAssembler::ProcessLine(const TsourceLine& line, int depth) {
       Ended = true;
       return;
     case TpseudoOp::Pin:
+      if (!rest.empty()) PinValue = TdeferredExpression{rest, line.LineNumber};
       KeepPending(labels, line.LineNumber);
       return;
     case TpseudoOp::Rof:
@@ -343,7 +358,7 @@ void TredcodeAssembler::ProcessLine(const TsourceLine& line, int depth) {
     case TpseudoOp::None:
       break;
   }
-  AddInstruction(*OpcodeByName(tokens[i]), labels, rest, line);
+  AddInstruction(*OpcodeByName(tokens[i]), Upper(tokens[i].Text) == "CMP", labels, rest, line);
 }
 
 void TredcodeAssembler::ExpandEquAtLineStart(const TsourceLine& line, size_t at, int depth) {
@@ -462,10 +477,11 @@ void TredcodeAssembler::DefineEqu(const std::vector<std::string>& names, const T
   }
 }
 
-void TredcodeAssembler::AddInstruction(TOpcode opcode, const std::vector<std::string>& labels,
+void TredcodeAssembler::AddInstruction(TOpcode opcode, bool spelledCmp, const std::vector<std::string>& labels,
                                        TredcodeTokens rest, const TsourceLine& line) {
   TparsedInstruction instruction;
   instruction.Opcode = opcode;
+  instruction.SpelledCmp = spelledCmp;
   instruction.LineNumber = line.LineNumber;
   instruction.Address = static_cast<int32_t>(Parsed.size());
   if (!rest.empty() && rest[0].IsSymbol(".")) {

@@ -3,7 +3,7 @@
 // Reads the ICWS'94 draft language as the hills use it, which includes
 // ICWS'88 sources: labels, comments, the ;name ;author ;assert lines, EQU
 // (also over several lines), ORG, END, FOR/ROF with counters and "&"
-// concatenation, PIN (ignored), the predefined constants, integer
+// concatenation, PIN (its value kept), the predefined constants, integer
 // expressions with the variables a .. z (see TredcodeExpression), every
 // opcode, the eight modes and the default modifiers. Text before a
 // ";redcode" line and after END is not read.
@@ -52,6 +52,8 @@ struct TassembledWarrior {
   std::string Author = "Anonymous";   // from ;author
   TinstructionArray Instructions;     // numbers folded into 0 .. CoreSize-1
   int32_t StartOffset = 0;            // index of the first instruction to run
+  std::optional<int64_t> Pin;         // the PIN value, when the source gives one
+  std::vector<bool> SpelledCmp;       // per instruction: its SEQ was written CMP
   std::vector<std::string> Warnings;  // "FILE:LINE: warning: TEXT", in source order
 };
 
@@ -81,6 +83,7 @@ class TredcodeAssembler {
   };
   struct TparsedInstruction {
     TOpcode Opcode = TOpcode::DAT;
+    bool SpelledCmp = false;  // SEQ written as CMP
     std::optional<TModifier> Modifier;
     TredcodeTokens Operands;
     int LineNumber = 0;
@@ -107,8 +110,8 @@ class TredcodeAssembler {
   // value, so that the loop's rounds number it too.
   TredcodeTokens ExpandEqusNamingCounter(const TredcodeTokens& tokens, const std::string& counter, int lineNumber);
   void DefineEqu(const std::vector<std::string>& names, const TredcodeTokens& value, const TsourceLine& line);
-  void AddInstruction(TOpcode opcode, const std::vector<std::string>& labels, TredcodeTokens rest,
-                      const TsourceLine& line);
+  void AddInstruction(TOpcode opcode, bool spelledCmp, const std::vector<std::string>& labels,
+                      TredcodeTokens rest, const TsourceLine& line);
   // Adds `tokens` to the lines and tokens the first pass has copied or read,
   // `expanded` when a FOR or EQU expansion made them; fails past the bound.
   void CountExpansionWork(int64_t tokens, int lineNumber, bool expanded);
@@ -151,6 +154,7 @@ class TredcodeAssembler {
   std::vector<TdeferredExpression> Assertions;  // checked once labels are known
   std::optional<TdeferredExpression> OrgStart;
   std::optional<TdeferredExpression> EndStart;
+  std::optional<TdeferredExpression> PinValue;
   bool Ended = false;  // END was read; the rest of the source is ignored
   int64_t LinesProcessed = 0;
   int64_t ExpansionWork = 0;  // lines and tokens copied or read by the first pass

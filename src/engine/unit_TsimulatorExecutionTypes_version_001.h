@@ -135,6 +135,11 @@ struct TLoopShape {
   // all (the scores-only engine): it changes only the core, the queue and
   // p-space.
   bool Statistics = true;
+  // An immediate B operand takes its numbers from the executing cell as it
+  // stands after the A operand's increment or decrement, instead of from the
+  // instruction register (the rule of the field's standard command line,
+  // velderan-mars; the design's executor keeps the register).
+  bool ImmediateBAfterA = false;
 };
 
 // The type of the mark cells of `bytes` bytes; void for none.

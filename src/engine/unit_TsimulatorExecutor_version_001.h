@@ -839,7 +839,11 @@ VELDERAN_ALWAYS_INLINE inline TStep ExecuteStep(const TContext& c, int32_t actor
   // instruction takes one dispatch for its operands instead of two.
   const auto both = [&]<uint32_t kModes>(TOperand& aOperand, TOperand& bOperand) VELDERAN_ALWAYS_INLINE {
     aOperand = EvaluateOperand(kModes & 7, ir.A(), pc, ir, core, coreSize);
-    bOperand = EvaluateOperand(kModes >> 3, ir.B(), pc, ir, core, coreSize);
+    if constexpr (kShape.ImmediateBAfterA && (kModes >> 3) == static_cast<uint32_t>(TAddressingMode::Number)) {
+      bOperand = {pc, LatchNumbers(core[pc])};
+    } else {
+      bOperand = EvaluateOperand(kModes >> 3, ir.B(), pc, ir, core, coreSize);
+    }
   };
 
   // Step 7 on the evaluated operands, below; kFixedOpcodeByte is the opcode

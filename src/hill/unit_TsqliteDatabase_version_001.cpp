@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "core/unit_Utf8Text_version_001.h"
+
 namespace {
 
 [[noreturn]] void Fail(sqlite3* connection, int code) {
@@ -102,7 +104,8 @@ double TsqliteStatement::Real(int column) const { return sqlite3_column_double(S
 std::string TsqliteStatement::Text(int column) const {
   const auto* text = sqlite3_column_text(Statement, column);
   const int size = sqlite3_column_bytes(Statement, column);
-  return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+  return text == nullptr ? std::string()
+                         : ValidUtf8(std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(size)));
 }
 
 std::vector<uint8_t> TsqliteStatement::Blob(int column) const {

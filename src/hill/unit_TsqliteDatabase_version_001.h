@@ -70,6 +70,8 @@ class TsqliteStatement {
 
   int64_t Integer(int column) const;
   double Real(int column) const;
+  // The column's text as valid UTF-8: bytes that are not (a name stored
+  // by an older build may hold them) are replaced by U+FFFD.
   std::string Text(int column) const;
   std::vector<uint8_t> Blob(int column) const;
   bool IsNull(int column) const;

@@ -11,6 +11,7 @@
 #include "asm/unit_TloadFileWriter_version_001.h"
 #include "core/unit_Exception_version_001.h"
 #include "core/unit_TSimulatorWarrior_version_001.h"
+#include "core/unit_Utf8Text_version_001.h"
 #include "loader/unit_TsimpleRedcodeParser_version_001.h"
 #include "options/unit_TbattleSettingsDescription_version_001.h"
 #include "system/unit_TFileAccess_version_001.h"
@@ -151,10 +152,12 @@ bool TtournamentWarriorLoader::LoadText(const std::string& file, const std::stri
     errors.push_back({file, 0, e.what(), e.what()});
     return false;
   }
+  if (!isSource && !lines.empty()) lines.front() = std::string(WithoutByteOrderMark(lines.front()));
   if (!ParseLoadLines(file, lines, settings.CoreSize, warrior, errors)) return false;
-  warrior.File = file;
-  warrior.Name = NameFromHeader(lines);
-  if (warrior.Name.empty()) warrior.Name = fs::path(file).stem().string();
+  // Names and file names are shown and written as UTF-8 text.
+  warrior.File = ValidUtf8(file);
+  warrior.Name = ValidUtf8(NameFromHeader(lines));
+  if (warrior.Name.empty()) warrior.Name = ValidUtf8(fs::path(file).stem().string());
   warrior.Length = static_cast<int32_t>(warrior.Instructions.size());
   warrior.Hash = Hash(warrior.Instructions, warrior.StartOffset);
   return true;

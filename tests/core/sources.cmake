@@ -3,4 +3,5 @@ list(APPEND VELDERAN_DIR_SOURCES
   unit_Tinstruction_version_001_test.cpp
   unit_TsimulatorBattle_version_001_test.cpp
   unit_TsimulatorWarriorStatistics_version_001_test.cpp
+  unit_Utf8Text_version_001_test.cpp
 )

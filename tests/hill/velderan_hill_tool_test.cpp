@@ -160,6 +160,40 @@ TEST_F(HillTool, ChallengeCountsRefusalsAndStandingsForms) {
   EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 5) << history;
 }
 
+TEST_F(HillTool, NamesAndAuthorsThatAreNotUtf8ReadWithReplacements) {
+  const std::string replacement = "\xEF\xBF\xBD";
+  Hill("init h.db --size 3 --max-rounds 4 --max-cycles 2000 --seed 5");
+  tw::WriteAll(Folder.Path(), {{"odd.red", "\xEF\xBB\xBF;name Odd\xFF\n;author \xC3\n;assert 1\nmov 0, 1\n"},
+                               {"odd.load", "\xEF\xBB\xBF;redcode\n;name \xE2\x82" "Load\n;author T\xE9st\n"
+                                            "START  MOV.I  $0, $2\n"}});
+  Hill("challenge h.db odd.red odd.load w/dwarf.load");
+  const auto names = [&](const nlohmann::json& standings) {
+    std::vector<std::string> found;
+    for (const auto& row : standings["standings"])
+      found.push_back(row["name"].get<std::string>() + "/" + row["author"].get<std::string>());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const std::vector<std::string> expected = {"Dwarf/tests", "Odd" + replacement + "/" + replacement,
+                                             replacement + "Load/T" + replacement + "st"};
+  EXPECT_EQ(names(nlohmann::json::parse(Hill("standings h.db --format json --report page.html"))), expected);
+  EXPECT_NE(Folder.Read("page.html").find("Odd" + replacement), std::string::npos);
+  const std::string history = Hill("history h.db --format json");
+  EXPECT_NE(history.find(replacement + "Load"), std::string::npos) << history;
+  EXPECT_TRUE(nlohmann::json::accept(history)) << history;
+
+  // A hill whose earlier build stored such bytes reads the same way.
+  {
+    TsqliteDatabase database(Path("h.db"), TsqliteDatabase::Tmode::ReadWrite);
+    database.Execute("UPDATE warrior SET name = CAST(X'4441FF' AS TEXT), author = CAST(X'C0' AS TEXT) "
+                     "WHERE name = 'Dwarf'");
+  }
+  const std::vector<std::string> stored = {"DA" + replacement + "/" + replacement, expected[1], expected[2]};
+  EXPECT_EQ(names(nlohmann::json::parse(Hill("standings h.db --format json --report old.html"))), stored);
+  EXPECT_NE(Folder.Read("old.html").find("DA" + replacement), std::string::npos);
+  EXPECT_NE(Hill("history h.db --format json").find("DA" + replacement), std::string::npos);
+}
+
 TEST_F(HillTool, VerifyReplaysAndFindsAnAlteredRecord) {
   Hill("init h.db --size 4 --max-rounds 6 --max-cycles 3000 --seed 9");
   Hill("challenge h.db w/imp.load w/dwarf.load w/stunner.red w/paper.red");

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "support/TShellCommand.h"
 #include "support/TTempDirectory.h"
@@ -270,6 +271,36 @@ TEST_F(TournamentTool, ReportPageOfARunAndOfMergedParts) {
   EXPECT_EQ(shard.Status, 1);
   EXPECT_NE(shard.Output.find("--report goes with merge"), std::string::npos) << shard.Output;
   EXPECT_TRUE(Temporaries().empty());
+}
+
+TEST_F(TournamentTool, NamesThatAreNotUtf8ReadWithReplacementsAndAByteOrderMarkIsSkipped) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string replacement = "\xEF\xBF\xBD";
+  // The file, its text, and the name it must be shown with.
+  const std::tuple<const char*, std::string, std::string> rows[] = {
+      {"ff.red", ";name \xFF" "Bomber\n;author \xFE\nmov 0, 1\n", replacement + "Bomber"},
+      {"cut.load", ";redcode\n;name Cut\xE2\x82\n;author x\nSTART  MOV.I  $0, $1\n", "Cut" + replacement},
+      {"surrogate.red", ";name S\xED\xA0\x80!\nmov 0, 2\n", "S" + replacement + replacement + replacement + "!"},
+      {"marked.red", bom + ";name Marked \xC3\xA9t\xC3\xA9\nmov 0, 3\n", "Marked \xC3\xA9t\xC3\xA9"},
+      {"bom.load", bom + ";redcode\n;name MarkedLoad\nSTART  MOV.I  $0, $4\n", "MarkedLoad"},
+      {"\xFF.load", ";redcode\nSTART  MOV.I  $0, $5\n", replacement},
+  };
+  Shell("mkdir odd");
+  for (const auto& [file, text, name] : rows) Folder.Write(std::string("odd/") + file, text);
+  const TShellResult run = Shell(kTool + kQuick + "-q --format json -o run.json --report run.html odd");
+  ASSERT_EQ(run.Status, 0) << run.Output;
+  const auto document = nlohmann::json::parse(Folder.Read("run.json"));
+  std::set<std::string> names;
+  for (const auto& warrior : document.at("warriors")) names.insert(warrior.at("name").get<std::string>());
+  for (const auto& [file, text, name] : rows) EXPECT_EQ(names.count(name), 1u) << file << ": " << name;
+  const std::string page = Folder.Read("run.html");
+  EXPECT_NE(page.find("Cut" + replacement), std::string::npos);
+  EXPECT_EQ(page.find("\xFF"), std::string::npos);
+  // A part file carries the same names through merge.
+  ASSERT_EQ(Shell(kTool + kQuick + "-q --shard 0/1 odd -o part.json").Status, 0);
+  const TShellResult merged = Shell(kTool + " merge part.json --format json -o merged.json");
+  ASSERT_EQ(merged.Status, 0) << merged.Output;
+  EXPECT_EQ(Folder.Read("merged.json"), Folder.Read("run.json"));
 }
 
 TEST_F(TournamentTool, ShardsOverGnuParallelMergeIntoOneRun) {

@@ -11,6 +11,7 @@
 
 #include "config/unit_TsimulatorSettingsLimits_version_001.h"
 #include "core/unit_Exception_version_001.h"
+#include "core/unit_Utf8Text_version_001.h"
 #include "hill/unit_ThillReport_version_001.h"
 #include "hill/unit_Thill_version_001.h"
 #include "options/unit_TbattleSettingsDescription_version_001.h"
@@ -56,16 +57,19 @@ uint64_t DrawSeed() {
   return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
-// The text after ";author" on the first comment line that has one.
+// The text after ";author" on the first comment line that has one, as
+// UTF-8 text.
 std::string AuthorOf(const std::string& file) {
-  for (const std::string& line : ReadTextFileLines(file)) {
+  std::vector<std::string> lines = ReadTextFileLines(file);
+  if (!lines.empty()) lines.front() = std::string(WithoutByteOrderMark(lines.front()));
+  for (const std::string& line : lines) {
     if (line.size() < 7 || line[0] != ';') continue;
     std::string keyword = line.substr(1, 6);
     for (char& c : keyword) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (keyword != "author" || (line.size() > 7 && line[7] != ' ' && line[7] != '\t')) continue;
     const size_t first = line.find_first_not_of(" \t", 7);
     if (first == std::string::npos) return {};
-    return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+    return ValidUtf8(line.substr(first, line.find_last_not_of(" \t\r") - first + 1));
   }
   return {};
 }

@@ -1,0 +1,273 @@
+#include "mars/unit_TmarsBattle_version_001.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <map>
+#include <thread>
+
+#include "engine/forced_inline.h"
+#include "engine/unit_TsimulatorExecutionTypes_version_001.h"
+#include "engine/unit_TsimulatorExecutor_version_001.h"
+
+namespace {
+
+using executor::TAddress;
+using executor::TRing;
+using executor::TStep;
+
+// The shape of every turn: the actor holds a process, queues are rings,
+// assembled code holds no damaged modes byte, no statistics, and the
+// field's immediate B operand.
+constexpr executor::TLoopShape TurnShape(int warriors, int actor) {
+  return executor::TLoopShape{.Warriors = warriors,
+                              .Actor = actor,
+                              .Alive = true,
+                              .Ring = true,
+                              .SoundModes = true,
+                              .Statistics = false,
+                              .ImmediateBAfterA = true};
+}
+
+// One simulator: a core, one ring and one lane per warrior, and the battle's
+// p-space. Owned and used by one thread.
+class TmarsSimulator {
+ public:
+  TmarsSimulator(const TmarsBattleSettings& settings, const std::vector<TmarsFighter>& fighters)
+      : Settings(settings),
+        Fighters(fighters),
+        Count(static_cast<int32_t>(fighters.size())),
+        Core(static_cast<size_t>(settings.CoreSize), kDefaultInstruction),
+        Slots(static_cast<size_t>(Count) * executor::kRingSlots, 0),
+        Rings(static_cast<size_t>(Count)),
+        Lanes(static_cast<size_t>(Count)),
+        Own(static_cast<size_t>(Count), static_cast<int16_t>(settings.CoreSize - 1)),
+        Shared(static_cast<size_t>(Count), false),
+        Alive(static_cast<size_t>(Count), false),
+        Order(static_cast<size_t>(Count), 0) {
+    // P-space: one array per warrior, or per PIN that warriors share.
+    std::map<int64_t, int32_t> groupOfPin;
+    std::vector<int32_t> group(static_cast<size_t>(Count));
+    for (int32_t w = 0; w < Count; ++w) {
+      const auto& pin = fighters[static_cast<size_t>(w)].Pin;
+      if (pin && groupOfPin.count(*pin) > 0) {
+        group[static_cast<size_t>(w)] = groupOfPin[*pin];
+        continue;
+      }
+      group[static_cast<size_t>(w)] = static_cast<int32_t>(PSpaces.size());
+      if (pin) groupOfPin[*pin] = static_cast<int32_t>(PSpaces.size());
+      PSpaces.emplace_back(static_cast<size_t>(settings.PSpaceSize), 0);
+    }
+    std::vector<int32_t> members(PSpaces.size(), 0);
+    for (int32_t w = 0; w < Count; ++w) ++members[static_cast<size_t>(group[static_cast<size_t>(w)])];
+    for (int32_t w = 0; w < Count; ++w) {
+      const size_t g = static_cast<size_t>(group[static_cast<size_t>(w)]);
+      Shared[static_cast<size_t>(w)] = members[g] > 1;
+      AnyShared = AnyShared || Shared[static_cast<size_t>(w)];
+      executor::TLane& lane = Lanes[static_cast<size_t>(w)];
+      lane = executor::TLane{};
+      lane.PSpace = PSpaces[g].data();
+      lane.Capacity = settings.Processes;
+      if (!Shared[static_cast<size_t>(w)]) lane.PSpace[0] = Own[static_cast<size_t>(w)];
+    }
+    Context.Core = Core.data();
+    Context.CoreSize = settings.CoreSize;
+    Context.PSpaceSize = settings.PSpaceSize;
+    Context.WarriorCount = Count;
+    Context.Lanes = Lanes.data();
+  }
+  TmarsSimulator(const TmarsSimulator&) = delete;
+  TmarsSimulator& operator=(const TmarsSimulator&) = delete;
+
+  // Plays one round and adds its outcome to `tally`.
+  void PlayRound(const int32_t* positions, int32_t first, TmarsTally& tally) {
+    const int32_t coreSize = Settings.CoreSize;
+    std::fill(Core.begin(), Core.end(), kDefaultInstruction);
+    for (int32_t w = 0; w < Count; ++w) {
+      const TmarsFighter& fighter = Fighters[static_cast<size_t>(w)];
+      const int32_t at = ((positions[w] % coreSize) + coreSize) % coreSize;
+      for (size_t i = 0; i < fighter.Cells.size(); ++i)
+        Core[(static_cast<size_t>(at) + i) % static_cast<size_t>(coreSize)] = fighter.Cells[i];
+      TRing& ring = Rings[static_cast<size_t>(w)];
+      ring.Items = Slots.data() + static_cast<size_t>(w) * executor::kRingSlots;
+      ring.Items[0] = static_cast<int16_t>((at + fighter.Start) % coreSize);
+      ring.ReadIndex = 0;
+      ring.WriteIndex = 1;
+      ring.ProcessCount = 1;
+      ring.Capacity = Settings.Processes;
+    }
+    if (Count == 2 && !AnyShared) {
+      PlayDuel(first);
+    } else if (AnyShared) {
+      PlayTurns<true>(first);
+    } else {
+      PlayTurns<false>(first);
+    }
+    int32_t survivors = 0;
+    for (int32_t w = 0; w < Count; ++w) survivors += Alive[static_cast<size_t>(w)];
+    const size_t stride = static_cast<size_t>(Count + 1);
+    for (int32_t w = 0; w < Count; ++w) {
+      const size_t i = static_cast<size_t>(w);
+      const int32_t result = Alive[i] ? survivors : 0;
+      if (Alive[i]) tally.Scores[i] += Settings.Points[static_cast<size_t>(survivors)];
+      ++tally.Outcomes[i * stride + static_cast<size_t>(result)];
+      Own[i] = static_cast<int16_t>(result);
+      if (!Shared[i]) Lanes[i].PSpace[0] = Own[i];
+    }
+  }
+
+ private:
+  // A duel without shared p-space: the two actors fixed at compile time,
+  // the queues in locals.
+  void PlayDuel(int32_t first) {
+    TRing q0 = Rings[0];
+    TRing q1 = Rings[1];
+    const executor::TExecutionContext& c = Context;
+    constexpr executor::TLoopShape kFirst = TurnShape(2, 0);
+    constexpr executor::TLoopShape kSecond = TurnShape(2, 1);
+    const auto died = [](TStep step, const TRing& q) VELDERAN_ALWAYS_INLINE {
+      return step != TStep::Executed && q.ProcessCount <= 0;
+    };
+    int64_t pairs = Settings.Cycles;
+    bool alive0 = true;
+    bool alive1 = true;
+    if (first == 1) {
+      // Warrior 2 moves first: its opening turn, then pairs that end with
+      // its turns, then warrior 1's last turn.
+      if (died(executor::ExecuteStep<kSecond>(c, 1, q1), q1)) {
+        alive1 = false;
+      } else {
+        for (;;) {
+          if (--pairs == 0) {
+            if (died(executor::ExecuteStep<kFirst>(c, 0, q0), q0)) alive0 = false;
+            break;
+          }
+          if (died(executor::ExecuteStep<kFirst>(c, 0, q0), q0)) {
+            alive0 = false;
+            break;
+          }
+          if (died(executor::ExecuteStep<kSecond>(c, 1, q1), q1)) {
+            alive1 = false;
+            break;
+          }
+        }
+      }
+    } else {
+      for (;;) {
+        if (died(executor::ExecuteStep<kFirst>(c, 0, q0), q0)) {
+          alive0 = false;
+          break;
+        }
+        if (died(executor::ExecuteStep<kSecond>(c, 1, q1), q1)) {
+          alive1 = false;
+          break;
+        }
+        if (--pairs == 0) break;
+      }
+    }
+    Alive[0] = alive0;
+    Alive[1] = alive1;
+  }
+
+  // Any number of warriors: turns round the live ones in order. With shared
+  // p-space, a warrior's own cell 0 is put in place for its turn.
+  template <bool kShared>
+  void PlayTurns(int32_t first) {
+    constexpr executor::TLoopShape kShape = TurnShape(0, -1);
+    int32_t live = Count;
+    for (int32_t w = 0; w < Count; ++w) Order[static_cast<size_t>(w)] = w;
+    int32_t at = first;
+    int64_t left = static_cast<int64_t>(Settings.Cycles) * Count;
+    for (;;) {
+      const int32_t a = Order[static_cast<size_t>(at)];
+      const size_t i = static_cast<size_t>(a);
+      TRing& q = Rings[i];
+      if constexpr (kShared) {
+        if (Shared[i]) Lanes[i].PSpace[0] = Own[i];
+      }
+      const TStep step = executor::ExecuteStep<kShape>(Context, a, q);
+      if constexpr (kShared) {
+        if (Shared[i]) Own[i] = Lanes[i].PSpace[0];
+      }
+      if (step != TStep::Executed && q.ProcessCount <= 0) {
+        left = left - 1 - (left - 1) / live;
+        Order.erase(Order.begin() + at);
+        Order.push_back(a);
+        if (--live < 2) break;
+        if (at == live) at = 0;
+        continue;
+      }
+      if (++at == live) at = 0;
+      if (--left <= 0) break;
+    }
+    for (int32_t w = 0; w < Count; ++w) Alive[static_cast<size_t>(w)] = Rings[static_cast<size_t>(w)].ProcessCount > 0;
+  }
+
+  const TmarsBattleSettings& Settings;
+  const std::vector<TmarsFighter>& Fighters;
+  const int32_t Count;
+  std::vector<Tinstruction> Core;
+  std::vector<int16_t> Slots;
+  std::vector<TRing> Rings;
+  std::vector<executor::TLane> Lanes;
+  std::vector<std::vector<int16_t>> PSpaces;
+  std::vector<int16_t> Own;   // each warrior's own cell 0
+  std::vector<bool> Shared;   // its p-space is shared through a PIN
+  bool AnyShared = false;
+  std::vector<bool> Alive;    // at the end of the round
+  std::vector<int32_t> Order;  // the live warriors in turn order, then the dead
+  executor::TExecutionContext Context{};
+};
+
+}  // namespace
+
+TmarsTally::TmarsTally(int32_t warriors)
+    : Scores(static_cast<size_t>(warriors), 0),
+      Outcomes(static_cast<size_t>(warriors) * static_cast<size_t>(warriors + 1), 0),
+      Warriors(warriors) {}
+
+void TmarsTally::Add(const TmarsTally& other) {
+  for (size_t i = 0; i < Scores.size(); ++i) Scores[i] += other.Scores[i];
+  for (size_t i = 0; i < Outcomes.size(); ++i) Outcomes[i] += other.Outcomes[i];
+}
+
+bool MarsUsesPSpace(const std::vector<TmarsFighter>& fighters) {
+  for (const TmarsFighter& fighter : fighters) {
+    for (const Tinstruction& cell : fighter.Cells) {
+      if (cell.Opcode() == TOpcode::LDP || cell.Opcode() == TOpcode::STP) return true;
+    }
+  }
+  return false;
+}
+
+TmarsTally PlayMarsBattle(const TmarsBattleSettings& settings, const std::vector<TmarsFighter>& fighters,
+                          const TmarsPlan& plan) {
+  const int32_t count = static_cast<int32_t>(fighters.size());
+  assert(plan.Warriors == count && count >= 1);
+  const int32_t rounds = plan.Rounds();
+  const auto positionsOf = [&](int32_t r) {
+    return plan.Positions.data() + static_cast<size_t>(r) * static_cast<size_t>(count);
+  };
+  TmarsTally total(count);
+  int32_t simulators = std::max(1, std::min(settings.Simulators, rounds));
+  if (MarsUsesPSpace(fighters)) simulators = 1;
+  if (simulators == 1) {
+    TmarsSimulator simulator(settings, fighters);
+    for (int32_t r = 0; r < rounds; ++r) simulator.PlayRound(positionsOf(r), plan.FirstMover[static_cast<size_t>(r)], total);
+    return total;
+  }
+  // Rounds in any order: each thread takes the next round not yet taken.
+  std::atomic<int32_t> next{0};
+  std::vector<TmarsTally> tallies(static_cast<size_t>(simulators), TmarsTally(count));
+  std::vector<std::thread> threads;
+  for (int32_t t = 0; t < simulators; ++t) {
+    threads.emplace_back([&, t] {
+      TmarsSimulator simulator(settings, fighters);
+      for (int32_t r = next.fetch_add(1); r < rounds; r = next.fetch_add(1))
+        simulator.PlayRound(positionsOf(r), plan.FirstMover[static_cast<size_t>(r)], tallies[static_cast<size_t>(t)]);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const TmarsTally& tally : tallies) total.Add(tally);
+  return total;
+}
