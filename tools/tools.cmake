@@ -38,21 +38,20 @@ function(velderan_add_program name)
 endfunction()
 
 # The programs' command-line glue, which only programs (and their tests)
-# link: the tournament and hill programs' wiring (tools/cli/, included as
-# "cli/..."), over the battle settings as CLI11 options (src/options/).
-if(TARGET velderan_options_cli)
-  if(TARGET velderan_report)
-    add_library(velderan_tournament_cli STATIC tools/cli/unit_TtournamentCommandLine_version_001.cpp
-                tools/cli/unit_TreplayCommandLine_version_001.cpp)
-    target_include_directories(velderan_tournament_cli PUBLIC tools)
-    target_link_libraries(velderan_tournament_cli PUBLIC velderan_tournament velderan_report velderan_options_cli
-                          PRIVATE velderan_warnings)
-  endif()
-  if(TARGET velderan_hill AND TARGET velderan_report)
+# link: the pieces every program's command line is made of and the
+# tournament and hill programs' wiring (tools/cli/, included as "cli/..."),
+# over the battle settings as CLI11 options (src/options/).
+if(TARGET velderan_options_cli AND TARGET velderan_report)
+  add_library(velderan_cli_parts STATIC tools/cli/unit_CommandLineParts_version_001.cpp)
+  target_include_directories(velderan_cli_parts PUBLIC tools)
+  target_link_libraries(velderan_cli_parts PUBLIC velderan_tournament velderan_report velderan_options_cli
+                        PRIVATE velderan_warnings)
+  add_library(velderan_tournament_cli STATIC tools/cli/unit_TtournamentCommandLine_version_001.cpp
+              tools/cli/unit_TreplayCommandLine_version_001.cpp)
+  target_link_libraries(velderan_tournament_cli PUBLIC velderan_cli_parts PRIVATE velderan_warnings)
+  if(TARGET velderan_hill)
     add_library(velderan_hill_cli STATIC tools/cli/unit_ThillCommandLine_version_001.cpp)
-    target_include_directories(velderan_hill_cli PUBLIC tools)
-    target_link_libraries(velderan_hill_cli PUBLIC velderan_hill velderan_report velderan_options_cli
-                          PRIVATE velderan_warnings)
+    target_link_libraries(velderan_hill_cli PUBLIC velderan_hill velderan_cli_parts PRIVATE velderan_warnings)
   endif()
 endif()
 

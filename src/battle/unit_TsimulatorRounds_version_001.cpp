@@ -190,7 +190,7 @@ void LeaveRing(TLane& lane, const TQueueHome& home) {
 struct TDeferredCounts {
   static constexpr int kSets = 8;
   // The words and the counter of each set of the lane.
-  static std::array<std::pair<const uint64_t*, int32_t*>, kSets> Of(const TLane& lane) {
+  static std::array<std::pair<const uint64_t*, TstatisticsCount*>, kSets> Of(const TLane& lane) {
     TSimulatorWarriorStatistics& s = *lane.Statistics;
     return {{{lane.Owned, &s.UniqueCorePositionsOwned},
              {lane.Spawned, &s.UniqueCorePositionsSpawned},

@@ -31,17 +31,16 @@ void TSimulatorWarriorStatistics::ClearCounters() {
 }
 
 void TSimulatorWarriorStatistics::ComputeDetailedScore() {
-  uint32_t sum = 0;  // wraps like the signed 32-bit sum, without overflow faults
-  for (int k = 0; k < kStatisticsCounterCount; ++k)
-    sum += static_cast<uint32_t>(Counter(k)) * static_cast<uint32_t>(StatisticsCounterWeights[k]);
-  DetailedScore = static_cast<int32_t>(sum);
+  TstatisticsCount sum = 0;  // counters are below 2^56 and weights at most 100
+  for (int k = 0; k < kStatisticsCounterCount; ++k) sum += Counter(k) * StatisticsCounterWeights[k];
+  DetailedScore = sum;
 }
 
-int32_t TSimulatorWarriorStatistics::Counter(int k) const {
+TstatisticsCount TSimulatorWarriorStatistics::Counter(int k) const {
   return const_cast<TSimulatorWarriorStatistics*>(this)->Counter(k);
 }
 
-int32_t& TSimulatorWarriorStatistics::Counter(int k) {
+TstatisticsCount& TSimulatorWarriorStatistics::Counter(int k) {
   switch (k) {  // ORDER COUNTER
     case 0: return UniqueCorePositionsOwned;
     case 1: return UniqueCorePositionsExecuted;

@@ -7,6 +7,10 @@
 // at the moment its paired bit goes from clear to set. Bit sets are cleared
 // every round, counters every battle, so a counter sums the distinct
 // positions of each round.
+//
+// Counters and the detailed score are 64-bit, so that a long battle never
+// wraps them; the console and Results.bin, whose fields are 32-bit, show
+// them through Saturated32.
 #ifndef VELDERAN_CORE_UNIT_TSIMULATORWARRIORSTATISTICS_VERSION_001_H_
 #define VELDERAN_CORE_UNIT_TSIMULATORWARRIORSTATISTICS_VERSION_001_H_
 
@@ -15,6 +19,15 @@
 #include "core/unit_TBitSet_version_001.h"
 
 constexpr int kStatisticsCounterCount = 17;
+
+// A counter or a detailed score.
+using TstatisticsCount = int64_t;
+
+// n, or the nearest end of the 32-bit range when n lies outside it: a
+// counter too large for a 32-bit field stops at the largest value.
+constexpr int32_t Saturated32(int64_t n) {
+  return n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : static_cast<int32_t>(n);
+}
 
 // ORDER COUNTER: the order in which counters are printed and saved.
 extern const char* const StatisticsCounterLabels[kStatisticsCounterCount];
@@ -32,17 +45,17 @@ class TSimulatorWarriorStatistics {
   void ClearBitSets();
   // Sets the seventeen counters to 0; bit sets and DetailedScore stay.
   void ClearCounters();
-  // DetailedScore := sum of counter * weight (signed 32-bit arithmetic).
+  // DetailedScore := sum of counter * weight (64-bit arithmetic).
   void ComputeDetailedScore();
 
   // Sets bit c of `set` and raises `counter` when the bit was clear.
-  static void Record(TBitSet& set, int32_t& counter, int32_t c) {
+  static void Record(TBitSet& set, TstatisticsCount& counter, int32_t c) {
     if (set.SetIfClear(c)) ++counter;
   }
 
   // Counter k in the printed order (0 .. 16).
-  int32_t Counter(int k) const;
-  int32_t& Counter(int k);
+  TstatisticsCount Counter(int k) const;
+  TstatisticsCount& Counter(int k);
 
   int32_t CoreSize = 0;
 
@@ -59,25 +72,25 @@ class TSimulatorWarriorStatistics {
   TBitSet CurrentOwners;
 
   // ORDER COUNTER
-  int32_t UniqueCorePositionsOwned = 0;
-  int32_t UniqueCorePositionsExecuted = 0;
-  int32_t UniqueCorePositionsBombed = 0;
-  int32_t UniqueCorePositionsStunned = 0;
-  int32_t UniqueCorePositionsJumpInjected = 0;
-  int32_t UniqueCorePositionsCopiedTo = 0;
-  int32_t UniqueCorePositionsSpawned = 0;
-  int32_t UniqueCorePositionsInternalDecisions = 0;
-  int32_t UniqueCorePositionsExternalDecisions = 0;
-  int32_t FriendlyProcessesSpawned = 0;
-  int32_t EnemyProcessesSpawned = 0;
-  int32_t EnemyProcessesKilled = 0;
-  int32_t EnemyPositionsBombed = 0;
-  int32_t EnemyPositionsStunned = 0;
-  int32_t EnemyPositionsJumpInjected = 0;
-  int32_t EnemyPositionsInjected = 0;
-  int32_t EnemyPositionsDecisions = 0;
+  TstatisticsCount UniqueCorePositionsOwned = 0;
+  TstatisticsCount UniqueCorePositionsExecuted = 0;
+  TstatisticsCount UniqueCorePositionsBombed = 0;
+  TstatisticsCount UniqueCorePositionsStunned = 0;
+  TstatisticsCount UniqueCorePositionsJumpInjected = 0;
+  TstatisticsCount UniqueCorePositionsCopiedTo = 0;
+  TstatisticsCount UniqueCorePositionsSpawned = 0;
+  TstatisticsCount UniqueCorePositionsInternalDecisions = 0;
+  TstatisticsCount UniqueCorePositionsExternalDecisions = 0;
+  TstatisticsCount FriendlyProcessesSpawned = 0;
+  TstatisticsCount EnemyProcessesSpawned = 0;
+  TstatisticsCount EnemyProcessesKilled = 0;
+  TstatisticsCount EnemyPositionsBombed = 0;
+  TstatisticsCount EnemyPositionsStunned = 0;
+  TstatisticsCount EnemyPositionsJumpInjected = 0;
+  TstatisticsCount EnemyPositionsInjected = 0;
+  TstatisticsCount EnemyPositionsDecisions = 0;
 
-  int32_t DetailedScore = 0;
+  TstatisticsCount DetailedScore = 0;
 
  private:
   TBitSet* BitSets[10] = {&PositionsOwned,        &PositionsExecuted,         &PositionsBombed,

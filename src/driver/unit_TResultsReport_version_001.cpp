@@ -18,7 +18,7 @@ bool SaveBattleSimpleResultsToStream(const TSimulatorBattle* battle, std::ostrea
   for (int32_t i = 0; i < battle->Count; ++i) {
     const TSimulatorWarrior& warrior = WarriorAt(*battle, i);
     if (!WriteIntegerToStream(stream, warrior.Score)) return false;
-    if (!WriteIntegerToStream(stream, warrior.Statistics.DetailedScore)) return false;
+    if (!WriteIntegerToStream(stream, Saturated32(warrior.Statistics.DetailedScore))) return false;
   }
   return true;
 }
@@ -29,7 +29,7 @@ bool SaveBattleDetailedResultsToStream(const TSimulatorBattle* battle, std::ostr
   for (int32_t i = 0; i < battle->Count; ++i) {
     const TSimulatorWarriorStatistics& statistics = WarriorAt(*battle, i).Statistics;
     for (int k = 0; k < kStatisticsCounterCount; ++k)
-      if (!WriteIntegerToStream(stream, statistics.Counter(k))) return false;
+      if (!WriteIntegerToStream(stream, Saturated32(statistics.Counter(k)))) return false;
   }
   return true;
 }
@@ -40,7 +40,7 @@ void PrintSimpleResults(std::ostream& out, const TSimulatorBattle* battle) {
     for (int32_t i = 0; i < battle->Count; ++i) {
       const TSimulatorWarrior& warrior = WarriorAt(*battle, i);
       out << "Warrior: " << warrior.Name << " Score: " << warrior.Score
-          << " Detailed Score: " << warrior.Statistics.DetailedScore << '\n';
+          << " Detailed Score: " << Saturated32(warrior.Statistics.DetailedScore) << '\n';
     }
   out << "\nSaving battle scores to Results.bin\n";
 }
@@ -53,7 +53,7 @@ void PrintDetailedResults(std::ostream& out, const TSimulatorBattle* battle) {
     out << "Warrior: " << warrior.Name << "\n\n";
     for (int k = 0; k < kStatisticsCounterCount; ++k) {
       char value[16];
-      std::snprintf(value, sizeof value, "%10d", warrior.Statistics.Counter(k));
+      std::snprintf(value, sizeof value, "%10d", Saturated32(warrior.Statistics.Counter(k)));
       out << StatisticsCounterLabels[k] << value << '\n';
     }
     out << '\n';

@@ -11,7 +11,8 @@
 //   4 + 8N          4      N
 //   8 + 8N + 68i + 4k  4   counter k (0 .. 16) of warrior i
 //
-// A complete file is 8 + 76N bytes.
+// A complete file is 8 + 76N bytes. The detailed score and the counters,
+// 64-bit in the statistics, stop at 2147483647 here and on the console.
 #ifndef VELDERAN_DRIVER_UNIT_TRESULTSREPORT_VERSION_001_H_
 #define VELDERAN_DRIVER_UNIT_TRESULTSREPORT_VERSION_001_H_
 

@@ -205,10 +205,10 @@ VELDERAN_ALWAYS_INLINE inline T Unshared(T value) {
 // If bit c of `words` is clear: set it and raise `counter`. Without a
 // branch: the bit is set unconditionally and the counter raised by 0 or 1
 // (whether a cell was recorded before is anybody's guess).
-VELDERAN_ALWAYS_INLINE inline void Record(uint64_t* words, int32_t& counter, TAddress c) {
+VELDERAN_ALWAYS_INLINE inline void Record(uint64_t* words, TstatisticsCount& counter, TAddress c) {
   uint64_t& word = words[c >> 6];
   const uint64_t bit = uint64_t{1} << (c & 63);
-  counter += static_cast<int32_t>((word & bit) == 0);
+  counter += static_cast<TstatisticsCount>((word & bit) == 0);
   word |= bit;
 }
 
@@ -223,7 +223,7 @@ VELDERAN_ALWAYS_INLINE inline void Put(uint64_t* words, TAddress c) { TBitSet::S
 
 // Record without marks, Put with them.
 template <typename TCell>
-VELDERAN_ALWAYS_INLINE inline void Note(uint64_t* words, int32_t& counter, TAddress c) {
+VELDERAN_ALWAYS_INLINE inline void Note(uint64_t* words, TstatisticsCount& counter, TAddress c) {
   if constexpr (kMarks<TCell>) {
     Put(words, c);
   } else {
@@ -244,10 +244,10 @@ inline constexpr auto kCopyCategory = [] {
 }();
 // ORDER COPY: the enemy counter and the unique-position counter of each
 // category.
-inline constexpr int32_t TStatistics::*kCopyEnemyCounters[4] = {
+inline constexpr TstatisticsCount TStatistics::*kCopyEnemyCounters[4] = {
     &TStatistics::EnemyPositionsBombed, &TStatistics::EnemyPositionsStunned,
     &TStatistics::EnemyPositionsJumpInjected, &TStatistics::EnemyPositionsInjected};
-inline constexpr int32_t TStatistics::*kCopyUniqueCounters[4] = {
+inline constexpr TstatisticsCount TStatistics::*kCopyUniqueCounters[4] = {
     &TStatistics::UniqueCorePositionsBombed, &TStatistics::UniqueCorePositionsStunned,
     &TStatistics::UniqueCorePositionsJumpInjected, &TStatistics::UniqueCorePositionsCopiedTo};
 
@@ -296,7 +296,7 @@ VELDERAN_ALWAYS_INLINE inline void Killed(const TContext& c, int32_t actor, TAdd
   if constexpr (kWarriors == 2 && kActor >= 0 && kMarks<TCell>) {
     // A duel: the other warrior's bit, the other alive; added as 0 or 1.
     c.Lanes[1 - kActor].Statistics->EnemyProcessesKilled +=
-        static_cast<int32_t>((TMarks<TCell>::Of(c)[pc] >> (1 - kActor)) & 1);
+        static_cast<TstatisticsCount>((TMarks<TCell>::Of(c)[pc] >> (1 - kActor)) & 1);
   } else if constexpr (kMarks<TCell>) {
     using M = TMarks<TCell>;
     typename M::TWide owners = M::Of(c)[pc] & M::kField & AliveMask<kWarriors, kActor, TCell>(c);

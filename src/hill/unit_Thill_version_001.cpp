@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "hill/unit_ThillSchema_version_001.h"
+#include "tournament/unit_Fnv1a_version_001.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentRunner_version_001.h"
 #include "tournament/unit_TtournamentWarriorLoader_version_001.h"
@@ -63,7 +64,7 @@ bool BlobToCells(const std::vector<uint8_t>& blob, TinstructionArray& cells) {
 
 std::string CountersText(const TpairingSide& side) {
   std::string text;
-  for (int32_t counter : side.Counters) {
+  for (TstatisticsCount counter : side.Counters) {
     if (!text.empty()) text += ' ';
     text += std::to_string(counter);
   }
@@ -72,7 +73,7 @@ std::string CountersText(const TpairingSide& side) {
 
 void ParseCounters(const std::string& text, TpairingSide& side) {
   std::istringstream in(text);
-  for (int32_t& counter : side.Counters)
+  for (TstatisticsCount& counter : side.Counters)
     if (!(in >> counter)) counter = 0;
 }
 
@@ -96,13 +97,10 @@ void RemoveDatabaseFiles(const std::string& path) {
 }  // namespace
 
 int64_t Thill::PairKey(const std::string& firstHash, const std::string& secondHash) {
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  for (const std::string* text : {&firstHash, &secondHash})
-    for (char c : *text) {
-      hash ^= static_cast<uint8_t>(c);
-      hash *= 0x100000001b3ULL;
-    }
-  return static_cast<int64_t>(hash >> 1);
+  Tfnv1a hash;
+  hash.Add(firstHash);
+  hash.Add(secondHash);
+  return static_cast<int64_t>(hash.Value >> 1);
 }
 
 void Thill::Create(const std::string& path, const ThillConfig& config) {
@@ -325,7 +323,7 @@ void Thill::StorePairings(const std::vector<ThillPairing>& pairings) {
           .Bind(column + 1, int64_t{values.Wins})
           .Bind(column + 2, int64_t{values.Losses})
           .Bind(column + 3, int64_t{values.Ties})
-          .Bind(column + 4, int64_t{values.DetailedScore})
+          .Bind(column + 4, values.DetailedScore)
           .Bind(column + 5, CountersText(values));
     }
     insert.Run();
@@ -527,7 +525,7 @@ std::vector<ThillPairing> Thill::Pairings() {
       values.Wins = static_cast<int32_t>(query.Integer(column + 1));
       values.Losses = static_cast<int32_t>(query.Integer(column + 2));
       values.Ties = static_cast<int32_t>(query.Integer(column + 3));
-      values.DetailedScore = static_cast<int32_t>(query.Integer(column + 4));
+      values.DetailedScore = query.Integer(column + 4);
       ParseCounters(query.Text(column + 5), values);
     }
     pairings.push_back(pairing);

@@ -32,7 +32,7 @@ class EtournamentRequestError : public std::invalid_argument {
 
 class TpythonTournament {
  public:
-  static constexpr int32_t kMaxJobs = 1024;
+  static constexpr int32_t kMaxJobs = TtournamentRunner::kMaxSimulators;
 
   // Plays the tournament of `entrants` and, for a benchmark, `opponents`
   // (a benchmark when opponents is not empty, a multi tournament when the

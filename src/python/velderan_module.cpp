@@ -385,8 +385,8 @@ TpyPairing PairingFromState(const py::tuple& state) {
     side.Value.Wins = fields[3].cast<int32_t>();
     side.Value.Losses = fields[4].cast<int32_t>();
     side.Value.Ties = fields[5].cast<int32_t>();
-    side.Value.Counters = fields[6].cast<std::array<int32_t, kStatisticsCounterCount>>();
-    side.Value.DetailedScore = fields[7].cast<int32_t>();
+    side.Value.Counters = fields[6].cast<std::array<TstatisticsCount, kStatisticsCounterCount>>();
+    side.Value.DetailedScore = fields[7].cast<TstatisticsCount>();
     side.Statistics = pairing.Statistics;
     pairing.Value.Sides.push_back(side.Value);
     pairing.Sides.push_back(std::move(side));

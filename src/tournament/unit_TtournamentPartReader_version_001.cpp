@@ -15,6 +15,7 @@
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_NumberText_version_001.h"
 #include "options/unit_TbattleSettingsDescription_version_001.h"
+#include "tournament/unit_Base64_version_001.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentReport_version_001.h"
 #include "tournament/unit_TtournamentSchema_version_001.h"
@@ -438,8 +439,8 @@ class TdocumentReader {
     const Tjson& counterList =
         Array(Get(entry, counters), counters, static_cast<int64_t>(side.Counters.size()), S::kCounters);
     for (size_t k = 0; k < side.Counters.size() && k < counterList.size(); ++k)
-      side.Counters[k] = static_cast<int32_t>(Integer(counterList[k], counters.Entry(k), kInt32Min, kInt32Max));
-    side.DetailedScore = static_cast<int32_t>(Integer(Get(entry, detailed), detailed, kInt32Min, kInt32Max));
+      side.Counters[k] = Integer(counterList[k], counters.Entry(k), 0, kInt64Max);
+    side.DetailedScore = Integer(Get(entry, detailed), detailed, 0, kInt64Max);
     return side;
   }
 
@@ -522,14 +523,14 @@ class TdocumentReader {
           const Tplace layer = sidePlace.Member(kCoreMapLayerNames[l]);
           const std::string& text = String(Get(side, layer), layer);
           if (!Strict) {
-            if (!TtournamentReport::FromBase64(text, layers[l])) layers[l].clear();
+            if (!DecodeBase64(text, layers[l])) layers[l].clear();
             continue;
           }
           const std::string wanted = std::to_string(bytes) + " bytes in base64 (" + std::to_string(characters) +
                                      " characters)";
           if (static_cast<int64_t>(text.size()) != characters)
             Fail(layer, "expected " + wanted + ", found " + std::to_string(text.size()) + " characters");
-          if (!TtournamentReport::FromBase64(text, layers[l]) || static_cast<int64_t>(layers[l].size()) != bytes)
+          if (!DecodeBase64(text, layers[l]) || static_cast<int64_t>(layers[l].size()) != bytes)
             Fail(layer, "expected " + wanted + ", found characters that are not");
         }
         map.Sides.push_back(std::move(layers));

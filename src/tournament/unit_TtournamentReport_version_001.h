@@ -51,9 +51,6 @@ class TtournamentReport {
 
   // TtournamentSchema::CounterNames.
   static std::vector<std::string> CounterNames();
-  static std::string Base64(const std::vector<uint8_t>& bytes);
-  // False when `text` is not standard base64 with padding.
-  static bool FromBase64(const std::string& text, std::vector<uint8_t>& bytes);
 };
 
 #endif  // VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTREPORT_VERSION_001_H_

@@ -40,8 +40,8 @@ struct TpairingSide {
   int32_t Wins = 0;  // rounds it alone survived
   int32_t Losses = 0;  // rounds it did not survive
   int32_t Ties = 0;  // rounds it survived with others
-  std::array<int32_t, kStatisticsCounterCount> Counters{};
-  int32_t DetailedScore = 0;
+  std::array<TstatisticsCount, kStatisticsCounterCount> Counters{};  // 64-bit: never wrapped
+  TstatisticsCount DetailedScore = 0;
 };
 
 struct TpairingResult {

@@ -78,6 +78,9 @@ class TtournamentRunner {
   // Blocks of rounds per simulator when a pairing is spread: more than one,
   // so that a simulator whose block ends early takes another.
   static constexpr int32_t kBlocksPerSimulator = 4;
+  // The most simulators a runner is asked for: the upper end of every
+  // program's --jobs and of the Python module's jobs.
+  static constexpr int32_t kMaxSimulators = 1024;
 
   // The simulators started so far (none before the first Play).
   int32_t SimulatorCount() const;

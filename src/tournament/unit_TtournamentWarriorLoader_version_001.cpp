@@ -16,6 +16,7 @@
 #include "options/unit_TbattleSettingsDescription_version_001.h"
 #include "system/unit_TFileAccess_version_001.h"
 #include "system/unit_TfileStore_version_001.h"
+#include "tournament/unit_Fnv1a_version_001.h"
 
 namespace fs = std::filesystem;
 
@@ -31,17 +32,6 @@ std::string Trim(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// The text after ";name" on the first comment line that has one.
-std::string NameFromHeader(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    if (line.empty() || line[0] != ';') continue;
-    std::string keyword = line.substr(1, 4);
-    for (char& c : keyword) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (keyword == "name" && (line.size() == 5 || line[5] == ' ' || line[5] == '\t')) return Trim(line.substr(5));
-  }
-  return {};
 }
 
 // Parses `lines` as the program's loader does; every line it refuses goes to
@@ -156,35 +146,43 @@ bool TtournamentWarriorLoader::LoadText(const std::string& file, const std::stri
   if (!ParseLoadLines(file, lines, settings.CoreSize, warrior, errors)) return false;
   // Names and file names are shown and written as UTF-8 text.
   warrior.File = ValidUtf8(file);
-  warrior.Name = ValidUtf8(NameFromHeader(lines));
+  warrior.Name = ValidUtf8(HeaderField(lines, "name"));
   if (warrior.Name.empty()) warrior.Name = ValidUtf8(fs::path(file).stem().string());
   warrior.Length = static_cast<int32_t>(warrior.Instructions.size());
   warrior.Hash = Hash(warrior.Instructions, warrior.StartOffset);
   return true;
 }
 
+std::string TtournamentWarriorLoader::HeaderField(const std::vector<std::string>& lines, const std::string& keyword) {
+  const size_t end = keyword.size() + 1;
+  for (const std::string& line : lines) {
+    if (line.size() < end || line[0] != ';') continue;
+    std::string word = line.substr(1, keyword.size());
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (word == keyword && (line.size() == end || line[end] == ' ' || line[end] == '\t')) return Trim(line.substr(end));
+  }
+  return {};
+}
+
+std::string TtournamentWarriorLoader::AuthorOf(const std::string& file) {
+  std::vector<std::string> lines = ReadTextFileLines(file);
+  if (!lines.empty()) lines.front() = std::string(WithoutByteOrderMark(lines.front()));
+  return ValidUtf8(HeaderField(lines, "author"));
+}
+
 bool TtournamentWarriorLoader::IsSourceFile(const std::string& file) { return LowerExtension(file) == ".red"; }
 
 std::string TtournamentWarriorLoader::Hash(const TinstructionArray& instructions, int32_t startOffset) {
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  auto add = [&hash](uint8_t byte) {
-    hash ^= byte;
-    hash *= 0x100000001b3ULL;
-  };
+  Tfnv1a hash;
   for (const Tinstruction& cell : instructions) {
-    const auto a = static_cast<uint16_t>(cell.ValueA);
-    const auto b = static_cast<uint16_t>(cell.ValueB);
-    add(static_cast<uint8_t>(a));
-    add(static_cast<uint8_t>(a >> 8));
-    add(static_cast<uint8_t>(b));
-    add(static_cast<uint8_t>(b >> 8));
-    add(cell.Modes);
-    add(cell.OpcodeByte);
+    hash.AddLittleEndian(static_cast<uint16_t>(cell.ValueA), 2);
+    hash.AddLittleEndian(static_cast<uint16_t>(cell.ValueB), 2);
+    hash.Add(cell.Modes);
+    hash.Add(cell.OpcodeByte);
   }
-  const auto start = static_cast<uint32_t>(startOffset);
-  for (int shift = 0; shift < 32; shift += 8) add(static_cast<uint8_t>(start >> shift));
+  hash.AddLittleEndian(static_cast<uint32_t>(startOffset), 4);
   char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash.Value));
   return text;
 }
 

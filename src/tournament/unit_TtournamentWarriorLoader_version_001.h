@@ -49,6 +49,14 @@ class TtournamentWarriorLoader {
                        const TsimulatorSettings& settings, size_t warriorCount, TtournamentWarrior& warrior,
                        std::vector<TwarriorLoadError>& errors, std::vector<std::string>& warnings,
                        bool cPrecedence = false);
+  // The text after ";KEYWORD" (any letter case, then a blank or the end of
+  // the line) on the first comment line that has one, without the blanks
+  // around it; empty when no line has it. `keyword` in lower case.
+  static std::string HeaderField(const std::vector<std::string>& lines, const std::string& keyword);
+  // The ;author of the warrior `file` (its own text, not the assembled
+  // code, after a byte-order mark), as UTF-8 text; empty when it has none.
+  // Throws EFileError when it cannot be read.
+  static std::string AuthorOf(const std::string& file);
   // True for the name of a Redcode source: the extension .red, any letter case.
   static bool IsSourceFile(const std::string& file);
   // 16 hex digits of a 64-bit FNV-1a hash over every cell (ValueA, ValueB

@@ -228,7 +228,7 @@ TEST_F(CycleLoopTest, DuelLargerThanItsRingsRunsToTheSameOutcome) {
   struct Outcome {
     int64_t Executed;
     std::vector<Tinstruction> Core;
-    std::vector<std::vector<int32_t>> Warriors;  // score, processes and counters
+    std::vector<std::vector<int64_t>> Warriors;  // score, processes and counters
   };
   const auto run = [&](int32_t maxProcesses) {
     Settings.CoreSize = 1000;

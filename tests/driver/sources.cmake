@@ -5,4 +5,5 @@ list(APPEND VELDERAN_DIR_SOURCES
   unit_TResultsReport_version_001_test.cpp
   velderan_bad_input_test.cpp
   velderan_end_to_end_test.cpp
+  wide_counters_test.cpp
 )

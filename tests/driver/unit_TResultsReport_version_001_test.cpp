@@ -59,6 +59,28 @@ TEST_F(ResultsReport, ConsoleText) {
   EXPECT_NE(text.find("\nEnemyPositionsDecisions-->:         -5\n\nWarrior: Beta\n\n"), std::string::npos);
 }
 
+TEST_F(ResultsReport, CountsPastTheInt32RangeStopAtItsLargestValue) {
+  TSimulatorWarriorStatistics& s = Battle.Warriors[0]->Statistics;
+  s.UniqueCorePositionsOwned = int64_t{5} << 32;
+  s.EnemyPositionsDecisions = int64_t{INT32_MAX} + 1;
+  s.ComputeDetailedScore();
+  EXPECT_EQ(s.DetailedScore, (int64_t{35} << 32) + 4 * (int64_t{INT32_MAX} + 1));
+  std::ostringstream file;
+  ASSERT_TRUE(SaveBattleSimpleResultsToStream(&Battle, file));
+  ASSERT_TRUE(SaveBattleDetailedResultsToStream(&Battle, file));
+  const std::string max = "\xFF\xFF\xFF\x7F";
+  EXPECT_EQ(file.str().substr(8, 4), max);  // Alpha's detailed score
+  EXPECT_EQ(file.str().substr(24, 4), max);  // its counter 0
+  EXPECT_EQ(file.str().substr(24 + 16 * 4, 4), max);  // its counter 16
+  std::ostringstream out;
+  PrintSimpleResults(out, &Battle);
+  EXPECT_NE(out.str().find("Warrior: Alpha Score: 3 Detailed Score: 2147483647\n"), std::string::npos);
+  out.str("");
+  PrintDetailedResults(out, &Battle);
+  EXPECT_NE(out.str().find("\nUniqueCorePositionsOwned----------->: 2147483647\n"), std::string::npos);
+  EXPECT_NE(out.str().find("\nEnemyPositionsDecisions-->: 2147483647\n"), std::string::npos);
+}
+
 TEST_F(ResultsReport, NoBattleWritesNothing) {
   std::ostringstream file;
   EXPECT_FALSE(SaveBattleSimpleResultsToStream(nullptr, file));

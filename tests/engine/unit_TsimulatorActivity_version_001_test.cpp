@@ -17,7 +17,7 @@ namespace engine_test {
 namespace {
 
 using TStatistics = TSimulatorWarriorStatistics;
-using TCounterField = int32_t TStatistics::*;
+using TCounterField = TstatisticsCount TStatistics::*;
 
 constexpr TCounterField kOwned = &TStatistics::UniqueCorePositionsOwned;
 constexpr TCounterField kExecuted = &TStatistics::UniqueCorePositionsExecuted;

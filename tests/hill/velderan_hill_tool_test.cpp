@@ -107,8 +107,8 @@ TEST_F(HillTool, BadInputGetsOneLineAndStatusOne) {
       {"challenge missing.db w/imp.load", "missing.db"},
       {"challenge text.db w/imp.load", "text.db: not a hill: not an SQLite database"},
       {"challenge h.db --jobs 0 w/imp.load", "--jobs: '0' is not a number from 1 to 1024"},
-      {"standings h.db --format xml", "--format: 'xml' is not one of text|csv|json"},
-      {"history h.db --format csv", "--format: 'csv' is not one of text|json"},
+      {"standings h.db --format xml", "--format: 'xml' is not one of text, csv, json"},
+      {"history h.db --format csv", "--format: 'csv' is not one of text, json"},
       {"verify h.db --sample -1", "--sample: '-1' is not a number"},
       {"frobnicate h.db", "'frobnicate' is not a command: init, challenge, standings, history or verify"},
   };

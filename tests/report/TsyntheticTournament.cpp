@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <numeric>
 
+#include "tournament/unit_Base64_version_001.h"
+
 namespace {
 
 using nlohmann::json;
@@ -53,7 +55,7 @@ std::string Encode(const std::vector<bool>& bits) {
   for (size_t c = 0; c < bits.size(); ++c) {
     if (bits[c]) bytes[c / 8] |= static_cast<uint8_t>(1u << (c % 8));
   }
-  return Base64(bytes);
+  return EncodeBase64(bytes);
 }
 
 // What a warrior of `kind` placed at `start` writes and does during a round
@@ -150,22 +152,6 @@ const std::vector<std::string>& HostileNames() {
       "Broken \xff\xfe UTF-8 \xc3 and \x01 control",
       "Zo\xc3\xab \xf0\x9f\x90\x89 \xe6\x97\xa5\xe6\x9c\xac"};
   return kNames;
-}
-
-std::string Base64(const std::vector<uint8_t>& bytes) {
-  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    const uint32_t b0 = bytes[i];
-    const uint32_t b1 = i + 1 < bytes.size() ? bytes[i + 1] : 0;
-    const uint32_t b2 = i + 2 < bytes.size() ? bytes[i + 2] : 0;
-    const uint32_t triple = (b0 << 16) | (b1 << 8) | b2;
-    out += kAlphabet[(triple >> 18) & 63];
-    out += kAlphabet[(triple >> 12) & 63];
-    out += i + 1 < bytes.size() ? kAlphabet[(triple >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kAlphabet[triple & 63] : '=';
-  }
-  return out;
 }
 
 json SyntheticTournament(const TsyntheticOptions& options) {

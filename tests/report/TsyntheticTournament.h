@@ -35,7 +35,4 @@ const std::vector<std::string>& SyntheticCounterLabels();
 // page that runs any of them sets data-pwned on its <html> element.
 const std::vector<std::string>& HostileNames();
 
-// `bytes` in standard base64 with '=' padding.
-std::string Base64(const std::vector<uint8_t>& bytes);
-
 #endif  // VELDERAN_TESTS_REPORT_TSYNTHETICTOURNAMENT_H_

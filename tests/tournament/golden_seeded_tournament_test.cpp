@@ -31,8 +31,9 @@ constexpr int32_t kRounds = 5;
 constexpr int32_t kCycles = 4000;
 
 struct TgoldenSide {
-  int32_t Points, Wins, Losses, Ties, DetailedScore;
-  std::array<int32_t, kStatisticsCounterCount> Counters;
+  int32_t Points, Wins, Losses, Ties;
+  int64_t DetailedScore;
+  std::array<int64_t, kStatisticsCounterCount> Counters;
 };
 struct TgoldenPairing {
   int32_t First, Second;  // warrior indexes, in battle order
@@ -176,8 +177,8 @@ TEST(GoldenSeededTournament, TheProgramWritesTheRecordedResults) {
     for (const nlohmann::json& side : pairings[p].at("sides"))
       sides.push_back({side.at("points").get<int32_t>(), side.at("wins").get<int32_t>(),
                        side.at("losses").get<int32_t>(), side.at("ties").get<int32_t>(),
-                       side.at("detailed_score").get<int32_t>(),
-                       side.at("counters").get<std::array<int32_t, kStatisticsCounterCount>>()});
+                       side.at("detailed_score").get<int64_t>(),
+                       side.at("counters").get<std::array<int64_t, kStatisticsCounterCount>>()});
     ExpectPairing(p, pairings[p].at("warriors").at(0).get<int32_t>(), pairings[p].at("warriors").at(1).get<int32_t>(),
                   sides);
   }

@@ -1,5 +1,7 @@
 # Test sources of tests/tournament, relative to this folder.
 list(APPEND VELDERAN_DIR_SOURCES
+  unit_Base64_version_001_test.cpp
+  unit_Fnv1a_version_001_test.cpp
   unit_TreplayCommandLine_version_001_test.cpp
   unit_TroundSpread_version_001_test.cpp
   unit_TtournamentReplay_version_001_test.cpp

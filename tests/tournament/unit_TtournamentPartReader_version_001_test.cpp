@@ -13,7 +13,8 @@ namespace {
 using Tjson = nlohmann::ordered_json;
 
 // A finished tournament of `kind` between `entrants` and `opponents`, two
-// rounds per pairing, with odd settings and a core map of its first pairing.
+// rounds per pairing, with odd settings, counts past 32 bits and a core map
+// of its first pairing.
 TtournamentResult Finished(TtournamentKind kind, int32_t entrants, int32_t opponents = 0) {
   TsimulatorSettings settings;
   settings.PSpaceEnabled = 0;
@@ -53,8 +54,8 @@ TtournamentResult Finished(TtournamentKind kind, int32_t entrants, int32_t oppon
       side.Losses = 1 - side.Wins;
       side.Ties = 1;
       side.Points = 3 * side.Wins + side.Ties;
-      side.Counters[16] = -7;
-      side.DetailedScore = -3;
+      side.Counters[16] = int64_t{7} << 33;  // 64-bit counts read back whole
+      side.DetailedScore = int64_t{3} << 33;
       pairing.Sides.push_back(side);
     }
     result.Pairings.push_back(pairing);
@@ -151,8 +152,10 @@ TEST(TournamentPartReader, DocumentsThatDoNotHoldTogetherAreRefused) {
       {"seed with a sign", roundRobin, [](Tjson& d) { d["seed"] = "+5"; },
        "x.json: seed: expected a decimal string from 0 to 18446744073709551615, found \"+5\""},
       {"number past 64 bits", roundRobin, [](Tjson& d) { d["pairings"][0]["sides"][0]["counters"][3] = 18446744073709551615ULL; },
-       "x.json: pairings[0].sides[0].counters[3]: expected a whole number from -2147483648 to 2147483647, found "
+       "x.json: pairings[0].sides[0].counters[3]: expected a whole number from 0 to 9223372036854775807, found "
        "18446744073709551615"},
+      {"negative counter", roundRobin, [](Tjson& d) { d["pairings"][0]["sides"][1]["detailed_score"] = -1; },
+       "x.json: pairings[0].sides[1].detailed_score: expected a whole number from 0 to 9223372036854775807, found -1"},
       {"long name in a message", roundRobin, [](Tjson& d) { d["kind"] = std::string(5000, 'k') + "\n"; },
        "x.json: kind: expected round-robin, benchmark or multi, found \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...\""},
   };

@@ -88,19 +88,6 @@ TEST(TournamentReport, JsonReadsBackToTheSameDocument) {
   EXPECT_EQ(back.CoreMaps.at(0).Sides.at(1).at(4), std::vector<uint8_t>(1000, 0xa5));
 }
 
-TEST(TournamentReport, Base64FollowsTheStandardAlphabetAndPadding) {
-  const std::pair<std::vector<uint8_t>, std::string> rows[] = {
-      {{}, ""}, {{'f'}, "Zg=="}, {{'f', 'o'}, "Zm8="}, {{'f', 'o', 'o'}, "Zm9v"}, {{0xfb, 0xff, 0x01, 0x80}, "+/8BgA=="}};
-  for (const auto& [bytes, text] : rows) {
-    EXPECT_EQ(TtournamentReport::Base64(bytes), text);
-    std::vector<uint8_t> back;
-    EXPECT_TRUE(TtournamentReport::FromBase64(text, back)) << text;
-    EXPECT_EQ(back, bytes) << text;
-  }
-  std::vector<uint8_t> bytes;
-  for (const char* bad : {"Zg=", "Z===", "Zg==Zg==", "Zm9*", "=Zm9"}) EXPECT_FALSE(TtournamentReport::FromBase64(bad, bytes)) << bad;
-}
-
 // Splits SmallResult's pairings into parts by index mod `count`.
 std::vector<std::pair<std::string, TtournamentResult>> Parts(int count) {
   std::vector<std::pair<std::string, TtournamentResult>> parts;

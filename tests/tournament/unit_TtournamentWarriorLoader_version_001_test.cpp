@@ -75,4 +75,23 @@ TEST_F(TournamentWarriorLoader, RepeatedNamesGetTheFirstFreeSuffix) {
   EXPECT_EQ(result, (std::vector<std::string>{"Imp", "Imp (3)", "Imp (2)", "Dwarf", "Imp (4)"}));
 }
 
+TEST_F(TournamentWarriorLoader, HeaderFieldsAreTheFirstCommentLineOfTheirKeyword) {
+  const struct {
+    std::vector<std::string> Lines;
+    const char* Keyword;
+    const char* Value;
+  } rows[] = {
+      {{";redcode", ";name  Imp  ", ";name Other"}, "name", "Imp"},
+      {{";NAME\tBig Imp"}, "name", "Big Imp"},
+      {{";named Imp", ";name"}, "name", ""},
+      {{"MOV 0, 1", ";author A. Writer", ";author B"}, "author", "A. Writer"},
+      {{";authorship x", " ;author y"}, "author", ""},
+      {{}, "author", ""},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(TtournamentWarriorLoader::HeaderField(row.Lines, row.Keyword), row.Value) << row.Lines.size();
+  Folder.Write("imp.red", ";redcode-94\n;name Imp\n;Author  Someone \nmov 0, 1\n");
+  EXPECT_EQ(TtournamentWarriorLoader::AuthorOf(Path("imp.red")), "Someone");
+}
+
 }  // namespace

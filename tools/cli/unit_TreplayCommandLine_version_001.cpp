@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <sstream>
 
+#include "cli/unit_CommandLineParts_version_001.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_Exception_version_001.h"
 #include "options/unit_TbattleSettingsOptions_version_001.h"
@@ -30,10 +32,6 @@ constexpr const char* kDescription =
     "  velderan-tournament replay --from results.json --pairing K --round R [-o FILE.html]\n"
     "takes the settings, seed and warriors from a tournament's --format json results\n"
     "and refuses warriors whose files changed since.";
-
-struct TusageError {
-  std::string Message;
-};
 
 struct Toptions {
   TsimulatorSettings Settings;
@@ -69,15 +67,15 @@ void LoadWarriors(const std::vector<std::string>& files, const std::vector<Twarr
   if (!errors.empty()) {
     std::string message = errors.front();
     for (size_t i = 1; i < errors.size(); ++i) message += "; " + errors[i];
-    throw TusageError{message};
+    throw TUsageError{message};
   }
 }
 
 Ttournament FromArguments(Toptions& options) {
-  if (!options.Seed) throw TusageError{"--seed S is needed: the seed the tournament printed (or give --from)"};
-  if (options.Warriors.empty()) throw TusageError{"no WARRIOR given (see --help)"};
+  if (!options.Seed) throw TUsageError{"--seed S is needed: the seed the tournament printed (or give --from)"};
+  if (options.Warriors.empty()) throw TUsageError{"no WARRIOR given (see --help)"};
   if (options.Settings.BattleType == 1 && !options.Against.empty())
-    throw TusageError{"--against plays duels; it cannot be combined with --battle-type multi"};
+    throw TUsageError{"--against plays duels; it cannot be combined with --battle-type multi"};
   Ttournament tournament;
   tournament.Seed = *options.Seed;
   tournament.Kind = options.Settings.BattleType == 1 ? TtournamentKind::Multi
@@ -86,7 +84,7 @@ Ttournament FromArguments(Toptions& options) {
   std::vector<std::string> errors;
   std::vector<std::string> files = TtournamentWarriorLoader::ExpandInputs(options.Warriors, errors);
   const std::vector<std::string> opponents = TtournamentWarriorLoader::ExpandInputs(options.Against, errors);
-  if (!errors.empty()) throw TusageError{errors.front()};
+  if (!errors.empty()) throw TUsageError{errors.front()};
   tournament.Entrants = static_cast<int32_t>(files.size());
   std::vector<TwarriorRole> roles(files.size(), TwarriorRole::Entrant);
   files.insert(files.end(), opponents.begin(), opponents.end());
@@ -102,12 +100,12 @@ Ttournament FromArguments(Toptions& options) {
 Ttournament FromResults(Toptions& options) {
   std::string text;
   TfileStore::TreadError error;
-  if (!TfileStore::TryReadAll(options.From, text, error)) throw TusageError{options.From + ": cannot be read"};
+  if (!TfileStore::TryReadAll(options.From, text, error)) throw TUsageError{options.From + ": cannot be read"};
   const TtournamentResult result = TtournamentReport::ReadJson(text, options.From);
   for (const TsettingValue& value : result.Settings) {
     const std::string refusal = value.IsName ? TbattleSettingsDescription::Set(options.Settings, value.Key, value.Name)
                                              : TbattleSettingsDescription::Set(options.Settings, value.Key, value.Number);
-    if (!refusal.empty()) throw TusageError{options.From + ": " + refusal};
+    if (!refusal.empty()) throw TUsageError{options.From + ": " + refusal};
   }
   Ttournament tournament;
   tournament.Kind = result.Kind;
@@ -127,7 +125,7 @@ Ttournament FromResults(Toptions& options) {
     const TtournamentWarrior& played = result.Warriors[i];
     TtournamentWarrior& loaded = tournament.Warriors[i];
     if (loaded.Hash != played.Hash)
-      throw TusageError{files[i] + ": not the warrior " + played.Name + " that the tournament played (hash " +
+      throw TUsageError{files[i] + ": not the warrior " + played.Name + " that the tournament played (hash " +
                         loaded.Hash + ", the results say " + played.Hash + ")"};
     loaded.Name = played.Name;
   }
@@ -143,42 +141,38 @@ int TreplayCommandLine::Run(const std::vector<std::string>& arguments) {
   TbattleSettingsOptions::AddAssemblerTo(app, options.CPrecedence);
   app.add_option("--against", options.Against, "the tournament was a benchmark: every WARRIOR against every OPPONENT")
       ->type_name("OPPONENT...");
-  app.add_option("--seed", options.Seed, "the tournament's placement seed")->type_name("S");
-  app.add_option("--pairing", options.Pairing, "the pairing's index, as the results number them [0]")
-      ->type_name("K")
-      ->check(CLI::NonNegativeNumber);
-  app.add_option("--round", options.Round, "the round, counted from 0 [0]")->type_name("R")->check(CLI::NonNegativeNumber);
+  AddNumber<uint64_t>(app, "--seed", 0, std::numeric_limits<uint64_t>::max(),
+                      [&options](uint64_t seed) { options.Seed = seed; }, "the tournament's placement seed")
+      ->type_name("S");
+  AddNumber<int64_t>(app, "--pairing", 0, std::numeric_limits<int64_t>::max(),
+                     [&options](int64_t pairing) { options.Pairing = pairing; },
+                     "the pairing's index, as the results number them [0]")
+      ->type_name("K");
+  AddNumber<int32_t>(app, "--round", 0, std::numeric_limits<int32_t>::max(),
+                     [&options](int32_t round) { options.Round = round; }, "the round, counted from 0 [0]")
+      ->type_name("R");
   CLI::Option* from =
       app.add_option("--from", options.From, "take settings, seed and warriors from a tournament's JSON results")
           ->type_name("FILE.json");
   app.add_option("--trace", options.Trace, "write the record as JSON lines, one object per cycle, to FILE")
       ->type_name("FILE");
   app.add_option("warriors", options.Warriors, "the tournament's warriors, in its order")->type_name("WARRIOR...");
-  try {
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-    app.parse(reversed);
-  } catch (const CLI::CallForHelp&) {
-    Output << app.help();
-    return 0;
-  } catch (const CLI::ParseError& e) {
-    Errors << kProgram << ": " << e.what() << '\n';
-    return 1;
-  }
+  if (const std::optional<int> end = ParseCommandLine(app, arguments, Output, Errors)) return *end;
 
-  try {
+  return RunReportingErrors(kProgram, Errors, [&]() {
     Ttournament tournament;
     if (from->count() > 0) {
       for (const CLI::Option* option : app.get_options())
         if (option->count() > 0 && option != from && option->get_name() != "--pairing" &&
             option->get_name() != "--round" && option->get_name() != "--trace")
-          throw TusageError{"--from takes the settings, seed and warriors from the results; " + option->get_name() +
+          throw TUsageError{"--from takes the settings, seed and warriors from the results; " + option->get_name() +
                             " does not apply"};
       tournament = FromResults(options);
     } else {
       tournament = FromArguments(options);
     }
     if (const std::string refusal = TbattleSettingsDescription::Check(options.Settings); !refusal.empty())
-      throw TusageError{refusal};
+      throw TUsageError{refusal};
     options.Settings.InstructionSet->LoadPreset(1);
     const TreplayedRound replay = TtournamentReplay::Play(options.Settings, tournament.Warriors, tournament.Kind,
                                                           tournament.Entrants, tournament.Seed, options.Pairing,
@@ -191,12 +185,5 @@ int TreplayCommandLine::Run(const std::vector<std::string>& arguments) {
     Output << "pairing " << replay.Pairing << ", round " << replay.Round << ": " << TtournamentReplay::EndText(replay)
            << '\n';
     return 0;
-  } catch (const TusageError& e) {
-    Errors << kProgram << ": " << e.Message << '\n';
-  } catch (const std::bad_alloc&) {
-    Errors << kProgram << ": out of memory\n";
-  } catch (const std::exception& e) {
-    Errors << kProgram << ": " << e.what() << '\n';
-  }
-  return 1;
+  });
 }

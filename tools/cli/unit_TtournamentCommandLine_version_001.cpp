@@ -6,23 +6,19 @@
 #include <chrono>
 #include <cstring>
 #include <cstdio>
-#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <random>
 #include <set>
-#include <sstream>
-#include <thread>
 
+#include "cli/unit_CommandLineParts_version_001.h"
 #include "cli/unit_TreplayCommandLine_version_001.h"
 #include "config/unit_TsimulatorSettingsLimits_version_001.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_Exception_version_001.h"
 #include "core/unit_NumberText_version_001.h"
 #include "options/unit_TbattleSettingsOptions_version_001.h"
-#include "report/unit_TtournamentHtmlReport_version_001.h"
 #include "system/unit_TfileStore_version_001.h"
 #include "tournament/unit_TtournamentCoreMaps_version_001.h"
 #include "tournament/unit_TtournamentOutputFile_version_001.h"
@@ -35,7 +31,6 @@
 namespace {
 
 constexpr const char* kProgram = "velderan-tournament";
-constexpr int32_t kMaxJobs = 1024;
 
 constexpr const char* kDescription =
     "Plays a tournament of Core War warriors on every core: a round robin (every pair\n"
@@ -51,10 +46,6 @@ constexpr const char* kDescription =
     "\n"
     "  velderan-tournament replay --seed S --pairing K --round R [options] WARRIOR...\n"
     "plays one round of a pairing again and records it (see replay --help).";
-
-struct TUsageError {
-  std::string Message;
-};
 
 constexpr const char* kFormatNames[] = {"text", "csv", "json"};
 constexpr const char* kStatisticsNames[] = {"all", "none"};
@@ -88,56 +79,6 @@ struct Tfield {
   int32_t Entrants = 0;
   int32_t Opponents = 0;
 };
-
-// A CLI11 check of one option's value: `accept` or the message
-// "--option: 'TEXT' <what>".
-CLI::Validator Accepting(std::function<bool(const std::string&)> accept, std::string what) {
-  return CLI::Validator(
-      [accept = std::move(accept), what = std::move(what)](std::string& text) {
-        return accept(text) ? std::string() : "'" + text + "' " + what;
-      },
-      "");
-}
-
-// A whole number from `low` to `high`, stored in `target` when given.
-template <typename T>
-CLI::Option* AddNumber(CLI::App& app, const std::string& name, T low, T high, std::function<void(T)> store,
-                       const std::string& help) {
-  return app
-      .add_option_function<std::string>(
-          name,
-          [store = std::move(store)](const std::string& text) {
-            T value{};
-            if (ParseDecimal(text, value)) store(value);  // the check below accepted it
-          },
-          help)
-      ->check(Accepting([low, high](const std::string& text) { T value{}; return ParseDecimalIn(text, low, high, value); },
-                        "is not a number from " + std::to_string(low) + " to " + std::to_string(high)));
-}
-
-// One of `names`; `store` gets its position.
-template <size_t N>
-CLI::Option* AddChoice(CLI::App& app, const std::string& name, const char* const (&names)[N],
-                       std::function<void(size_t)> store, const std::string& help) {
-  std::string list, type;
-  for (size_t i = 0; i < N; ++i) {
-    list += (i == 0 ? "" : ", ") + std::string(names[i]);
-    type += (i == 0 ? "" : "|") + std::string(names[i]);
-  }
-  const auto position = [&names](const std::string& text) {
-    return static_cast<size_t>(std::find(std::begin(names), std::end(names), text) - std::begin(names));
-  };
-  return app
-      .add_option_function<std::string>(
-          name, [store = std::move(store), position](const std::string& text) { store(position(text)); }, help)
-      ->check(Accepting([position](const std::string& text) { return position(text) < N; }, "is not one of " + list))
-      ->type_name(type);
-}
-
-uint64_t DrawSeed() {
-  std::random_device device;
-  return (static_cast<uint64_t>(device()) << 32) ^ device();
-}
 
 std::string Clock(double seconds) {
   const auto total = static_cast<long long>(seconds + 0.5);
@@ -214,16 +155,14 @@ class TtournamentProgram {
 
 bool TtournamentProgram::Parse(const std::vector<std::string>& arguments, int& status) {
   TparsedOptions& options = Options;
-  options.Jobs = static_cast<int32_t>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1u, kMaxJobs));
+  options.Jobs = DefaultJobs();
   CLI::App& app = App;
   app.set_version_flag("--version", std::string(kProgram) + " " + VELDERAN_VERSION, "print the version and exit");
   TbattleSettingsOptions::AddTo(app, options.Settings);
   TbattleSettingsOptions::AddAssemblerTo(app, options.CPrecedence);
   app.add_option("--against", options.Against, "play a benchmark: every WARRIOR against every OPPONENT")
       ->type_name("OPPONENT...");
-  AddNumber<int32_t>(app, "-j,--jobs", 1, kMaxJobs, [&options](int32_t jobs) { options.Jobs = jobs; },
-                     "simulators playing at once [the number of hardware threads]")
-      ->type_name("N");
+  AddJobs(app, options.Jobs);
   AddNumber<uint64_t>(app, "--seed", 0, std::numeric_limits<uint64_t>::max(),
                       [&options](uint64_t seed) { options.Seed = seed; },
                       "placement seed of the whole tournament [drawn, and printed with the results]")
@@ -259,20 +198,8 @@ bool TtournamentProgram::Parse(const std::vector<std::string>& arguments, int& s
   MergeCommand->fallthrough();
   MergeCommand->add_option("parts", options.Parts, "part files written with --shard")->type_name("PART...")->required();
 
-  try {
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-    app.parse(reversed);
-  } catch (const CLI::CallForHelp&) {
-    Output << app.help();
-    status = TtournamentCommandLine::kSuccess;
-    return false;
-  } catch (const CLI::CallForVersion& e) {
-    Output << e.what() << '\n';
-    status = TtournamentCommandLine::kSuccess;
-    return false;
-  } catch (const CLI::ParseError& e) {
-    Errors << kProgram << ": " << e.what() << '\n';
-    status = TtournamentCommandLine::kFailure;
+  if (const std::optional<int> end = ParseCommandLine(app, arguments, Output, Errors)) {
+    status = *end;
     return false;
   }
   options.Merge = MergeCommand->parsed();
@@ -420,12 +347,7 @@ void TtournamentProgram::Write(const TtournamentResult& result) const {
     TtournamentOutputFile::Write(Options.OutputFile, document);
   if (!Options.PairingsFile.empty())
     TtournamentOutputFile::Write(Options.PairingsFile, TtournamentReport::PairingsCsv(result));
-  if (!Options.ReportFile.empty()) {
-    std::ostringstream page;
-    if (!WriteTournamentHtmlReportFromText(TtournamentReport::Json(result), page))
-      throw EFileError("Cannot render the report \"" + Options.ReportFile + "\"");
-    TtournamentOutputFile::Write(Options.ReportFile, page.str());
-  }
+  if (!Options.ReportFile.empty()) WriteReportPage(Options.ReportFile, result);
 }
 
 }  // namespace
@@ -439,7 +361,7 @@ int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
     return TreplayCommandLine(Output, Errors).Run({arguments.begin() + 1, arguments.end()});
   TtournamentProgram program(Output, Errors, Stop, ProgressTerminal, KeptCoreMapsBudget);
   if (int status = kFailure; !program.Parse(arguments, status)) return status;
-  try {
+  return RunReportingErrors(kProgram, Errors, [&]() {
     program.CheckCombinations();
     TtournamentResult result;
     bool interrupted = false;
@@ -462,12 +384,5 @@ int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
       return kInterrupted;
     }
     return interrupted ? kInterrupted : kSuccess;
-  } catch (const TUsageError& e) {
-    Errors << kProgram << ": " << e.Message << '\n';
-  } catch (const std::bad_alloc&) {
-    Errors << kProgram << ": out of memory\n";
-  } catch (const std::exception& e) {  // EtournamentPartError, Exception (file errors) and the library's
-    Errors << kProgram << ": " << e.what() << '\n';
-  }
-  return kFailure;
+  });
 }
