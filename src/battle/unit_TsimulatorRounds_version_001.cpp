@@ -742,6 +742,12 @@ void TSimulator::RunRounds() {
   const bool earlyEnd = !statistics && !HoldsStp(warriors, warriorCount);
   if (!statistics)
     for (int32_t a = 0; a < warriorCount; ++a) warriors[a]->Statistics.ClearBitSets();
+  // The lean engine plays the scores-only rounds where it serves the run.
+  bool leanRun = !statistics && UseLeanEngine && maxCycles > 0 && warriorCount > 0 && ringed &&
+                 lean::TLeanEngine::Serves(coreSize, settings.MaxProcesses);
+  for (int32_t a = 0; a < warriorCount && leanRun; ++a)
+    leanRun = warriors[a]->ProcessQueue.Capacity == settings.MaxProcesses;
+  if (leanRun) PrepareLeanRun(!earlyEnd);
   // The cycles of a round, in the loop that serves the run.
   const auto playCycles = [&]<bool kStatistics>(TCycleOutcome& outcome) {
     if (duel)
@@ -769,7 +775,24 @@ void TSimulator::RunRounds() {
     RoundsEndedEarly += outcome.EndedEarly;
   };
 
-  for (int32_t round = 0; round < maxRounds; ++round) {
+  for (int32_t round = 0; round < maxRounds && leanRun; ++round) {
+    if (ContinueRounds && !ContinueRounds()) {
+      Abandoned = true;
+      return;
+    }
+    const int32_t survivors = PlayLeanRound();
+    for (int32_t a = 0; a < warriorCount; ++a) {
+      SetPSpaceCell0(*warriors[a], warriors[a]->IsAlive() ? survivors : 0);
+      warriors[a]->RecordRoundOutcome(survivors);
+    }
+    switch (scoringType) {
+      case kScoreWinsOnly: ScoreWinsOnly(); break;
+      case kScoreWinsPlusTies: ScoreWinsPlusTies(); break;
+      case kScoreSurvivors: ScoreSurvivors(); break;
+      default: break;  // an unknown rule awards nothing
+    }
+  }
+  for (int32_t round = 0; round < maxRounds && !leanRun; ++round) {
     if (ContinueRounds && !ContinueRounds()) {
       Abandoned = true;
       return;
@@ -854,6 +877,57 @@ void TSimulator::RunRounds() {
     }
     if (recorded) break;
   }
+}
+
+void TSimulator::PrepareLeanRun(bool stpPossible) {
+  const TsimulatorSettings& settings = Settings();
+  const int32_t count = RoundWarriorCount;
+  Lean.Prepare(settings.CoreSize, settings.MaxProcesses, settings.MaxCycles, settings.PSpaceSize, count);
+  Lean.StpPossible = stpPossible;
+  LeanCode.clear();
+  LeanCodeStarts.assign(1, 0);
+  LeanPSpaces.clear();
+  for (int32_t a = 0; a < count; ++a) {
+    TSimulatorWarrior& warrior = *RoundWarriors[static_cast<size_t>(a)];
+    for (const Tinstruction& cell : warrior.Instructions) LeanCode.push_back(lean::LeanCell(cell));
+    LeanCodeStarts.push_back(LeanCode.size());
+    LeanPSpaces.push_back(warrior.PSpace.data());
+  }
+}
+
+int32_t TSimulator::PlayLeanRound() {
+  const TsimulatorSettings& settings = Settings();
+  const int32_t coreSize = settings.CoreSize;
+  const int32_t count = RoundWarriorCount;
+  TRandomWarriorPositionGenerator& generator = *PositionGenerator;
+  Lean.ClearCore();
+  generator.Reset();
+  // Placement as in the design's loops: in run order, a warrior that finds
+  // no room stays out of the round with an empty queue.
+  for (int32_t a = 0; a < count; ++a) {
+    TSimulatorWarrior& warrior = *RoundWarriors[static_cast<size_t>(a)];
+    int32_t position;
+    if (!generator.NextPosition(position)) continue;
+    const size_t first = LeanCodeStarts[static_cast<size_t>(a)];
+    Lean.Load(LeanCode.data() + first, LeanCodeStarts[static_cast<size_t>(a) + 1] - first, position);
+    int64_t start = (int64_t{position} + warrior.StartOffset) % coreSize;
+    if (start < 0) start += coreSize;
+    Lean.AddProcess(a, static_cast<int32_t>(start));
+  }
+  const lean::TLeanRound round = Lean.Play(LeanPSpaces.data());
+  // Each queue := the processes the engine left, oldest first.
+  for (int32_t a = 0; a < count; ++a) {
+    TSimulatorProcessQueue& queue = RoundWarriors[static_cast<size_t>(a)]->ProcessQueue;
+    queue.Clear();
+    const uint16_t* const processes = Lean.Processes(a);
+    for (int32_t k = 0, n = Lean.ProcessCount(a); k < n; ++k) queue.Push(static_cast<int16_t>(processes[k]));
+  }
+  SurvivorCount = round.Survivors;
+  CurrentWarriorIndex = count - 1;
+  CurrentWarrior = RoundWarriors[static_cast<size_t>(count - 1)];
+  ExecutedInstructions += round.Executed;
+  RoundsEndedEarly += round.EndedEarly;
+  return round.Survivors;
 }
 
 void TSimulator::ClearProcessQueues() {

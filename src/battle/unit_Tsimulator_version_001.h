@@ -32,6 +32,7 @@
 #include "core/unit_Tinstruction_version_001.h"
 #include "core/unit_TsimulatorBattle_version_001.h"
 #include "core/unit_TsimulatorWarriorStatistics_version_001.h"
+#include "engine/unit_TleanEngine_version_001.h"
 #include "engine/unit_TsimulatorExecutionTypes_version_001.h"
 #include "system/unit_TEvent_version_001.h"
 #include "system/unit_TThread_version_001.h"
@@ -68,6 +69,11 @@ class TSimulator : public TThread {
   // REQUIRES: PrepareForBattle has run; RoundWarriorCount <= RoundWarriors.size().
   void RunRounds();
   void ClearProcessQueues();
+  // The lean engine's part of RunRounds: sizes it for the run and takes the
+  // warriors' code and p-space (stpPossible: a warrior holds an STP); then
+  // one round, placement to outcome, returning the survivors.
+  void PrepareLeanRun(bool stpPossible);
+  int32_t PlayLeanRound();
   void ScoreWinsOnly();
   void ScoreWinsPlusTies();
   void ScoreSurvivors();
@@ -139,6 +145,18 @@ class TSimulator : public TThread {
   int64_t ExecutedInstructions = 0;
   // Rounds that the scores-only engine ended early since construction.
   int64_t RoundsEndedEarly = 0;
+  // Whether the scores-only engine plays its rounds in the lean engine
+  // (engine/unit_TleanEngine_version_001.h) wherever that serves the run
+  // (no damaged modes byte, CoreSize up to 16384, every queue of
+  // MaxProcesses slots, at least one cycle); the rest, or false, play in
+  // the design's loops. The results are the same either way.
+  bool UseLeanEngine = false;
+  // The lean engine's state: its core and queues, each warrior's code in
+  // lean cells (LeanCodeStarts[a] .. LeanCodeStarts[a + 1]) and p-space.
+  lean::TLeanEngine Lean;
+  std::vector<lean::TLeanCell> LeanCode;
+  std::vector<size_t> LeanCodeStarts;
+  std::vector<int16_t*> LeanPSpaces;
   // When set, RunRounds records round Recorder->Round in the full loop for
   // any number of warriors and plays no round after it. REQUIRES
   // KeepStatistics. Set by threadless callers; not owned.

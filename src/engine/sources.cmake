@@ -1,5 +1,7 @@
 # Sources of src/engine, relative to this folder.
 list(APPEND VELDERAN_DIR_SOURCES
+  unit_TleanEngine_version_001.cpp
+  unit_TleanEngineStandard_version_001.cpp
   unit_TroundRecorder_version_001.cpp
   unit_TsimulatorExecutor_version_001.cpp
 )

@@ -1,0 +1,245 @@
+// The lean engine's loops (see the table in
+// engine/unit_TleanEngine_version_001.h), as templates that its instances
+// compile: kCore and kCapacity fix CoreSize and MaxProcesses (0: read from
+// the run), kSpecialised gives the specialised words their own code (false:
+// every word on the generic path), kCounting raises the engine's
+// WordCounts for every executed instruction.
+//
+// A turn's death test: a warrior's processes are its slots head .. tail-1
+// with the running one at head, so after its turn it holds tail - head - 1;
+// none are left exactly when its tail is head + 1.
+//
+// Threads: the engine's.
+#ifndef VELDERAN_ENGINE_UNIT_TLEANLOOPS_VERSION_001_H_
+#define VELDERAN_ENGINE_UNIT_TLEANLOOPS_VERSION_001_H_
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "core/unit_Tinstruction_version_001.h"
+#include "engine/forced_inline.h"
+#include "engine/unit_TleanCell_version_001.h"
+#include "engine/unit_TleanEngine_version_001.h"
+#include "engine/unit_TleanStep_version_001.h"
+
+namespace lean {
+
+// Whether a cell can kill a process (DAT, DIV, MOD) or write p-space (STP).
+inline bool CanKill(const TLeanCell& cell) {
+  const uint32_t op = OpcodeOf(cell.Word);
+  return op == static_cast<uint32_t>(TOpcode::DAT) || op == static_cast<uint32_t>(TOpcode::DIV) ||
+         op == static_cast<uint32_t>(TOpcode::MOD) || op == static_cast<uint32_t>(TOpcode::STP);
+}
+
+// Whether any cell of the core can kill or write p-space, looked for from
+// where the last look found one (mostly still there, so a look costs one
+// test).
+inline bool AnyCanKill(TLeanEngine& engine) {
+  const TLeanCell* const core = engine.Core.data();
+  const uint32_t size = static_cast<uint32_t>(engine.CoreSize);
+  uint32_t k = engine.LastKiller < size ? engine.LastKiller : 0;
+  for (uint32_t seen = 0; seen < size; ++seen) {
+    if (CanKill(core[k])) {
+      engine.LastKiller = k;
+      return true;
+    }
+    if (++k == size) k = 0;
+  }
+  return false;
+}
+
+// The loops of one instance.
+template <uint32_t kCore, uint32_t kCapacity, bool kSpecialised, bool kCounting>
+struct TLeanLoops {
+  using TWorldOf = TWorld<TSize<kCore>, TSize<kCapacity>>;
+
+  static TWorldOf WorldOf(TLeanEngine& engine) {
+    return {engine.Core.data(), {static_cast<uint32_t>(engine.CoreSize)},
+            {static_cast<uint32_t>(engine.MaxProcesses)}, engine.PSpaceSize};
+  }
+
+  VELDERAN_ALWAYS_INLINE static void Step(const TWorldOf& world, uint16_t* queue, uint32_t head, uint32_t& tail,
+                                          int16_t* pspace, int64_t* counts) {
+    if constexpr (kCounting) ++counts[world.Core[queue[head]].Word];
+    Turn<kSpecialised && !kCounting>(world, queue, head, tail, pspace);
+  }
+
+  // The cycles of the next block, `left` cycles not yet begun: a look
+  // every kLookEvery cycles, every 64 once the processes proof may hold
+  // (no queue holds more processes than MaxProcesses + 1).
+  static uint32_t Block(const TLeanEngine& engine, uint32_t left) {
+    uint32_t block = std::min(left, TLeanEngine::kLookEvery);
+    if (!engine.StpPossible && left <= static_cast<uint32_t>(engine.MaxProcesses) + TLeanEngine::kLookEvery)
+      block = std::min(block, 64u);
+    return block;
+  }
+
+  // Two warriors, both alive at the start.
+  static TLeanRound Duel(TLeanEngine& engine, int16_t* const* pspaces) {
+    const TWorldOf world = WorldOf(engine);
+    uint16_t* const q0 = engine.Queues.data();
+    uint16_t* const q1 = q0 + engine.QueueSlots;
+    int16_t* const p0 = pspaces[0];
+    int16_t* const p1 = pspaces[1];
+    int64_t* const counts = engine.WordCounts;
+    uint32_t t0 = engine.Tails[0];
+    uint32_t t1 = engine.Tails[1];
+    uint32_t h = 0;
+    uint32_t base = 0;  // cycles played before slot 0 of the queues
+    uint32_t left = static_cast<uint32_t>(engine.MaxCycles);
+    uint32_t nextScan = TLeanEngine::kLookEvery;
+    TLeanRound round;
+    bool full = false;  // every cycle counts as played
+    for (;;) {
+      const uint32_t block = Block(engine, left);
+      const uint32_t stop = h + block;
+      do {
+        Step(world, q0, h, t0, p0, counts);
+        if (t0 == h + 1) [[unlikely]] {
+          Step(world, q1, h, t1, p1, counts);
+          ++h;
+          goto over;
+        }
+        Step(world, q1, h, t1, p1, counts);
+        if (t1 == h + 1) [[unlikely]] {
+          ++h;
+          goto over;
+        }
+      } while (++h != stop);
+      left -= block;
+      if (left == 0) {
+        full = true;
+        break;
+      }
+      if (!engine.StpPossible && std::min(t0 - h, t1 - h) > left) {
+        full = round.EndedEarly = true;
+        break;
+      }
+      if (base + h >= nextScan) {
+        nextScan = base + h + TLeanEngine::kLookEvery;
+        if (!AnyCanKill(engine)) {
+          full = round.EndedEarly = true;
+          break;
+        }
+      }
+      if (h >= TLeanEngine::kRebaseAt) {
+        std::memmove(q0, q0 + h, (t0 - h) * sizeof *q0);
+        std::memmove(q1, q1 + h, (t1 - h) * sizeof *q1);
+        t0 -= h;
+        t1 -= h;
+        base += h;
+        h = 0;
+      }
+    }
+  over:
+    const int64_t played = full ? engine.MaxCycles : int64_t{base} + h;
+    round.Executed = 2 * played;
+    round.Survivors = (t0 != h) + (t1 != h);
+    engine.Heads[0] = engine.Heads[1] = h;
+    engine.Tails[0] = t0;
+    engine.Tails[1] = t1;
+    return round;
+  }
+
+  // Any run: the warriors alive at the start of a cycle take their turns in
+  // run order; the round ends after a cycle that leaves fewer than two.
+  static TLeanRound Multi(TLeanEngine& engine, int16_t* const* pspaces) {
+    const TWorldOf world = WorldOf(engine);
+    int64_t* const counts = engine.WordCounts;
+    TLeanEngine::TSeat* const seats = engine.Seats.data();
+    uint32_t alive = 0;
+    for (int32_t w = 0; w < engine.Warriors; ++w) {
+      const size_t k = static_cast<size_t>(w);
+      engine.Heads[k] = 0;
+      if (engine.Tails[k] > 0)
+        seats[alive++] = {engine.Queues.data() + k * engine.QueueSlots, engine.Tails[k], pspaces[k], w};
+    }
+    uint32_t h = 0;
+    uint32_t base = 0;
+    uint32_t left = static_cast<uint32_t>(engine.MaxCycles);
+    uint32_t nextScan = TLeanEngine::kLookEvery;
+    int64_t executed = 0;
+    TLeanRound round;
+    bool full = false;
+    const auto fewest = [&] {
+      uint32_t least = UINT32_MAX;
+      for (uint32_t k = 0; k < alive; ++k) least = std::min(least, seats[k].Tail - h);
+      return least;
+    };
+    for (;;) {
+      // One cycle only when fewer than two are alive from the start.
+      const uint32_t block = alive < 2 ? 1 : Block(engine, left);
+      const uint32_t stop = h + block;
+      do {
+        bool death = false;
+        for (uint32_t k = 0; k < alive; ++k) {
+          TLeanEngine::TSeat& seat = seats[k];
+          Step(world, seat.Queue, h, seat.Tail, seat.PSpace, counts);
+          death |= seat.Tail == h + 1;
+        }
+        if (death) [[unlikely]] {
+          uint32_t kept = 0;
+          for (uint32_t k = 0; k < alive; ++k) {
+            if (seats[k].Tail == h + 1) {
+              const size_t w = static_cast<size_t>(seats[k].Warrior);
+              engine.Heads[w] = engine.Tails[w] = 0;
+              executed += int64_t{base} + h + 1;  // its turns: this cycle's number
+            } else {
+              seats[kept++] = seats[k];
+            }
+          }
+          alive = kept;
+          if (alive < 2) {
+            ++h;
+            goto over;
+          }
+        }
+      } while (++h != stop);
+      left -= block;
+      if (left == 0 || alive < 2) {
+        full = left == 0;
+        break;
+      }
+      if (!engine.StpPossible && fewest() > left) {
+        full = round.EndedEarly = true;
+        break;
+      }
+      if (base + h >= nextScan) {
+        nextScan = base + h + TLeanEngine::kLookEvery;
+        if (!AnyCanKill(engine)) {
+          full = round.EndedEarly = true;
+          break;
+        }
+      }
+      if (h >= TLeanEngine::kRebaseAt) {
+        for (uint32_t k = 0; k < alive; ++k) {
+          std::memmove(seats[k].Queue, seats[k].Queue + h, (seats[k].Tail - h) * sizeof *seats[k].Queue);
+          seats[k].Tail -= h;
+        }
+        base += h;
+        h = 0;
+      }
+    }
+  over:
+    const int64_t played = full ? engine.MaxCycles : int64_t{base} + h;
+    round.Survivors = 0;
+    for (uint32_t k = 0; k < alive; ++k) {
+      const size_t w = static_cast<size_t>(seats[k].Warrior);
+      engine.Heads[w] = h;
+      engine.Tails[w] = seats[k].Tail;
+      round.Survivors += seats[k].Tail != h;
+    }
+    round.Executed = executed + int64_t{alive} * played;
+    return round;
+  }
+
+  static TLeanRound Play(TLeanEngine& engine, int16_t* const* pspaces) {
+    if (engine.Warriors == 2 && engine.Tails[0] > 0 && engine.Tails[1] > 0) return Duel(engine, pspaces);
+    return Multi(engine, pspaces);
+  }
+};
+
+}  // namespace lean
+
+#endif  // VELDERAN_ENGINE_UNIT_TLEANLOOPS_VERSION_001_H_
