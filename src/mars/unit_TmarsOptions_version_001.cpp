@@ -6,6 +6,7 @@
 #include <iterator>
 #include <fstream>
 
+#include "config/unit_TsimulatorSettingsLimits_version_001.h"
 #include "engine/unit_TsimulatorExecutionTypes_version_001.h"
 
 namespace {
@@ -237,8 +238,9 @@ bool CheckMarsOptions(const TmarsOptions& options, std::string& error) {
   };
   const int64_t warriors = static_cast<int64_t>(options.Warriors.size());
   if (warriors == 0) return fail("no warriors given (velderan-mars --help shows the command line)");
-  if (options.CoreSize < 2 || options.CoreSize > 16384)
-    return fail("core size (-s) must lie in 2 .. 16384, not " + std::to_string(options.CoreSize));
+  if (options.CoreSize < kMinCoreSize || options.CoreSize > kMaxCoreSize)
+    return fail("core size (-s) must lie in " + std::to_string(kMinCoreSize) + " .. " + std::to_string(kMaxCoreSize) +
+                ", not " + std::to_string(options.CoreSize));
   if (options.Length < 1 || options.Length > options.CoreSize)
     return fail("warrior length (-l) must lie in 1 .. the core size, not " + std::to_string(options.Length));
   if (options.AssembleOnly) return true;

@@ -81,6 +81,10 @@ std::string TfileStore::ReadAll(const fs::path& path) {
 }
 
 void TfileStore::WriteAtomically(const fs::path& path, std::string_view content) {
+  WriteAtomically(path, [content](const std::function<void(std::string_view)>& put) { put(content); });
+}
+
+void TfileStore::WriteAtomically(const fs::path& path, const Tproducer& produce) {
   const std::string target = path.string();
   if (target.find('\0') != std::string::npos) RaiseWriteError(target, EINVAL);
   const std::string temporary = target + ".tmp." + std::to_string(::getpid());
@@ -95,8 +99,25 @@ void TfileStore::WriteAtomically(const fs::path& path, std::string_view content)
     Pending.store(false);
     RaiseWriteError(target, error);
   }
-  bool done = WriteFully(fd, content) && ::fsync(fd) == 0;
-  int error = errno;
+  bool done = true;
+  int error = 0;
+  try {
+    produce([&](std::string_view piece) {
+      if (done && !WriteFully(fd, piece)) {
+        done = false;
+        error = errno;
+      }
+    });
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    Pending.store(false);
+    throw;
+  }
+  if (done && ::fsync(fd) != 0) {
+    done = false;
+    error = errno;
+  }
   if (::close(fd) != 0 && done) {
     done = false;
     error = errno;

@@ -12,6 +12,7 @@
 #define VELDERAN_SYSTEM_UNIT_TFILESTORE_VERSION_001_H_
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,11 @@ class TfileStore {
   // above. Throws EFileError "Cannot write file" (or "Cannot create file" for
   // a name too long to keep) with the path as given and the system's reason.
   static void WriteAtomically(const std::filesystem::path& path, std::string_view content);
+  // The same, for content too large to hold: `produce` hands it, piece by
+  // piece, to the function it is given. An exception from `produce` leaves
+  // the target as it was and goes on to the caller.
+  using Tproducer = std::function<void(const std::function<void(std::string_view)>&)>;
+  static void WriteAtomically(const std::filesystem::path& path, const Tproducer& produce);
 
   // The temporary file being written now, or null. Async-signal-safe.
   static const char* PendingTemporary();

@@ -6,4 +6,8 @@ void TtournamentOutputFile::Write(const std::string& path, const std::string& co
   TfileStore::WriteAtomically(path, content);
 }
 
+void TtournamentOutputFile::Write(const std::string& path, const TfileStore::Tproducer& produce) {
+  TfileStore::WriteAtomically(path, produce);
+}
+
 const char* TtournamentOutputFile::PendingTemporary() { return TfileStore::PendingTemporary(); }

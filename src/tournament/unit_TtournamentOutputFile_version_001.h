@@ -9,11 +9,16 @@
 
 #include <string>
 
+#include "system/unit_TfileStore_version_001.h"
+
 class TtournamentOutputFile {
  public:
   // Writes `content` to `path` through "PATH.tmp.PID". Throws EFileError
   // naming the file; the temporary is removed then.
   static void Write(const std::string& path, const std::string& content);
+  // The same, the content handed piece by piece to the function `produce`
+  // is given (TfileStore::Tproducer).
+  static void Write(const std::string& path, const TfileStore::Tproducer& produce);
   // The temporary file being written now, or null. Async-signal-safe.
   static const char* PendingTemporary();
 };

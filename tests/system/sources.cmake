@@ -2,6 +2,7 @@
 list(APPEND VELDERAN_DIR_SOURCES
   unit_TFileAccess_version_001_test.cpp
   unit_TfileStore_version_001_test.cpp
+  unit_TspoolFile_version_001_test.cpp
   unit_TSimulatorBattleSystem_version_001_test.cpp
   unit_TsimulatorBattleQueue_version_001_test.cpp
 )

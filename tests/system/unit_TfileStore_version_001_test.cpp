@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,30 @@ TEST(FileStore, TryReadAllTellsWhyItFailed) {
     EXPECT_EQ(error.Failure, row.Failure);
     EXPECT_EQ(error.SystemError, row.SystemError);
   }
+}
+
+// Content made piece by piece is written as one; a producer that throws
+// leaves the old file and no temporary.
+TEST(FileStore, WriteFromAProducerJoinsItsPiecesOrLeavesTheOldFile) {
+  TTempDirectory dir;
+  dir.Write("f", "old");
+  TfileStore::WriteAtomically(dir.Path() / "f", [](const std::function<void(std::string_view)>& put) {
+    put("head,");
+    put("");
+    put(std::string(3 << 20, 'x'));
+    put(",tail");
+  });
+  EXPECT_EQ(dir.Read("f"), "head," + std::string(3 << 20, 'x') + ",tail");
+  dir.Write("f", "old");
+  EXPECT_THROW(TfileStore::WriteAtomically(dir.Path() / "f",
+                                           [](const std::function<void(std::string_view)>& put) {
+                                             put("new");
+                                             throw EFileError("the spool cannot be read");
+                                           }),
+               EFileError);
+  EXPECT_EQ(dir.Read("f"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(TfileStore::PendingTemporary(), nullptr);
 }
 
 }  // namespace

@@ -85,8 +85,12 @@ int RunReportingErrors(const std::string& program, std::ostream& errors, const s
 }
 
 void WriteReportPage(const std::string& file, const TtournamentResult& result) {
+  WriteReportPage(file, TtournamentReport::Json(result));
+}
+
+void WriteReportPage(const std::string& file, std::string_view document) {
   std::ostringstream page;
-  if (!WriteTournamentHtmlReportFromText(TtournamentReport::Json(result), page))
+  if (!WriteTournamentHtmlReportFromText(document, page))
     throw EFileError("Cannot render the report \"" + file + "\"");
   TtournamentOutputFile::Write(file, page.str());
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/unit_NumberText_version_001.h"
@@ -79,5 +80,7 @@ int RunReportingErrors(const std::string& program, std::ostream& errors, const s
 
 // Writes the HTML report page of `result` to `file`. Throws EFileError.
 void WriteReportPage(const std::string& file, const TtournamentResult& result);
+// The same from the result's JSON document.
+void WriteReportPage(const std::string& file, std::string_view document);
 
 #endif  // VELDERAN_TOOLS_CLI_UNIT_COMMANDLINEPARTS_VERSION_001_H_

@@ -1,0 +1,60 @@
+// Where the pairings of a tournament go as they finish, so that a round
+// robin of many warriors holds no memory per pairing: every pairing is
+// added to the warriors' sums of its result (AddToSums) and, when an
+// output needs it later, written to a spool file: its CSV row (for the
+// pairings file) and its entry of the JSON document. Pairings finish in
+// any order; they are handed on in index order, those that come early
+// waiting in memory until the ones before them are in.
+//
+// Owned and used by the thread that plays the tournament.
+#ifndef VELDERAN_TOURNAMENT_UNIT_TPAIRINGOUTPUTS_VERSION_001_H_
+#define VELDERAN_TOURNAMENT_UNIT_TPAIRINGOUTPUTS_VERSION_001_H_
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string_view>
+
+#include "system/unit_TspoolFile_version_001.h"
+#include "tournament/unit_TtournamentResult_version_001.h"
+
+class TpairingOutputs {
+ public:
+  // For `result` (its Kind, Warriors and Statistics set), which must
+  // outlive this object, playing the pairings of shard `shardIndex` of
+  // `shardCount` (1 for the whole tournament). `csv` and `json`: keep the
+  // pairings' CSV rows and JSON entries. Throws EFileError when a spool
+  // cannot be made.
+  TpairingOutputs(TtournamentResult& result, int32_t shardIndex, int32_t shardCount, bool csv, bool json);
+  TpairingOutputs(const TpairingOutputs&) = delete;
+  TpairingOutputs& operator=(const TpairingOutputs&) = delete;
+
+  // A finished pairing of the shard. Throws EFileError when a spool cannot
+  // take it.
+  void Add(TpairingResult& pairing);
+  // Hands on the pairings still waiting for earlier ones (after a stop, the
+  // earlier ones never come).
+  void Finish();
+
+  // Pairings handed on so far.
+  int64_t Count() const { return HandedOn; }
+  // The CSV rows of PairingsCsv after its header, in index order, piece by
+  // piece. REQUIRES: `csv`.
+  void CsvRows(const std::function<void(std::string_view)>& put);
+  // The part of Json between the frame's Head and Tail (see
+  // TtournamentReport::JsonFrame). REQUIRES: `json`.
+  void JsonPairings(const std::function<void(std::string_view)>& put);
+
+ private:
+  void HandOn(const TpairingResult& pairing);
+
+  TtournamentResult& Result;
+  const int32_t ShardIndex, ShardCount;
+  std::unique_ptr<TspoolFile> Csv, Json;
+  std::map<int64_t, TpairingResult> Early;  // by index: finished before an earlier one
+  int64_t Next = 0;                         // ordinal (index within the shard) handed on next
+  int64_t HandedOn = 0;
+};
+
+#endif  // VELDERAN_TOURNAMENT_UNIT_TPAIRINGOUTPUTS_VERSION_001_H_
