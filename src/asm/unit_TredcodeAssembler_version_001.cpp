@@ -197,18 +197,51 @@ std::string ExpressionText(const TredcodeTokens& tokens) {
 TredcodeAssembler::TredcodeAssembler(const TredcodeAssemblerOptions& options, const std::string& fileName)
     : Options(options), FileName(fileName) {}
 
+template <typename Tstep>
+void TredcodeAssembler::Attempt(Tstep step) {
+  if (Errors == nullptr) {
+    step();
+    return;
+  }
+  try {
+    step();
+  } catch (const EAssemblerError& error) {
+    if (Errors->size() < kMaxErrors) {
+      Errors->push_back(error.what());
+    } else if (Errors->size() == kMaxErrors) {
+      Errors->push_back(FileName + ": error: more errors are not shown");
+    }
+  }
+}
+
+TassembledWarrior TredcodeAssembler::AssembleListingErrors(const std::string& source,
+                                                           std::vector<std::string>& errors) {
+  Errors = &errors;
+  TassembledWarrior result;
+  try {
+    result = Assemble(source);
+  } catch (const EAssemblerError& error) {
+    // A fault of the whole source, which no line can be skipped past.
+    errors.push_back(error.what());
+  }
+  Errors = nullptr;
+  return result;
+}
+
 TassembledWarrior TredcodeAssembler::Assemble(const std::string& source) {
   ProcessLines(ReadLines(source), 0);
   for (const auto& [name, lineNumber] : PendingLabels) {
-    DefineLabel(name, static_cast<int32_t>(Parsed.size()), lineNumber);
+    Attempt([&] { DefineLabel(name, static_cast<int32_t>(Parsed.size()), lineNumber); });
   }
   PendingLabels.clear();
   if (Parsed.empty()) Fail(0, "no instructions");
   for (const TparsedInstruction& instruction : Parsed) {
-    Result.Instructions.push_back(Encode(instruction));
+    Tinstruction cell = kDefaultInstruction;
+    Attempt([&] { cell = Encode(instruction); });
+    Result.Instructions.push_back(cell);
     Result.SpelledCmp.push_back(instruction.SpelledCmp);
   }
-  Result.StartOffset = ResolveStart();
+  Attempt([&] { Result.StartOffset = ResolveStart(); });
   if (PinValue) {
     // PIN only matters to a simulator that shares p-space; one that cannot
     // be read is a warning, as PIN was before its value was kept.
@@ -218,7 +251,7 @@ TassembledWarrior TredcodeAssembler::Assemble(const std::string& source) {
       Warn(PinValue->LineNumber, "PIN ignored: " + error.Reason);
     }
   }
-  CheckAssertions();
+  Attempt([&] { CheckAssertions(); });
   return Result;
 }
 
@@ -269,7 +302,13 @@ void TredcodeAssembler::ProcessLines(const std::vector<TsourceLine>& lines, int 
   for (size_t i = 0; i < lines.size() && !Ended; ++i) {
     const TsourceLine& line = lines[i];
     if (LeadingPseudo(line.Tokens) != TpseudoOp::For) {
-      ProcessLine(line, depth);
+      // A line of the source itself that cannot be read is listed and
+      // skipped when errors are collected; one inside an expansion ends it.
+      if (depth == 0) {
+        Attempt([&] { ProcessLine(line, depth); });
+      } else {
+        ProcessLine(line, depth);
+      }
       continue;
     }
     size_t rof = i + 1;
