@@ -5,4 +5,5 @@ list(APPEND VELDERAN_DIR_SOURCES
   unit_TspoolFile_version_001_test.cpp
   unit_TSimulatorBattleSystem_version_001_test.cpp
   unit_TsimulatorBattleQueue_version_001_test.cpp
+  unit_Tsemaphore_version_001_test.cpp
 )
