@@ -25,10 +25,10 @@ std::string Repeated(const std::string& text, int count) {
 class VelderanAsmBadInput : public testing::Test {
  protected:
   void SetUp() override {
-    // The process id keeps apart the folders of test runs on one machine.
-    Folder = fs::temp_directory_path() /
-             ("velderan_asm_bad_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-              std::to_string(getpid()));
+    Folder =
+        fs::temp_directory_path() /
+        ("velderan_asm_bad_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "_" + std::to_string(getpid()));
     fs::remove_all(Folder);
     fs::create_directories(Folder);
   }
