@@ -13,7 +13,6 @@
 #include "core/unit_Exception_version_001.h"
 #include "options/unit_TbattleSettingsOptions_version_001.h"
 #include "system/unit_TfileStore_version_001.h"
-#include "tournament/unit_TtournamentOutputFile_version_001.h"
 #include "tournament/unit_TtournamentReplay_version_001.h"
 #include "tournament/unit_TtournamentReport_version_001.h"
 #include "tournament/unit_TtournamentWarriorLoader_version_001.h"
@@ -180,7 +179,7 @@ int TreplayCommandLine::Run(const std::vector<std::string>& arguments) {
     if (!options.Trace.empty()) {
       std::ostringstream trace;
       TtournamentReplay::WriteTrace(replay, trace);
-      TtournamentOutputFile::Write(options.Trace, trace.str());
+      TfileStore::Write(options.Trace, trace.str(), Output);
     }
     Output << "pairing " << replay.Pairing << ", round " << replay.Round << ": " << TtournamentReplay::EndText(replay)
            << '\n';
