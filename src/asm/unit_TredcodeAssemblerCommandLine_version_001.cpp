@@ -164,7 +164,7 @@ bool TredcodeAssemblerCommandLine::AssembleOne(const std::string& path) {
     const fs::path target =
         (OutputDirectory.empty() ? fs::path(path).parent_path() : fs::path(OutputDirectory)) /
         (fs::path(path).stem().string() + ".load");
-    TfileStore::WriteAtomically(target, loadText);
+    TfileStore::Write(target, loadText);
     return true;
   } catch (const EAssemblerError& error) {
     Errors << error.what() << "\n";

@@ -1,8 +1,10 @@
 #include "driver/unit_TConsoleDriver_version_001.h"
 
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "battle/unit_Tsimulator_version_001.h"
@@ -15,6 +17,7 @@
 #include "system/unit_TFileAccess_version_001.h"
 #include "system/unit_TRandomSource_version_001.h"
 #include "system/unit_TSimulatorBattleSystem_version_001.h"
+#include "system/unit_ToutputFile_version_001.h"
 
 namespace fs = std::filesystem;
 
@@ -154,24 +157,30 @@ int RunConsoleDriver(std::ostream& out, std::istream& in, const TDriverOptions& 
   }
 
   PrintSimpleResults(out, finished);
-  std::ofstream results = CreateFileForWriting(options.Directory / "Results.bin");
-  // Each block is flushed before it is reported, so that "successfull."
-  // means the bytes reached the file (a full disk fails here, not at close).
-  const bool simpleSaved = SaveBattleSimpleResultsToStream(finished, results) && results.flush();
+  // Results.bin is replaced whole or not at all: both blocks go to the new
+  // file, which takes the old one's place only when complete. A block's
+  // "successfull." line means its bytes reached the file; the detailed one
+  // also that the file is in place.
+  const fs::path resultsPath = options.Directory / "Results.bin";
+  ToutputFile results;
+  if (!results.Open(resultsPath)) RaiseFileError("Cannot create file", resultsPath, std::strerror(results.Error()));
+  std::ostringstream block;
+  const bool simpleSaved = SaveBattleSimpleResultsToStream(finished, block) && results.Append(block.str());
   out << (simpleSaved ? "SaveBattleSimpleResultsToStream successfull." : "SaveBattleSimpleResultsToStream failed.")
       << '\n';
   PrintDetailedResults(out, finished);
-  const bool detailedSaved = SaveBattleDetailedResultsToStream(finished, results) && results.flush();
+  block.str("");
+  const bool detailedSaved =
+      simpleSaved && SaveBattleDetailedResultsToStream(finished, block) && results.Append(block.str()) && results.Commit();
   out << (detailedSaved ? "SaveBattleDetailedResultsToStream successfull."
                         : "SaveBattleDetailedResultsToStream failed.")
       << '\n';
+  results.Abandon();
 
-  results.close();
-  const bool resultsWritten = !results.fail();
   battleSystem.reset();
   settings.reset();
   out << "program finished" << std::endl;
-  return finished != nullptr && simpleSaved && detailedSaved && resultsWritten ? kExitSuccess : kExitFailure;
+  return finished != nullptr && detailedSaved ? kExitSuccess : kExitFailure;
 }
 
 int VelderanMain(std::ostream& out, std::istream& in, const TDriverOptions& options) {

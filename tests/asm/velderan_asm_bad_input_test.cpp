@@ -3,6 +3,7 @@
 // never a crash, however deep or large the source makes the assembler go.
 // These are the assembler's rows of the README's "What bad input gets".
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,8 +25,10 @@ std::string Repeated(const std::string& text, int count) {
 class VelderanAsmBadInput : public testing::Test {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("velderan_asm_bad_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Folder =
+        fs::temp_directory_path() /
+        ("velderan_asm_bad_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "_" + std::to_string(getpid()));
     fs::remove_all(Folder);
     fs::create_directories(Folder);
   }

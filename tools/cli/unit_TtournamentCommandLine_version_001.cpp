@@ -21,7 +21,6 @@
 #include "system/unit_TfileStore_version_001.h"
 #include "tournament/unit_TpairingOutputs_version_001.h"
 #include "tournament/unit_TtournamentCoreMaps_version_001.h"
-#include "tournament/unit_TtournamentOutputFile_version_001.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentReport_version_001.h"
 #include "tournament/unit_TtournamentRunner_version_001.h"
@@ -376,21 +375,16 @@ void TtournamentProgram::Write(const TtournamentResult& result) const {
     else
       put(format == "csv" ? TtournamentReport::StandingsCsv(result) : TtournamentReport::Text(result));
   };
-  if (Options.OutputFile.empty() || Options.OutputFile == "-") {
-    document([this](std::string_view piece) { Output.write(piece.data(), static_cast<std::streamsize>(piece.size())); });
-    Output.flush();
-  } else {
-    TtournamentOutputFile::Write(Options.OutputFile, document);
-  }
+  TfileStore::Write(Options.OutputFile.empty() ? "-" : Options.OutputFile, document, Output);
   if (!Options.PairingsFile.empty())
-    TtournamentOutputFile::Write(Options.PairingsFile, [&](const std::function<void(std::string_view)>& put) {
-      PairingsCsvPieces(result, put);
-    });
+    TfileStore::Write(
+        Options.PairingsFile,
+        [&](const std::function<void(std::string_view)>& put) { PairingsCsvPieces(result, put); }, Output);
   if (!Options.ReportFile.empty()) {
     // The page shows every pairing: it is made from the whole document.
     std::string json;
     JsonPieces(result, [&json](std::string_view piece) { json.append(piece); });
-    WriteReportPage(Options.ReportFile, json);
+    WriteReportPage(Options.ReportFile, json, Output);
   }
 }
 
