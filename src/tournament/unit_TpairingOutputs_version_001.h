@@ -1,10 +1,10 @@
 // Where the pairings of a tournament go as they finish, so that a round
 // robin of many warriors holds no memory per pairing: every pairing is
-// added to the warriors' sums of its result (AddToSums) and, when an
-// output needs it later, written to a spool file: its CSV row (for the
-// pairings file) and its entry of the JSON document. Pairings finish in
-// any order; they are handed on in index order, those that come early
-// waiting in memory until the ones before them are in.
+// added to the warriors' sums of its result (AddToSums) as it comes and,
+// when an output needs it later, written to a spool file: its CSV row (for
+// the pairings file) and its entry of the JSON document. Pairings finish in
+// any order; the spools take them in index order, the text of those that
+// come early waiting in memory until the ones before them are in.
 //
 // Owned and used by the thread that plays the tournament.
 #ifndef VELDERAN_TOURNAMENT_UNIT_TPAIRINGOUTPUTS_VERSION_001_H_
@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "system/unit_TspoolFile_version_001.h"
@@ -37,8 +38,8 @@ class TpairingOutputs {
   // earlier ones never come).
   void Finish();
 
-  // Pairings handed on so far.
-  int64_t Count() const { return HandedOn; }
+  // Pairings added so far.
+  int64_t Count() const { return Result.SummedPairings; }
   // The CSV rows of PairingsCsv after its header, in index order, piece by
   // piece. REQUIRES: `csv`.
   void CsvRows(const std::function<void(std::string_view)>& put);
@@ -47,14 +48,18 @@ class TpairingOutputs {
   void JsonPairings(const std::function<void(std::string_view)>& put);
 
  private:
-  void HandOn(const TpairingResult& pairing);
+  // The spools' text of one pairing.
+  struct Ttext {
+    std::string Csv, Json;
+  };
+  void Spool(const Ttext& text);
 
   TtournamentResult& Result;
   const int32_t ShardIndex, ShardCount;
   std::unique_ptr<TspoolFile> Csv, Json;
-  std::map<int64_t, TpairingResult> Early;  // by index: finished before an earlier one
-  int64_t Next = 0;                         // ordinal (index within the shard) handed on next
-  int64_t HandedOn = 0;
+  std::map<int64_t, Ttext> Early;  // by ordinal: finished before an earlier one
+  int64_t Next = 0;                // ordinal (place within the shard) spooled next
+  int64_t Spooled = 0;
 };
 
 #endif  // VELDERAN_TOURNAMENT_UNIT_TPAIRINGOUTPUTS_VERSION_001_H_

@@ -1,6 +1,7 @@
 #include "asm/unit_TredcodeAssemblerCommandLine_version_001.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,8 @@ class TredcodeAssemblerCommandLineTest : public testing::Test {
   void SetUp() override {
     Folder =
         fs::temp_directory_path() /
-        ("velderan_asm_cli_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("velderan_asm_cli_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "_" + std::to_string(getpid()));
     fs::remove_all(Folder);
     fs::create_directories(Folder);
   }

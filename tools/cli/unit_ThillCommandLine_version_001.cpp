@@ -229,7 +229,7 @@ int ThillProgram::Standings(Thill& hill) {
   Output << (Format == "json"  ? ThillReport::StandingsJson(summary, rows)
              : Format == "csv" ? ThillReport::StandingsCsv(rows)
                                : ThillReport::StandingsText(summary, rows));
-  if (!ReportFile.empty()) WriteReportPage(ReportFile, hill.AsTournament());
+  if (!ReportFile.empty()) WriteReportPage(ReportFile, hill.AsTournament(), Output);
   return ThillCommandLine::kSuccess;
 }
 

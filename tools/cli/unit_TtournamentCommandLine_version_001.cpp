@@ -13,6 +13,7 @@
 #include <set>
 
 #include "cli/unit_CommandLineParts_version_001.h"
+#include "cli/unit_TreplayCommandLine_version_001.h"
 #include "config/unit_TsimulatorSettingsLimits_version_001.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_Exception_version_001.h"
@@ -21,7 +22,6 @@
 #include "system/unit_TfileStore_version_001.h"
 #include "tournament/unit_TpairingOutputs_version_001.h"
 #include "tournament/unit_TtournamentCoreMaps_version_001.h"
-#include "tournament/unit_TtournamentOutputFile_version_001.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentReport_version_001.h"
 #include "tournament/unit_TtournamentRunner_version_001.h"
@@ -42,7 +42,10 @@ constexpr const char* kDescription =
     "\n"
     "  velderan-tournament merge [--format F] [-o FILE] [--pairings FILE] [--report FILE] PART...\n"
     "merges the part files of a tournament split with --shard into its standings, the\n"
-    "same as one run with that seed.";
+    "same as one run with that seed.\n"
+    "\n"
+    "  velderan-tournament replay --seed S --pairing K --round R [options] WARRIOR...\n"
+    "plays one round of a pairing again and records it (see replay --help).";
 
 constexpr const char* kFormatNames[] = {"text", "csv", "json"};
 constexpr const char* kStatisticsNames[] = {"all", "none"};
@@ -376,21 +379,16 @@ void TtournamentProgram::Write(const TtournamentResult& result) const {
     else
       put(format == "csv" ? TtournamentReport::StandingsCsv(result) : TtournamentReport::Text(result));
   };
-  if (Options.OutputFile.empty() || Options.OutputFile == "-") {
-    document([this](std::string_view piece) { Output.write(piece.data(), static_cast<std::streamsize>(piece.size())); });
-    Output.flush();
-  } else {
-    TtournamentOutputFile::Write(Options.OutputFile, document);
-  }
+  TfileStore::Write(Options.OutputFile.empty() ? "-" : Options.OutputFile, document, Output);
   if (!Options.PairingsFile.empty())
-    TtournamentOutputFile::Write(Options.PairingsFile, [&](const std::function<void(std::string_view)>& put) {
-      PairingsCsvPieces(result, put);
-    });
+    TfileStore::Write(
+        Options.PairingsFile,
+        [&](const std::function<void(std::string_view)>& put) { PairingsCsvPieces(result, put); }, Output);
   if (!Options.ReportFile.empty()) {
     // The page shows every pairing: it is made from the whole document.
     std::string json;
     JsonPieces(result, [&json](std::string_view piece) { json.append(piece); });
-    WriteReportPage(Options.ReportFile, json);
+    WriteReportPage(Options.ReportFile, json, Output);
   }
 }
 
@@ -401,6 +399,8 @@ TtournamentCommandLine::TtournamentCommandLine(std::ostream& output, std::ostrea
     : Output(output), Errors(errors), Stop(stop), ProgressTerminal(progressTerminal) {}
 
 int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
+  if (!arguments.empty() && arguments.front() == "replay")
+    return TreplayCommandLine(Output, Errors).Run({arguments.begin() + 1, arguments.end()});
   TtournamentProgram program(Output, Errors, Stop, ProgressTerminal, KeptCoreMapsBudget);
   if (int status = kFailure; !program.Parse(arguments, status)) return status;
   return RunReportingErrors(kProgram, Errors, [&]() {
