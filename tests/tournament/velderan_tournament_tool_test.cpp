@@ -99,6 +99,17 @@ TEST_F(TournamentTool, EveryWarriorThatCannotBeReadIsListedAndNothingIsPlayed) {
   EXPECT_EQ(Folder.Read("out.txt"), "<missing>");
 }
 
+TEST_F(TournamentTool, AWarriorFileOverTheSizeLimitIsRefusedBeforeItIsRead) {
+  Folder.Write("big.red", ";assert 1\ndat 0\n" + std::string(1048576, ';'));
+  Folder.Write("big.load", ";redcode\nSTART  MOV.I  $0, $1\n" + std::string(1048576, ';'));
+  const TShellResult result = Shell(kTool + " -o out.txt w big.red big.load");
+  EXPECT_EQ(result.Status, 1);
+  const std::string over = " bytes, over the limit of a Redcode file (1048576 bytes)\n";
+  EXPECT_EQ(result.Output, "velderan-tournament: big.red: error: 1048592" + over +
+                               "velderan-tournament: big.load: error: 1048606" + over);
+  EXPECT_EQ(Folder.Read("out.txt"), "<missing>");
+}
+
 TEST_F(TournamentTool, VersionAndHelp) {
   const TShellResult version = Shell(kTool + " --version");
   EXPECT_EQ(version.Status, 0);
@@ -405,6 +416,9 @@ long PeakKibibytes(const fs::path& folder, const std::vector<std::string>& argum
 // memory from 60 warriors (1770 pairings) to 460 (105570), which took about
 // 370 bytes a pairing when every pairing was kept.
 TEST_F(TournamentTool, RoundRobinMemoryDoesNotGrowWithItsPairings) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "peak memory under a sanitizer is its shadow memory and quarantine, not the program's";
+#endif
   const int sizes[] = {60, 460};
   for (const int size : sizes) {
     std::vector<std::pair<std::string, std::string>> files;
