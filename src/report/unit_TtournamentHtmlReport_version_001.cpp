@@ -191,7 +191,20 @@ class TpageWriter {
     Add("<p class=\"lead\">Points are summed over each warrior's pairings under the scoring rule; the hill score is "
         "points \xC3\x97 100 per round played. Click a column header to sort.");
     if (View.Kind == "multi") Add(" In a multi battle, wins, losses and ties count survivals.");
-    Add("</p>\n<div class=\"table-wrap\"><table class=\"standings\" data-sortable>\n<thead><tr>");
+    if (View.Kind == "benchmark")
+      Add(" A benchmark ranks its entrants alone, each by its games against the opponents; the opponents' "
+          "results against the entrants follow in a table of their own.");
+    Add("</p>\n");
+    StandingsTable(View.Standings);
+    if (!View.OpponentResults.empty()) {
+      Add("<h3 id=\"opponent-results\">Opponents against the entrants</h3>\n");
+      StandingsTable(View.OpponentResults);
+    }
+    Add("</section>\n");
+  }
+
+  void StandingsTable(const std::vector<TstandingRow>& rows) {
+    Add("<div class=\"table-wrap\"><table class=\"standings\" data-sortable>\n<thead><tr>");
     SortHeader("Rank", "number", true, " data-first=\"ascending\" aria-sort=\"ascending\"");
     SortHeader("Warrior", "text", false);
     SortHeader("Points", "number", true);
@@ -202,8 +215,8 @@ class TpageWriter {
     SortHeader("Detailed score", "number", true);
     Add("</tr></thead>\n<tbody>\n");
     double best = 0;
-    for (const TstandingRow& s : View.Standings) best = std::max(best, s.HillScore);
-    for (const TstandingRow& s : View.Standings) {
+    for (const TstandingRow& s : rows) best = std::max(best, s.HillScore);
+    for (const TstandingRow& s : rows) {
       Add("<tr>");
       NumberCell(s.Rank);
       Add("<td data-sort=\"");
@@ -241,7 +254,7 @@ class TpageWriter {
       NumberCell(s.DetailedScore);
       Add("</tr>\n");
     }
-    Add("</tbody></table></div>\n</section>\n");
+    Add("</tbody></table></div>\n");
   }
 
   // The document's core map of `pairing`, or -1.
