@@ -1,7 +1,7 @@
 // Hostile Redcode sources through the built tools: each gets one clear
 // error line naming the file and line, exit status 1 and no load file, and
 // never a crash, however deep or large the source makes the assembler go.
-// These are the assembler's rows of the README's "What bad input gets".
+// These are the assembler's rows of docs/bad-input.md.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
