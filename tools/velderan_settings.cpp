@@ -30,6 +30,7 @@
 
 #include "asm/unit_EAssemblerError_version_001.h"
 #include "asm/unit_TloadFileWriter_version_001.h"
+#include "asm/unit_TredcodeSourceFile_version_001.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_Exception_version_001.h"
 #include "driver/unit_StreamHelpers_version_001.h"
@@ -79,7 +80,7 @@ void AssembleSources(std::vector<TWarriorEntry>& warriors, const TsimulatorSetti
     if (!isNew && entry->second != warrior.Path)
       throw TUsageError{warrior.Path + " and " + entry->second + " would both be assembled to " + loadName};
     if (isNew) {
-      const std::string text = TfileStore::ReadAll(warrior.Path);
+      const std::string text = ReadRedcodeFile(warrior.Path);
       std::vector<std::string> warnings;
       const std::string load = AssembleRedcodeToLoadText(text, warrior.Path, options, &warnings);
       for (const std::string& warning : warnings) std::cerr << warning << '\n';

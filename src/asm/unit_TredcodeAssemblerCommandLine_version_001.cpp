@@ -8,6 +8,7 @@
 
 #include "asm/unit_EAssemblerError_version_001.h"
 #include "asm/unit_TloadFileWriter_version_001.h"
+#include "asm/unit_TredcodeSourceFile_version_001.h"
 #include "config/unit_TsimulatorSettingsLimits_version_001.h"
 #include "core/unit_Exception_version_001.h"
 #include "core/unit_NumberText_version_001.h"
@@ -149,11 +150,7 @@ bool TredcodeAssemblerCommandLine::AssembleOne(const std::string& path) {
   const std::string displayName = standardStreams ? "<stdin>" : path;
   try {
     std::string source;
-    if (standardStreams) {
-      source.assign(std::istreambuf_iterator<char>(Input), std::istreambuf_iterator<char>());
-    } else {
-      source = TfileStore::ReadAll(path);
-    }
+    source = standardStreams ? ReadRedcodeStream(Input, displayName) : ReadRedcodeFile(path);
     std::vector<std::string> warnings;
     const std::string loadText = AssembleRedcodeToLoadText(source, displayName, Options, &warnings);
     for (const std::string& warning : warnings) Errors << warning << "\n";

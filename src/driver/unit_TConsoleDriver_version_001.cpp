@@ -6,6 +6,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "battle/unit_Tsimulator_version_001.h"
 #include "config/unit_TsimulatorSettingsLimits_version_001.h"
@@ -126,21 +128,27 @@ int RunConsoleDriver(std::ostream& out, std::istream& in, const TDriverOptions& 
     TSimulatorBattle* battle = nullptr;
     if (battleSystem->FreeBattles->Take(battle, kQueueTimeoutMs)) {
       battle->Clear();
-      const int64_t perWarrior = WarriorMemoryEstimate(*settings);
+      // Every entry is read first, so that the whole battle is weighed
+      // before any warrior takes its memory. A count past the entries the
+      // file holds plays the entries there are.
+      std::vector<std::pair<std::string, std::string>> entries;
       std::string name, path;
-      for (int32_t i = 0; i < warriorCount; ++i) {
-        if (!ReadWarriorEntryFromStream(input, name, path)) break;
+      while (static_cast<int64_t>(entries.size()) < warriorCount && ReadWarriorEntryFromStream(input, name, path))
+        entries.emplace_back(name, path);
+      const int64_t perWarrior = WarriorMemoryEstimate(*settings);
+      if (static_cast<int64_t>(entries.size()) * perWarrior > kWarriorMemoryBudget) {
+        out.flush();
+        throw Exception(std::to_string(entries.size()) + " warriors would take the battle past the memory limit of " +
+                        std::to_string(kWarriorMemoryBudget >> 20) + " MiB for all warriors (" +
+                        std::to_string(kWarriorMemoryBudget / perWarrior) + " fit with these settings)");
+      }
+      for (size_t i = 0; i < entries.size(); ++i) {
         out << "Loading warrior: \n";
-        out << "Warrior[" << i << "].Name: " << name << '\n';
-        out << "Warrior[" << i << "].Filename: " << path << '\n';
-        if ((int64_t{i} + 1) * perWarrior > kWarriorMemoryBudget) {
-          out.flush();
-          throw Exception("Warrior " + std::to_string(i) + " would take the battle past the memory limit of " +
-                          std::to_string(kWarriorMemoryBudget >> 20) + " MiB for all warriors");
-        }
+        out << "Warrior[" << i << "].Name: " << entries[i].first << '\n';
+        out << "Warrior[" << i << "].Filename: " << entries[i].second << '\n';
         TSimulatorWarrior* warrior = battle->AddWarrior(*settings);
-        warrior->Name = name;
-        LoadWarrior(WarriorPath(options.Directory, path), *warrior, settings->CoreSize);
+        warrior->Name = entries[i].first;
+        LoadWarrior(WarriorPath(options.Directory, entries[i].second), *warrior, settings->CoreSize);
       }
       if (options.TEST_BeforeBattlePosted) options.TEST_BeforeBattlePosted(*battle);
       if (battleSystem->PendingBattles->Put(battle, kQueueTimeoutMs)) posted = battle;

@@ -6,6 +6,7 @@ list(APPEND VELDERAN_DIR_SOURCES
   unit_TtournamentPartParser_version_001.cpp
   unit_TtournamentPartReader_version_001.cpp
   unit_TtournamentPlan_version_001.cpp
+  unit_TtournamentReplay_version_001.cpp
   unit_TtournamentReport_version_001.cpp
   unit_TtournamentResult_version_001.cpp
   unit_TroundSpread_version_001.cpp

@@ -16,35 +16,50 @@ TpairingOutputs::TpairingOutputs(TtournamentResult& result, int32_t shardIndex, 
 }
 
 void TpairingOutputs::Add(TpairingResult& pairing) {
-  const int64_t ordinal = (pairing.Index - ShardIndex) / ShardCount;
-  if (ordinal != Next) {
-    Early.emplace(pairing.Index, std::move(pairing));
-    return;
-  }
-  HandOn(pairing);
-  ++Next;
-  for (auto first = Early.begin(); first != Early.end() && (first->first - ShardIndex) / ShardCount == Next;
-       first = Early.erase(first)) {
-    HandOn(first->second);
+  AddToSums(Result, pairing);
+  if (!Csv && !Json) return;
+  Batch.push_back(std::move(pairing));
+  if (Batch.size() >= kBatch) Flush();
+}
+
+void TpairingOutputs::Flush() {
+  for (const TpairingResult& pairing : Batch) {
+    Ttext text;
+    if (Csv) text.Csv = TtournamentReport::PairingsCsvRow(Result, pairing);
+    if (Json) text.Json = TtournamentReport::JsonPairingEntry(pairing, Result.Statistics);
+    const int64_t ordinal = (pairing.Index - ShardIndex) / ShardCount;
+    if (ordinal != Next) {
+      Early.emplace(ordinal, std::move(text));
+      continue;
+    }
+    Spool(text);
     ++Next;
+    for (auto first = Early.begin(); first != Early.end() && first->first == Next; first = Early.erase(first)) {
+      Spool(first->second);
+      ++Next;
+    }
   }
+  Batch.clear();
 }
 
 void TpairingOutputs::Finish() {
-  for (const auto& [index, pairing] : Early) HandOn(pairing);
+  Flush();
+  for (const auto& [ordinal, text] : Early) Spool(text);
   Early.clear();
 }
 
-void TpairingOutputs::HandOn(const TpairingResult& pairing) {
-  AddToSums(Result, pairing);
-  if (Csv) Csv->Append(TtournamentReport::PairingsCsvRow(Result, pairing));
-  if (Json) Json->Append((HandedOn == 0 ? "\n" : ",\n") + TtournamentReport::JsonPairingEntry(pairing, Result.Statistics));
-  ++HandedOn;
+void TpairingOutputs::Spool(const Ttext& text) {
+  if (Csv) Csv->Append(text.Csv);
+  if (Json) {
+    Json->Append(Spooled == 0 ? "\n" : ",\n");
+    Json->Append(text.Json);
+  }
+  ++Spooled;
 }
 
 void TpairingOutputs::CsvRows(const std::function<void(std::string_view)>& put) { Csv->Read(put); }
 
 void TpairingOutputs::JsonPairings(const std::function<void(std::string_view)>& put) {
   Json->Read(put);
-  if (HandedOn > 0) put("\n ");
+  if (Spooled > 0) put("\n ");
 }

@@ -1,13 +1,14 @@
 // Hostile Redcode sources through the built tools: each gets one clear
 // error line naming the file and line, exit status 1 and no load file, and
 // never a crash, however deep or large the source makes the assembler go.
-// These are the assembler's rows of the README's "What bad input gets".
+// These are the assembler's rows of docs/bad-input.md.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/TShellCommand.h"
@@ -56,7 +57,7 @@ TEST_F(VelderanAsmBadInput, DeepNestingIsRefusedByBothTools) {
     Write("deep.red", ";assert 1\n" + line + "\n");
     const TShellResult asmResult = Assemble("deep.red");
     EXPECT_EQ(asmResult.Status, 1);
-    EXPECT_EQ(asmResult.Output.rfind("deep.red:2: error: expression nested too deeply in \"dat ", 0), 0u)
+    EXPECT_EQ(asmResult.Output.rfind("deep.red:2:1: error: expression nested too deeply in \"dat ", 0), 0u)
         << asmResult.Output.substr(0, 300);
     EXPECT_NE(asmResult.Output.find("...\"\n"), std::string::npos) << "the quoted line is cut short";
     EXPECT_LT(asmResult.Output.size(), 300u);
@@ -66,7 +67,7 @@ TEST_F(VelderanAsmBadInput, DeepNestingIsRefusedByBothTools) {
     const TShellResult settings =
         RunShellCommand(Folder, "'" VELDERAN_SETTINGS_TOOL "' -o Settings.bin Deep=deep.red");
     EXPECT_EQ(settings.Status, 1);
-    EXPECT_NE(settings.Output.find("deep.red:2: error: expression nested too deeply"), std::string::npos)
+    EXPECT_NE(settings.Output.find("deep.red:2:1: error: expression nested too deeply"), std::string::npos)
         << settings.Output.substr(0, 300);
     EXPECT_FALSE(fs::exists(Folder / "Settings.bin"));
 #endif
@@ -102,26 +103,34 @@ TEST_F(VelderanAsmBadInput, EachRefusedSource) {
     std::string Message;
   };
   const Trow rows[] = {
-      {"EQU doubling at each step", doubling + "dat x5000\n", "bad.red:5002: error: EQU expansion too large"},
+      {"EQU doubling at each step", doubling + "dat x5000\n", "bad.red:5002:1: error: EQU expansion too large"},
       {"EQU used often", manyUses, "error: EQU expansion too large"},
       {"EQU through others", "a equ b\nb equ (c)\nc equ a*2\ndat 0, b\n",
-       "bad.red:4: error: EQU 'b' refers to itself in \"dat 0, b\""},
-      {"EQU of lines expanding itself", "a equ dat 0\n  equ a\na\n", "bad.red:3: error: EQU 'a' refers to itself"},
+       "bad.red:4:8: error: EQU 'b' refers to itself in \"dat 0, b\""},
+      {"EQU of lines expanding itself", "a equ dat 0\n  equ a\na\n", "bad.red:3:1: error: EQU 'a' refers to itself"},
       {"FOR of a hundred million rounds", "for 100000000\nrof\ndat 0\n",
-       "bad.red:1: error: too many lines after FOR and EQU expansion"},
+       "bad.red:1:1: error: too many lines after FOR and EQU expansion"},
       {"FOR copying long lines", "for 900000\npin " + Repeated("1 ", 40) + "\nrof\ndat 0\n",
        "error: FOR and EQU expansion too large"},
+      // Both are larger than a Redcode file may be: refused before they are read.
       {"a line of a million tokens", "dat " + Repeated("1+", 1000000) + "1\n",
-       "bad.red:1: error: line too long to assemble"},
-      {"lines of many tokens, with no FOR or EQU", longLines, "bad.red:1664: error: source too large to assemble"},
+       "bad.red: error: 2000006 bytes, over the limit of a Redcode file (1048576 bytes)"},
+      {"lines of many tokens, with no FOR or EQU", longLines,
+       "bad.red: error: 2412006 bytes, over the limit of a Redcode file (1048576 bytes)"},
+      {"a line of 150 000 tokens", "dat " + Repeated("1+", 75000) + "1\n",
+       "bad.red:1:1: error: a line of more than 100000 tokens in \"dat 1+1+1+"},
+      {"a number of a million digits", "dat " + std::string(1000000, '9') + "\n",
+       "bad.red:1:1: error: number too large: 999999999"},
+      {"a name of a million letters", "dat " + std::string(1000000, 'x') + "\n",
+       "bad.red:1:5: error: unknown name 'xxxxxxxxx"},
       {"FOR nested 70 deep", nestedFor, "error: FOR or EQU nested too deeply"},
       {"longer than MAXLENGTH", "for 101\ndat 0\nrof\n",
-       "bad.red:2: error: warrior longer than MAXLENGTH (100 instructions)"},
+       "bad.red:2:1: error: warrior longer than MAXLENGTH (100 instructions)"},
       {"binary bytes", std::string("\x7f" "ELF\x02\x01\x01\x00\x00\x1b[2J", 13),
-       "bad.red:1: error: expected an opcode, found '?' in \"?ELF??????[2J\""},
-      {"unknown name", "jmp nowhere\n", "bad.red:1: error: unknown name 'nowhere' in \"jmp nowhere\""},
+       "bad.red:1:1: error: expected an opcode, found '?' in \"?ELF??????[2J\""},
+      {"unknown name", "jmp nowhere\n", "bad.red:1:5: error: unknown name 'nowhere' in \"jmp nowhere\""},
       {"empty file", "", "bad.red: error: no instructions"},
-      {"false assertion", ";assert CORESIZE == 55440\ndat 0\n", "bad.red:1: error: assertion failed"},
+      {"false assertion", ";assert CORESIZE == 55440\ndat 0\n", "bad.red:1:1: error: assertion failed"},
   };
   for (const Trow& row : rows) {
     SCOPED_TRACE(row.Label);
@@ -129,13 +138,45 @@ TEST_F(VelderanAsmBadInput, EachRefusedSource) {
     const TShellResult result = Assemble("bad.red");
     EXPECT_EQ(result.Status, 1);
     EXPECT_NE(result.Output.find(row.Message), std::string::npos) << result.Output.substr(0, 300);
-    EXPECT_EQ(result.Output.find('\n'), result.Output.size() - 1) << "one line: " << result.Output.substr(0, 300);
+    // One line for the error, then the count of the assembly's errors (a
+    // file refused by its size is not assembled).
+    const size_t end = result.Output.find('\n');
+    const bool assembled = row.Message.find("over the limit") == std::string::npos;
+    EXPECT_EQ(result.Output.substr(end + 1), assembled ? "bad.red: 1 error\n" : "")
+        << "one line: " << result.Output.substr(0, 300);
+    EXPECT_LT(result.Output.size(), 400u) << "a short line: " << result.Output.substr(0, 300);
     EXPECT_FALSE(fs::exists(Folder / "bad.load"));
   }
 
   const TShellResult missing = Assemble("missing.red");
   EXPECT_EQ(missing.Status, 1);
   EXPECT_EQ(missing.Output.rfind("missing.red: error: Cannot open file", 0), 0u) << missing.Output;
+}
+
+// A source over the size limit is refused before it is read whole, however
+// it comes: a file by its size, standard input or a pipe one byte past the
+// limit. A source at the limit is read.
+TEST_F(VelderanAsmBadInput, ASourceOverTheSizeLimitIsRefusedBeforeItIsRead) {
+  const size_t limit = 1048576;
+  Write("big.red", ";assert 1\ndat 0\n" + std::string(limit, ';'));
+  Write("fits.red", ";assert 1\ndat 0\n" + std::string(limit - 16, ';'));
+  const std::string tool = "'" VELDERAN_ASM_TOOL "'";
+  const std::string over = " bytes, over the limit of a Redcode file (1048576 bytes)\n";
+  const std::pair<std::string, std::string> rows[] = {
+      {tool + " big.red", "big.red: error: 1048592" + over},
+      {"{ cat big.red | " + tool + " -; }", "<stdin>: error: more than 1048576" + over},
+      {"{ mkfifo pipe.red && { cat big.red > pipe.red & } && " + tool + " pipe.red; rm -f pipe.red; }",
+       "pipe.red: error: more than 1048576" + over},
+  };
+  for (const auto& [command, message] : rows) {
+    SCOPED_TRACE(command);
+    const TShellResult result = RunShellCommand(Folder, command);
+    EXPECT_EQ(result.Output, message);
+    EXPECT_FALSE(fs::exists(Folder / "big.load"));
+  }
+  const TShellResult fits = Assemble("fits.red");
+  EXPECT_EQ(fits.Status, 0) << fits.Output;
+  EXPECT_TRUE(fs::exists(Folder / "fits.load"));
 }
 
 // A source whose numbers depend on how operators group still assembles;

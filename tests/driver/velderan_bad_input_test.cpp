@@ -1,4 +1,4 @@
-// One test per row of README.md's "What bad input gets": each kind of bad
+// One test per row of docs/bad-input.md: each kind of bad
 // input, run through the whole program in a temporary directory, ends in
 // exactly the output and exit status that the table promises, and never in a
 // damaged Results.bin. Most rows run the program in-process (VelderanMain);
@@ -183,6 +183,24 @@ TEST_F(DriverBadInput, EachRefusedSetting) {
         << Out.str();
     EXPECT_EQ(Dir.Read("Results.bin"), "<missing>");
   }
+}
+
+// A battle whose warriors would pass the memory limit together is refused
+// once the count is read, before any warrior is loaded.
+TEST_F(DriverBadInput, BattleOverTheMemoryLimitIsRefusedBeforeAnyWarriorIsLoaded) {
+  Settings.MaxProcesses = 16777216;  // 32 MiB of process queue a warrior
+  Dir.Write("imp.load", kLooper);
+  for (int i = 0; i < 200; ++i) {
+    Entries += B::Entry("Imp" + std::to_string(i), "imp.load");
+    ++Count;
+  }
+  Dir.Write("Settings.bin", SettingsFile());
+  EXPECT_EQ(Run(), 1);
+  EXPECT_TRUE(EndsWith(Out.str(), "WarriorCount: 200\nException: 200 warriors would take the battle past the memory "
+                                  "limit of 4096 MiB for all warriors (127 fit with these settings)\n"))
+      << Out.str().substr(Out.str().size() > 600 ? Out.str().size() - 600 : 0);
+  EXPECT_EQ(Out.str().find("Loading warrior:"), std::string::npos);
+  EXPECT_EQ(Dir.Read("Results.bin"), "<missing>");
 }
 
 // A load file that is missing, a directory or a FIFO ends the run after

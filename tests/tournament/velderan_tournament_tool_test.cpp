@@ -89,13 +89,31 @@ TEST_F(TournamentTool, BadInputGetsOneLineAndStatusOne) {
 TEST_F(TournamentTool, EveryWarriorThatCannotBeReadIsListedAndNothingIsPlayed) {
   Folder.Write("bad1.load", ";redcode\n;name B\n;author x\nSTART  MOV.I  $0 $1\n");
   Folder.Write("bad2.red", ";assert 0\nmov 0, 1\n");
-  const TShellResult result = Shell(kTool + " -o out.txt w bad1.load bad2.red");
+  Folder.Write("bad3.red", ";assert 1\nmvo 0, 1\njmp nowhere\n");
+  const TShellResult result = Shell(kTool + " -o out.txt w bad1.load bad2.red bad3.red");
   EXPECT_EQ(result.Status, 1);
   EXPECT_NE(result.Output.find("velderan-tournament: bad1.load:4: error: Failed to find comma in \"START  MOV.I  $0 $1\"\n"),
             std::string::npos)
       << result.Output;
-  EXPECT_NE(result.Output.find("velderan-tournament: bad2.red:1: error:"), std::string::npos) << result.Output;
-  EXPECT_EQ(std::count(result.Output.begin(), result.Output.end(), '\n'), 2) << result.Output;
+  EXPECT_NE(result.Output.find("velderan-tournament: bad2.red:1:1: error:"), std::string::npos) << result.Output;
+  // Every error of a source, not only its first.
+  EXPECT_NE(result.Output.find("velderan-tournament: bad3.red:2:1: error: unknown opcode 'mvo' (did you mean MOV?)"),
+            std::string::npos)
+      << result.Output;
+  EXPECT_NE(result.Output.find("velderan-tournament: bad3.red:3:5: error: unknown name 'nowhere'"), std::string::npos)
+      << result.Output;
+  EXPECT_EQ(std::count(result.Output.begin(), result.Output.end(), '\n'), 4) << result.Output;
+  EXPECT_EQ(Folder.Read("out.txt"), "<missing>");
+}
+
+TEST_F(TournamentTool, AWarriorFileOverTheSizeLimitIsRefusedBeforeItIsRead) {
+  Folder.Write("big.red", ";assert 1\ndat 0\n" + std::string(1048576, ';'));
+  Folder.Write("big.load", ";redcode\nSTART  MOV.I  $0, $1\n" + std::string(1048576, ';'));
+  const TShellResult result = Shell(kTool + " -o out.txt w big.red big.load");
+  EXPECT_EQ(result.Status, 1);
+  const std::string over = " bytes, over the limit of a Redcode file (1048576 bytes)\n";
+  EXPECT_EQ(result.Output, "velderan-tournament: big.red: error: 1048592" + over +
+                               "velderan-tournament: big.load: error: 1048606" + over);
   EXPECT_EQ(Folder.Read("out.txt"), "<missing>");
 }
 
@@ -405,6 +423,9 @@ long PeakKibibytes(const fs::path& folder, const std::vector<std::string>& argum
 // memory from 60 warriors (1770 pairings) to 460 (105570), which took about
 // 370 bytes a pairing when every pairing was kept.
 TEST_F(TournamentTool, RoundRobinMemoryDoesNotGrowWithItsPairings) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "peak memory under a sanitizer is its shadow memory and quarantine, not the program's";
+#endif
   const int sizes[] = {60, 460};
   for (const int size : sizes) {
     std::vector<std::pair<std::string, std::string>> files;

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "cli/unit_CommandLineParts_version_001.h"
+#include "cli/unit_TreplayCommandLine_version_001.h"
 #include "config/unit_TsimulatorSettingsLimits_version_001.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_Exception_version_001.h"
@@ -42,7 +43,10 @@ constexpr const char* kDescription =
     "\n"
     "  velderan-tournament merge [--format F] [-o FILE] [--pairings FILE] [--report FILE] PART...\n"
     "merges the part files of a tournament split with --shard into its standings, the\n"
-    "same as one run with that seed.";
+    "same as one run with that seed.\n"
+    "\n"
+    "  velderan-tournament replay --seed S --pairing K --round R [options] WARRIOR...\n"
+    "plays one round of a pairing again and records it (see replay --help).";
 
 constexpr const char* kFormatNames[] = {"text", "csv", "json"};
 constexpr const char* kStatisticsNames[] = {"all", "none"};
@@ -317,9 +321,12 @@ bool TtournamentProgram::Play(Tfield& field, TtournamentResult& result, std::vec
   Planned.emplace(field.Kind, field.Entrants, field.Opponents, Options.ShardIndex, std::max(Options.ShardCount, 1));
 
   result.Statistics = Options.Statistics;
-  // Without statistics there are no maps to keep.
-  const TcoreMapMode mode = !Options.Statistics ? TcoreMapMode::None
-                                                : Options.CoreMaps.value_or(TtournamentCoreMaps::DefaultMode(result.PairingCount));
+  // Without statistics there are no maps to keep; only the JSON document
+  // and the report show them.
+  const bool mapsShown = Options.Format == "json" || !Options.ReportFile.empty();
+  const TcoreMapMode mode = !Options.Statistics || !mapsShown
+                                ? TcoreMapMode::None
+                                : Options.CoreMaps.value_or(TtournamentCoreMaps::DefaultMode(result.PairingCount));
   CoreMaps.emplace(mode, result, settings.CoreSize, static_cast<size_t>(Planned->Count()), KeptCoreMapsBudget);
   // The pairings are kept (spooled) only for the outputs that list them.
   Outputs = std::make_unique<TpairingOutputs>(result, Options.ShardIndex, std::max(Options.ShardCount, 1),
@@ -412,6 +419,8 @@ TtournamentCommandLine::TtournamentCommandLine(std::ostream& output, std::ostrea
     : Output(output), Errors(errors), Stop(stop), ProgressTerminal(progressTerminal) {}
 
 int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
+  if (!arguments.empty() && arguments.front() == "replay")
+    return TreplayCommandLine(Output, Errors).Run({arguments.begin() + 1, arguments.end()});
   TtournamentProgram program(Output, Errors, Stop, ProgressTerminal, KeptCoreMapsBudget);
   if (int status = kFailure; !program.Parse(arguments, status)) return status;
   return RunReportingErrors(kProgram, Errors, [&]() {
