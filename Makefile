@@ -2,6 +2,7 @@
 #   build/          Release build, tests and benchmarks
 #   build-asan/     AddressSanitizer + UndefinedBehaviorSanitizer
 #   build-tsan/     ThreadSanitizer (every test labelled "threads": the executables of velderan_threaded_tests)
+#   build-asserts/  the Release code (forced inlining on) with asserts on, for the unit tests
 #   build-fuzz/     libFuzzer targets, built with clang (fuzz/)
 # Parallel build and test jobs: every hardware thread unless told otherwise.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -18,7 +19,7 @@ PREFIX ?= /usr/local
 # configuring then fails with the apt-get line for what is missing.
 REQUIRE_TESTS ?= OFF
 
-.PHONY: all build run test test-asan test-tsan bench bench-compare bench-tournament bench-executor bench-python fuzz soak install package clean
+.PHONY: all build run test test-asan test-tsan test-asserts bench bench-compare bench-tournament bench-executor bench-python fuzz soak install package clean
 
 all: build
 
@@ -54,6 +55,17 @@ test-tsan:
 	cmake --build build-tsan -j $(JOBS) --target velderan_threaded_tests
 	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L threads; status=$$?; \
 	  python3 tests/ctest/skip_reasons.py build-tsan; exit $$status
+
+# The Release build's code, optimised and with the executor forced inline,
+# but with asserts on (no -DNDEBUG): the unit tests of every folder (labels
+# unit and threads) and the programs they run.
+test-asserts:
+	.ci/setup test
+	cmake -S . -B build-asserts -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O3 -DVELDERAN_WERROR=ON \
+	  -DVELDERAN_BUILD_BENCHMARKS=OFF -DVELDERAN_BUILD_PYTHON=OFF -DVELDERAN_REQUIRE_TESTS=ON $(CMAKE_FLAGS)
+	cmake --build build-asserts -j $(JOBS) --target velderan_all_unit_tests
+	ctest --test-dir build-asserts --output-on-failure -j $(JOBS) -L '^(unit|threads)$$'; status=$$?; \
+	  python3 tests/ctest/skip_reasons.py build-asserts; exit $$status
 
 # Build, then play the fixed duels of real warriors and print the throughput.
 bench: build
@@ -100,7 +112,7 @@ soak:
 	cmake --build build-asan -j $(JOBS) --target velderan velderan-settings
 	SOAK_BATTLES=$(SOAK_BATTLES) tests/soak/run_soak.sh build-asan
 
-# Build, then install the programs, their manual pages, the README and the
+# Build, then install the programs, their manual pages, the README, docs/ and the
 # example battle under PREFIX.
 install: build
 	cmake --install build --prefix "$(PREFIX)"
@@ -113,4 +125,4 @@ package:
 	cmake --build build --target package
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz
+	rm -rf build build-asan build-tsan build-asserts build-fuzz

@@ -46,7 +46,8 @@ if(TARGET velderan_options_cli AND TARGET velderan_report)
   target_include_directories(velderan_cli_parts PUBLIC tools)
   target_link_libraries(velderan_cli_parts PUBLIC velderan_tournament velderan_report velderan_options_cli
                         PRIVATE velderan_warnings)
-  add_library(velderan_tournament_cli STATIC tools/cli/unit_TtournamentCommandLine_version_001.cpp)
+  add_library(velderan_tournament_cli STATIC tools/cli/unit_TtournamentCommandLine_version_001.cpp
+              tools/cli/unit_TreplayCommandLine_version_001.cpp)
   target_link_libraries(velderan_tournament_cli PUBLIC velderan_cli_parts PRIVATE velderan_warnings)
   if(TARGET velderan_hill)
     add_library(velderan_hill_cli STATIC tools/cli/unit_ThillCommandLine_version_001.cpp)

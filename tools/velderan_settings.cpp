@@ -30,11 +30,13 @@
 
 #include "asm/unit_EAssemblerError_version_001.h"
 #include "asm/unit_TloadFileWriter_version_001.h"
+#include "asm/unit_TredcodeSourceFile_version_001.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_Exception_version_001.h"
 #include "driver/unit_StreamHelpers_version_001.h"
 #include "options/unit_TbattleSettingsOptions_version_001.h"
 #include "system/unit_TfileStore_version_001.h"
+#include "system/unit_ToutputFile_version_001.h"
 #include "velderan_version.h"
 
 namespace {
@@ -78,11 +80,11 @@ void AssembleSources(std::vector<TWarriorEntry>& warriors, const TsimulatorSetti
     if (!isNew && entry->second != warrior.Path)
       throw TUsageError{warrior.Path + " and " + entry->second + " would both be assembled to " + loadName};
     if (isNew) {
-      const std::string text = TfileStore::ReadAll(warrior.Path);
+      const std::string text = ReadRedcodeFile(warrior.Path);
       std::vector<std::string> warnings;
       const std::string load = AssembleRedcodeToLoadText(text, warrior.Path, options, &warnings);
       for (const std::string& warning : warnings) std::cerr << warning << '\n';
-      TfileStore::WriteAtomically(folder / loadName, load);
+      TfileStore::Write(folder / loadName, load);
     }
     warrior.Path = loadName;
   }
@@ -144,7 +146,7 @@ int Run(int argc, char** argv) {
     return 1;
   }
   try {
-    TfileStore::WriteAtomically(output, block.str());
+    TfileStore::Write(output, block.str());
   } catch (const EFileError& e) {
     std::cerr << "velderan-settings: " << e.what() << '\n';
     return 1;
@@ -164,7 +166,7 @@ int Run(int argc, char** argv) {
 
 // Removes the file being written, then ends the process by the signal.
 void OnEndSignal(int signal) {
-  if (const char* temporary = TfileStore::PendingTemporary()) unlink(temporary);
+  if (const char* temporary = ToutputFile::PendingTemporary()) unlink(temporary);
   ::signal(signal, SIG_DFL);
   raise(signal);
 }

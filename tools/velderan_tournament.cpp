@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "cli/unit_TtournamentCommandLine_version_001.h"
-#include "tournament/unit_TtournamentOutputFile_version_001.h"
+#include "system/unit_ToutputFile_version_001.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::atomic<int> SignalCount{0};
 
 void OnStopSignal(int) {
   if (SignalCount.fetch_add(1) > 0) {
-    if (const char* temporary = TtournamentOutputFile::PendingTemporary()) unlink(temporary);
+    if (const char* temporary = ToutputFile::PendingTemporary()) unlink(temporary);
     _exit(TtournamentCommandLine::kInterrupted);
   }
   StopRequested.store(true);

@@ -124,3 +124,12 @@ def test_a_name_that_is_not_utf8_reads_with_replacements(tmp_path, settings, fil
     warrior = velderan.Warrior.from_file(path, settings)
     assert warrior.name == name
     assert velderan.fight([warrior, warrior], settings, seed=1).sides[0].name == name
+
+
+def test_a_source_over_the_size_limit_is_refused(tmp_path, settings):
+    path = tmp_path / "big.red"
+    path.write_text(";assert 1\ndat 0\n" + ";" * 1048576)
+    with pytest.raises(ValueError, match="over the limit of a Redcode file"):
+        velderan.Warrior.from_file(path, settings)
+    with pytest.raises(ValueError, match="over the limit of a Redcode file"):
+        velderan.Warrior.from_source(path.read_text(), settings)

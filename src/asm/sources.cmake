@@ -5,4 +5,5 @@ list(APPEND VELDERAN_DIR_SOURCES
   unit_TredcodeAssembler_version_001.cpp
   unit_TredcodeExpression_version_001.cpp
   unit_TredcodeLexer_version_001.cpp
+  unit_TredcodeSourceFile_version_001.cpp
 )

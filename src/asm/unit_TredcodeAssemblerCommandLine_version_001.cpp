@@ -8,6 +8,8 @@
 
 #include "asm/unit_EAssemblerError_version_001.h"
 #include "asm/unit_TloadFileWriter_version_001.h"
+#include "asm/unit_TredcodeSourceFile_version_001.h"
+#include "config/unit_TsimulatorSettingsLimits_version_001.h"
 #include "core/unit_Exception_version_001.h"
 #include "core/unit_NumberText_version_001.h"
 #include "system/unit_TfileStore_version_001.h"
@@ -15,27 +17,29 @@
 
 namespace {
 
-constexpr const char kUsage[] =
-    "Usage: velderan-asm [options] FILE.red...\n"
-    "Writes FILE.load beside each source; \"-\" reads standard input and writes standard output.\n"
-    "\n"
-    "Options:\n"
-    "  -o DIR               write the load files into DIR\n"
-    "  --core-size N        CORESIZE, 2 .. 32768 (8000)\n"
-    "  --max-processes N    MAXPROCESSES (8000)\n"
-    "  --max-cycles N       MAXCYCLES (80000)\n"
-    "  --max-length N       MAXLENGTH, the longest warrior accepted (100)\n"
-    "  --min-distance N     MINDISTANCE (100)\n"
-    "  --pspace-size N      PSPACESIZE (500)\n"
-    "  --warriors N         WARRIORS (2)\n"
-    "  --rounds N           ROUNDS (1)\n"
-    "  --c-precedence       group chains of operators as C does; by default they group as the\n"
-    "                       hills' assemblers group them (10-2*3-1 is 5, in C 3), which is what\n"
-    "                       published warriors' numbers mean\n"
-    "  -h, --help           show this text\n"
-    "  --version            show the version\n";
-
-constexpr int32_t kLargestCoreSize = 32768;  // folded numbers must fit signed 16 bits
+// The usage text; the core sizes are those every program accepts.
+std::string Usage() {
+  return "Usage: velderan-asm [options] FILE.red...\n"
+         "Writes FILE.load beside each source; \"-\" reads standard input and writes standard output.\n"
+         "\n"
+         "Options:\n"
+         "  -o DIR               write the load files into DIR\n"
+         "  --core-size N        CORESIZE, " +
+         std::to_string(kMinCoreSize) + " .. " + std::to_string(kMaxCoreSize) +
+         " (8000)\n"
+         "  --max-processes N    MAXPROCESSES (8000)\n"
+         "  --max-cycles N       MAXCYCLES (80000)\n"
+         "  --max-length N       MAXLENGTH, the longest warrior accepted (100)\n"
+         "  --min-distance N     MINDISTANCE (100)\n"
+         "  --pspace-size N      PSPACESIZE (500)\n"
+         "  --warriors N         WARRIORS (2)\n"
+         "  --rounds N           ROUNDS (1)\n"
+         "  --c-precedence       group chains of operators as C does; by default they group as the\n"
+         "                       hills' assemblers group them (10-2*3-1 is 5, in C 3), which is what\n"
+         "                       published warriors' numbers mean\n"
+         "  -h, --help           show this text\n"
+         "  --version            show the version\n";
+}
 
 // A positive decimal int32 with nothing around it.
 bool ParsePositive(const std::string& text, int32_t& value) {
@@ -50,11 +54,11 @@ TredcodeAssemblerCommandLine::TredcodeAssemblerCommandLine(std::istream& input, 
 
 int TredcodeAssemblerCommandLine::Run(const std::vector<std::string>& arguments) {
   if (!ParseArguments(arguments)) {
-    Errors << kUsage;
+    Errors << Usage();
     return kUsageError;
   }
   if (HelpRequested) {
-    Output << kUsage;
+    Output << Usage();
     return kSuccess;
   }
   if (VersionRequested) {
@@ -129,8 +133,8 @@ bool TredcodeAssemblerCommandLine::ParseArguments(const std::vector<std::string>
     }
     Sources.push_back(argument);
   }
-  if (Options.CoreSize < 2 || Options.CoreSize > kLargestCoreSize) {
-    Errors << "velderan-asm: --core-size must lie in 2 .. " << kLargestCoreSize << "\n";
+  if (Options.CoreSize < kMinCoreSize || Options.CoreSize > kMaxCoreSize) {
+    Errors << "velderan-asm: --core-size must lie in " << kMinCoreSize << " .. " << kMaxCoreSize << "\n";
     return false;
   }
   if (Sources.empty()) {
@@ -146,11 +150,7 @@ bool TredcodeAssemblerCommandLine::AssembleOne(const std::string& path) {
   const std::string displayName = standardStreams ? "<stdin>" : path;
   try {
     std::string source;
-    if (standardStreams) {
-      source.assign(std::istreambuf_iterator<char>(Input), std::istreambuf_iterator<char>());
-    } else {
-      source = TfileStore::ReadAll(path);
-    }
+    source = standardStreams ? ReadRedcodeStream(Input, displayName) : ReadRedcodeFile(path);
     std::vector<std::string> warnings;
     const std::string loadText = AssembleRedcodeToLoadText(source, displayName, Options, &warnings);
     for (const std::string& warning : warnings) Errors << warning << "\n";
@@ -161,7 +161,7 @@ bool TredcodeAssemblerCommandLine::AssembleOne(const std::string& path) {
     const fs::path target =
         (OutputDirectory.empty() ? fs::path(path).parent_path() : fs::path(OutputDirectory)) /
         (fs::path(path).stem().string() + ".load");
-    TfileStore::WriteAtomically(target, loadText);
+    TfileStore::Write(target, loadText);
     return true;
   } catch (const EAssemblerError& error) {
     Errors << error.what() << "\n";

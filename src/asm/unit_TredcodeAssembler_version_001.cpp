@@ -7,6 +7,7 @@
 
 #include "asm/unit_EAssemblerError_version_001.h"
 #include "asm/unit_TredcodeExpression_version_001.h"
+#include "asm/unit_TredcodeSourceFile_version_001.h"
 #include "core/unit_Utf8Text_version_001.h"
 #include "system/unit_TFileAccess_version_001.h"
 
@@ -21,9 +22,19 @@ constexpr int64_t kMaxProcessedLines = 1000000;
 constexpr int64_t kMaxExpansionWork = 2000000;
 constexpr size_t kMaxExpandedTokens = 20000;
 constexpr int64_t kMaxEquTokensVisited = 500000;
+// Most tokens on one line of the source; each is copied a few times.
+constexpr size_t kMaxLineTokens = 100000;
 // Longest source text quoted in a message, and most warnings kept.
 constexpr size_t kMaxQuotedText = 100;
 constexpr size_t kMaxWarnings = 100;
+// The longest reason or warning shown: one that quotes a long name or
+// number of the source shows its beginning.
+constexpr size_t kMaxReasonText = 200;
+
+std::string Shortened(const std::string& text) {
+  return text.size() > kMaxReasonText ? text.substr(0, kMaxReasonText) + "..." : text;
+}
+
 // The value of the predefined constant VERSION.
 constexpr int64_t kVersion = 100;
 
@@ -197,18 +208,52 @@ std::string ExpressionText(const TredcodeTokens& tokens) {
 TredcodeAssembler::TredcodeAssembler(const TredcodeAssemblerOptions& options, const std::string& fileName)
     : Options(options), FileName(fileName) {}
 
+template <typename Tstep>
+void TredcodeAssembler::Attempt(Tstep step) {
+  if (Errors == nullptr) {
+    step();
+    return;
+  }
+  try {
+    step();
+  } catch (const EAssemblerError& error) {
+    if (Errors->size() < kMaxErrors) {
+      Errors->push_back(error.what());
+    } else if (Errors->size() == kMaxErrors) {
+      Errors->push_back(FileName + ": error: more errors are not shown");
+    }
+  }
+}
+
+TassembledWarrior TredcodeAssembler::AssembleListingErrors(const std::string& source,
+                                                           std::vector<std::string>& errors) {
+  Errors = &errors;
+  TassembledWarrior result;
+  try {
+    result = Assemble(source);
+  } catch (const EAssemblerError& error) {
+    // A fault of the whole source, which no line can be skipped past.
+    errors.push_back(error.what());
+  }
+  Errors = nullptr;
+  return result;
+}
+
 TassembledWarrior TredcodeAssembler::Assemble(const std::string& source) {
+  CheckRedcodeFileSize(FileName, source.size());
   ProcessLines(ReadLines(source), 0);
   for (const auto& [name, lineNumber] : PendingLabels) {
-    DefineLabel(name, static_cast<int32_t>(Parsed.size()), lineNumber);
+    Attempt([&] { DefineLabel(name, static_cast<int32_t>(Parsed.size()), lineNumber); });
   }
   PendingLabels.clear();
   if (Parsed.empty()) Fail(0, "no instructions");
   for (const TparsedInstruction& instruction : Parsed) {
-    Result.Instructions.push_back(Encode(instruction));
+    Tinstruction cell = kDefaultInstruction;
+    Attempt([&] { cell = Encode(instruction); });
+    Result.Instructions.push_back(cell);
     Result.SpelledCmp.push_back(instruction.SpelledCmp);
   }
-  Result.StartOffset = ResolveStart();
+  Attempt([&] { Result.StartOffset = ResolveStart(); });
   if (PinValue) {
     // PIN only matters to a simulator that shares p-space; one that cannot
     // be read is a warning, as PIN was before its value was kept.
@@ -218,7 +263,7 @@ TassembledWarrior TredcodeAssembler::Assemble(const std::string& source) {
       Warn(PinValue->LineNumber, "PIN ignored: " + error.Reason);
     }
   }
-  CheckAssertions();
+  Attempt([&] { CheckAssertions(); });
   return Result;
 }
 
@@ -239,6 +284,8 @@ std::vector<TredcodeAssembler::TsourceLine> TredcodeAssembler::ReadLines(const s
     const size_t semicolon = text.find(';');
     const std::string code = text.substr(0, semicolon);
     TsourceLine line{TredcodeLexer::Tokenize(code), lineNumber, std::nullopt};
+    if (line.Tokens.size() > kMaxLineTokens)
+      Fail(lineNumber, "a line of more than " + std::to_string(kMaxLineTokens) + " tokens");
     if (line.Tokens.empty() && semicolon != std::string::npos)
       line.Directive = ReadDirective(text.substr(semicolon + 1));
     if (!line.Tokens.empty() || line.Directive) lines.push_back(std::move(line));
@@ -269,7 +316,13 @@ void TredcodeAssembler::ProcessLines(const std::vector<TsourceLine>& lines, int 
   for (size_t i = 0; i < lines.size() && !Ended; ++i) {
     const TsourceLine& line = lines[i];
     if (LeadingPseudo(line.Tokens) != TpseudoOp::For) {
-      ProcessLine(line, depth);
+      // A line of the source itself that cannot be read is listed and
+      // skipped when errors are collected; one inside an expansion ends it.
+      if (depth == 0) {
+        Attempt([&] { ProcessLine(line, depth); });
+      } else {
+        ProcessLine(line, depth);
+      }
       continue;
     }
     size_t rof = i + 1;
@@ -707,13 +760,13 @@ void TredcodeAssembler::Fail(int lineNumber, const std::string& reason) {
   const bool hasText = lineNumber > 0 && static_cast<size_t>(lineNumber) <= SourceText.size();
   std::string text = hasText ? Trim(SourceText[lineNumber - 1]) : std::string();
   if (text.size() > kMaxQuotedText) text = text.substr(0, kMaxQuotedText) + "...";
-  throw EAssemblerError(FileName, lineNumber, reason, text);
+  throw EAssemblerError(FileName, lineNumber, Shortened(reason), text);
 }
 
 void TredcodeAssembler::Warn(int lineNumber, const std::string& text) {
   std::string message = FileName + ":";
   if (lineNumber > 0) message += std::to_string(lineNumber) + ":";
-  message += " warning: " + EAssemblerError::Printable(text);
+  message += " warning: " + EAssemblerError::Printable(Shortened(text));
   if (Result.Warnings.size() > kMaxWarnings || !WarningsGiven.insert(message).second) return;
   if (Result.Warnings.size() == kMaxWarnings) {
     Result.Warnings.push_back(FileName + ": warning: more warnings are not shown");

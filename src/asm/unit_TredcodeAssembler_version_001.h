@@ -69,6 +69,16 @@ class TredcodeAssembler {
   // false ;assert, or more than MaxLength instructions.
   TassembledWarrior Assemble(const std::string& source);
 
+  // As Assemble, but goes on past a line or instruction that cannot be
+  // assembled: `errors` gets the message of each (as EAssemblerError's
+  // what()), in the order found, at most kMaxErrors and then a line saying
+  // that more are not shown. The result is meaningful only when `errors`
+  // stays empty. Faults of the source as a whole (its size, nesting) still
+  // end the assembly at once and are the last error listed.
+  TassembledWarrior AssembleListingErrors(const std::string& source, std::vector<std::string>& errors);
+
+  static constexpr size_t kMaxErrors = 100;
+
  private:
   // A comment line that means something: ;name, ;author or ;assert.
   struct Tdirective {
@@ -138,8 +148,14 @@ class TredcodeAssembler {
   // past a hundred warnings one line says that more are not shown.
   void Warn(int lineNumber, const std::string& text);
 
+  // Runs `step`; a fault it throws is listed in Errors when they are
+  // collected, else passed on.
+  template <typename Tstep>
+  void Attempt(Tstep step);
+
   TredcodeAssemblerOptions Options;
   std::string FileName;
+  std::vector<std::string>* Errors = nullptr;  // collected errors, or null: the first is thrown
   std::vector<std::string> SourceText;  // the raw lines, for messages
 
   std::map<std::string, std::vector<TredcodeTokens>> Equs;  // name -> value lines

@@ -45,6 +45,7 @@
 #include "battle/unit_Tsimulator_version_001.h"
 #include "core/unit_TBitSet_version_001.h"
 #include "engine/forced_inline.h"
+#include "engine/unit_TroundRecorder_version_001.h"
 #include "engine/unit_TsimulatorExecutor_version_001.h"
 
 namespace {
@@ -302,10 +303,14 @@ constexpr executor::TLoopShape DuelShape() {
 // either queue's Capacity), `marks` 64 cells per word of the Owners sets
 // (see TSimulator::CellMarks), and no cell of the core holds a damaged
 // modes byte (see HoldsSoundModes).
-template <int kWarriors, bool kStatistics>
+// TObserver (void: none), for any number of warriors only: told before
+// and after every step (see TroundRecorder).
+template <int kWarriors, bool kStatistics, typename TObserver = void>
 bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32_t maxCycles,
                TCycleOutcome& outcome, int16_t* rings = nullptr, uint8_t* marks = nullptr,
-               bool earlyEnd = false) {
+               bool earlyEnd = false, TObserver* observer = nullptr) {
+  constexpr bool kObserved = !std::is_void_v<TObserver>;
+  static_assert(!kObserved || (kWarriors == 0 && kStatistics), "only the full loop for any number is observed");
   using executor::TStep;
   TLane duelLanes[2];
   TContext context = shared;
@@ -433,7 +438,9 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
     while (cycle < maxCycles) {
       ++cycle;
       for (int32_t a = 0; a < count; ++a) {
+        if constexpr (kObserved) observer->BeforeStep(context, cycle, a);
         const TStep step = executor::ExecuteStep<executor::TLoopShape{.Statistics = kStatistics}>(context, a);
+        if constexpr (kObserved) observer->AfterStep(context, a, step);
         if (step == TStep::InvalidAddressing) [[unlikely]] {
           failed = a;
           ++executed;
@@ -790,6 +797,9 @@ void TSimulator::RunRounds() {
       Abandoned = true;
       return;
     }
+    // The round to record plays in the full loop for any number of
+    // warriors, observed by the recorder, and is the run's last.
+    const bool recorded = Recorder != nullptr && round == Recorder->Round;
     FillWithDefault(core, coreSize);
     ClearProcessQueues();
     generator.Reset();
@@ -837,8 +847,15 @@ void TSimulator::RunRounds() {
     if (maxCycles > 0 && warriorCount > 0) {
       TCycleOutcome outcome;
       outcome.Survivors = survivors;
-      const bool completed = statistics ? playCycles.template operator()<true>(outcome)
-                                        : playCycles.template operator()<false>(outcome);
+      bool completed;
+      if (recorded) {
+        Recorder->Begin(*this);
+        completed = RunCycles<0, true>(context, warriors, maxCycles, outcome, nullptr, nullptr, false, Recorder);
+        Recorder->End(*this);
+      } else {
+        completed = statistics ? playCycles.template operator()<true>(outcome)
+                               : playCycles.template operator()<false>(outcome);
+      }
       if (!completed) {
         recordCycles(outcome);
         executor::ThrowInvalidAddressing();
@@ -858,6 +875,7 @@ void TSimulator::RunRounds() {
       case kScoreSurvivors: ScoreSurvivors(); break;
       default: break;  // an unknown rule awards nothing
     }
+    if (recorded) break;
   }
 }
 

@@ -38,6 +38,7 @@
 #include "system/unit_TThread_version_001.h"
 
 class TSimulatorBattleSystem;
+class TroundRecorder;
 
 class TSimulator : public TThread {
  public:
@@ -156,6 +157,10 @@ class TSimulator : public TThread {
   std::vector<lean::TLeanCell> LeanCode;
   std::vector<size_t> LeanCodeStarts;
   std::vector<int16_t*> LeanPSpaces;
+  // When set, RunRounds records round Recorder->Round in the full loop for
+  // any number of warriors and plays no round after it. REQUIRES
+  // KeepStatistics. Set by threadless callers; not owned.
+  TroundRecorder* Recorder = nullptr;
   // Asked before every round when set, by a threadless caller: false
   // abandons the run (RunRounds returns, RunDuel plays no further pair)
   // and sets Abandoned, which only the caller clears. A round that has

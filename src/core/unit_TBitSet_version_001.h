@@ -37,6 +37,7 @@ class TBitSet {
   // The words, bit i in word i / 64 at position i % 64; valid until the next
   // Resize.
   uint64_t* WordData() { return Words.data(); }
+  const uint64_t* WordData() const { return Words.data(); }
 
   // The operations on a word array taken from WordData().
   static bool Test(const uint64_t* words, uint32_t i) { return (words[Word(i)] >> (i & 63)) & 1; }

@@ -1,9 +1,13 @@
 #include "driver/unit_TConsoleDriver_version_001.h"
 
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "battle/unit_Tsimulator_version_001.h"
 #include "config/unit_TsimulatorSettingsLimits_version_001.h"
@@ -15,6 +19,7 @@
 #include "system/unit_TFileAccess_version_001.h"
 #include "system/unit_TRandomSource_version_001.h"
 #include "system/unit_TSimulatorBattleSystem_version_001.h"
+#include "system/unit_ToutputFile_version_001.h"
 
 namespace fs = std::filesystem;
 
@@ -123,21 +128,27 @@ int RunConsoleDriver(std::ostream& out, std::istream& in, const TDriverOptions& 
     TSimulatorBattle* battle = nullptr;
     if (battleSystem->FreeBattles->Take(battle, kQueueTimeoutMs)) {
       battle->Clear();
-      const int64_t perWarrior = WarriorMemoryEstimate(*settings);
+      // Every entry is read first, so that the whole battle is weighed
+      // before any warrior takes its memory. A count past the entries the
+      // file holds plays the entries there are.
+      std::vector<std::pair<std::string, std::string>> entries;
       std::string name, path;
-      for (int32_t i = 0; i < warriorCount; ++i) {
-        if (!ReadWarriorEntryFromStream(input, name, path)) break;
+      while (static_cast<int64_t>(entries.size()) < warriorCount && ReadWarriorEntryFromStream(input, name, path))
+        entries.emplace_back(name, path);
+      const int64_t perWarrior = WarriorMemoryEstimate(*settings);
+      if (static_cast<int64_t>(entries.size()) * perWarrior > kWarriorMemoryBudget) {
+        out.flush();
+        throw Exception(std::to_string(entries.size()) + " warriors would take the battle past the memory limit of " +
+                        std::to_string(kWarriorMemoryBudget >> 20) + " MiB for all warriors (" +
+                        std::to_string(kWarriorMemoryBudget / perWarrior) + " fit with these settings)");
+      }
+      for (size_t i = 0; i < entries.size(); ++i) {
         out << "Loading warrior: \n";
-        out << "Warrior[" << i << "].Name: " << name << '\n';
-        out << "Warrior[" << i << "].Filename: " << path << '\n';
-        if ((int64_t{i} + 1) * perWarrior > kWarriorMemoryBudget) {
-          out.flush();
-          throw Exception("Warrior " + std::to_string(i) + " would take the battle past the memory limit of " +
-                          std::to_string(kWarriorMemoryBudget >> 20) + " MiB for all warriors");
-        }
+        out << "Warrior[" << i << "].Name: " << entries[i].first << '\n';
+        out << "Warrior[" << i << "].Filename: " << entries[i].second << '\n';
         TSimulatorWarrior* warrior = battle->AddWarrior(*settings);
-        warrior->Name = name;
-        LoadWarrior(WarriorPath(options.Directory, path), *warrior, settings->CoreSize);
+        warrior->Name = entries[i].first;
+        LoadWarrior(WarriorPath(options.Directory, entries[i].second), *warrior, settings->CoreSize);
       }
       if (options.TEST_BeforeBattlePosted) options.TEST_BeforeBattlePosted(*battle);
       if (battleSystem->PendingBattles->Put(battle, kQueueTimeoutMs)) posted = battle;
@@ -154,24 +165,30 @@ int RunConsoleDriver(std::ostream& out, std::istream& in, const TDriverOptions& 
   }
 
   PrintSimpleResults(out, finished);
-  std::ofstream results = CreateFileForWriting(options.Directory / "Results.bin");
-  // Each block is flushed before it is reported, so that "successfull."
-  // means the bytes reached the file (a full disk fails here, not at close).
-  const bool simpleSaved = SaveBattleSimpleResultsToStream(finished, results) && results.flush();
+  // Results.bin is replaced whole or not at all: both blocks go to the new
+  // file, which takes the old one's place only when complete. A block's
+  // "successfull." line means its bytes reached the file; the detailed one
+  // also that the file is in place.
+  const fs::path resultsPath = options.Directory / "Results.bin";
+  ToutputFile results;
+  if (!results.Open(resultsPath)) RaiseFileError("Cannot create file", resultsPath, std::strerror(results.Error()));
+  std::ostringstream block;
+  const bool simpleSaved = SaveBattleSimpleResultsToStream(finished, block) && results.Append(block.str());
   out << (simpleSaved ? "SaveBattleSimpleResultsToStream successfull." : "SaveBattleSimpleResultsToStream failed.")
       << '\n';
   PrintDetailedResults(out, finished);
-  const bool detailedSaved = SaveBattleDetailedResultsToStream(finished, results) && results.flush();
+  block.str("");
+  const bool detailedSaved =
+      simpleSaved && SaveBattleDetailedResultsToStream(finished, block) && results.Append(block.str()) && results.Commit();
   out << (detailedSaved ? "SaveBattleDetailedResultsToStream successfull."
                         : "SaveBattleDetailedResultsToStream failed.")
       << '\n';
+  results.Abandon();
 
-  results.close();
-  const bool resultsWritten = !results.fail();
   battleSystem.reset();
   settings.reset();
   out << "program finished" << std::endl;
-  return finished != nullptr && simpleSaved && detailedSaved && resultsWritten ? kExitSuccess : kExitFailure;
+  return finished != nullptr && detailedSaved ? kExitSuccess : kExitFailure;
 }
 
 int VelderanMain(std::ostream& out, std::istream& in, const TDriverOptions& options) {

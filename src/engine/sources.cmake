@@ -2,6 +2,7 @@
 list(APPEND VELDERAN_DIR_SOURCES
   unit_TleanEngine_version_001.cpp
   unit_TleanEngineStandard_version_001.cpp
+  unit_TroundRecorder_version_001.cpp
   unit_TsimulatorExecutor_version_001.cpp
 )
 # The executor keeps every 16-bit narrowing explicit, in its wrap helpers.

@@ -144,18 +144,50 @@ void Thill::Create(const std::string& path, const ThillConfig& config) {
   }
 }
 
-Thill::Thill(const std::string& path) : Path(path) {
+Thill::Thill(const std::string& path, Taccess access) : Path(path) {
   if (const std::string refusal = ThillSchema::CheckHeader(path); !refusal.empty())
     throw EhillError(path + ": " + refusal);
+  const bool readOnly = access == Taccess::ReadOnly;
   try {
-    Database = std::make_unique<TsqliteDatabase>(path, TsqliteDatabase::Tmode::ReadWrite);
-    Database->SetBusyTimeout(kBusyTimeoutMs);
     // Read-only checks first: nothing is written to a file that fails them.
-    {
+    const auto quickCheck = [&] {
+      Database = std::make_unique<TsqliteDatabase>(
+          path, readOnly ? TsqliteDatabase::Tmode::ReadOnly : TsqliteDatabase::Tmode::ReadWrite);
+      Database->SetBusyTimeout(kBusyTimeoutMs);
       TsqliteStatement check(*Database, "PRAGMA quick_check(1)");
-      const std::string verdict = check.Step() ? check.Text(0) : std::string("no verdict");
-      if (verdict != "ok") throw EhillError(path + ": damaged database: " + verdict);
+      return check.Step() ? check.Text(0) : std::string("no verdict");
+    };
+    std::string verdict;
+    try {
+      verdict = quickCheck();
+    } catch (const EsqliteError& e) {
+      // A hill kept in write-ahead-log mode is read through shared memory
+      // in a file beside it; in a directory that cannot be written, or on
+      // a full disk, that file cannot be made. With no log left to replay
+      // (the last writer closed the hill), the file alone holds the whole
+      // hill: it is read as it is.
+      std::error_code ec;
+      const bool noLog = !fs::exists(path + "-wal", ec) || fs::file_size(path + "-wal", ec) == 0;
+      const bool cannotMake = e.Code == 14 /* SQLITE_CANTOPEN */ ||
+                              (e.Code == 10 /* SQLITE_IOERR */ &&
+                               (e.SystemError == ENOSPC || e.SystemError == EDQUOT || e.SystemError == EROFS ||
+                                e.SystemError == EACCES || e.SystemError == EPERM));
+      if (!cannotMake) throw;
+      if (!readOnly) {
+        const fs::path folder = fs::path(path).parent_path();
+        if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
+          throw EhillError(path + ": cannot write: the directory " + (folder.empty() ? "." : folder.string()) +
+                           " is read-only (" + std::strerror(errno) +
+                           "), and a challenge writes its log beside the hill");
+        throw;
+      }
+      if (!noLog) throw;
+      Database.reset();
+      Database = std::make_unique<TsqliteDatabase>(path, TsqliteDatabase::Tmode::Immutable);
+      TsqliteStatement check(*Database, "PRAGMA quick_check(1)");
+      verdict = check.Step() ? check.Text(0) : std::string("no verdict");
     }
+    if (verdict != "ok") throw EhillError(path + ": damaged database: " + verdict);
     FoundVersion = ThillSchema::Version(*Database);
     if (FoundVersion > ThillSchema::kSchemaVersion)
       throw EhillError(path + ": a hill of schema version " + std::to_string(FoundVersion) +
@@ -163,7 +195,9 @@ Thill::Thill(const std::string& path) : Path(path) {
                        ": use a newer velderan-hill");
     if (FoundVersion < 1) throw EhillError(path + ": not a hill: it has no hill tables");
     Database->Execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL");
-    if (FoundVersion < ThillSchema::kSchemaVersion) ThillSchema::Upgrade(*Database);
+    // Every older schema lacks only what speeds up a challenge: a hill that
+    // is only read needs no upgrade.
+    if (!readOnly && FoundVersion < ThillSchema::kSchemaVersion) ThillSchema::Upgrade(*Database);
 
     TsqliteStatement hill(*Database, "SELECT size, seed, c_precedence, created FROM hill WHERE id = 1");
     if (!hill.Step()) throw EhillError(path + ": damaged hill: its settings row is missing");
@@ -181,8 +215,7 @@ Thill::Thill(const std::string& path) : Path(path) {
       HillConfig.Settings.push_back(value);
     }
   } catch (const EsqliteError& e) {
-    if (e.Code == 26 /* SQLITE_NOTADB */) throw EhillError(path + ": not a hill: " + e.what());
-    throw EhillError(path + ": damaged database: " + e.what());
+    throw EhillError(path + ": " + DescribeSqliteError(e));
   } catch (const std::logic_error&) {
     throw EhillError(path + ": damaged hill: its seed is not a number");
   }

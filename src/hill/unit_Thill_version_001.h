@@ -109,10 +109,14 @@ class Thill {
   // Creates the hill `path` with `config`. Refuses (EhillError) when `path`
   // exists; the file appears whole or not at all.
   static void Create(const std::string& path, const ThillConfig& config);
-  // Opens an existing hill, checks it and upgrades an older schema. Throws
-  // EhillError, leaving the file untouched, when it is not a hill, has a
-  // newer schema or is damaged.
-  explicit Thill(const std::string& path);
+  // ReadOnly: the hill is only read (standings, history, verify), from a
+  // file or a directory this process may not write; Challenge then fails.
+  enum class Taccess { ReadWrite, ReadOnly };
+  // Opens an existing hill, checks it and, for ReadWrite, upgrades an older
+  // schema. Throws EhillError, leaving the file untouched, when it is not a
+  // hill, has a newer schema, is damaged or cannot be opened (the message
+  // tells which).
+  explicit Thill(const std::string& path, Taccess access = Taccess::ReadWrite);
   ~Thill();
   Thill(const Thill&) = delete;
   Thill& operator=(const Thill&) = delete;

@@ -2,30 +2,92 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "core/unit_Utf8Text_version_001.h"
 
 namespace {
 
 [[noreturn]] void Fail(sqlite3* connection, int code) {
   const char* message = connection != nullptr ? sqlite3_errmsg(connection) : sqlite3_errstr(code);
-  throw EsqliteError(message, code & 0xff);
+  throw EsqliteError(message, code & 0xff, connection != nullptr ? sqlite3_system_errno(connection) : 0);
+}
+
+// `path` as a URI file name, with the characters that a URI gives a
+// meaning written as %XX.
+std::string FileUri(const std::string& path, const char* parameters) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + parameters;
 }
 
 }  // namespace
 
+std::string DescribeSqliteError(const EsqliteError& error) {
+  const std::string message = error.what();
+  // The errno SQLite keeps is that of its last failed system call, which
+  // explains only a failure of the file system.
+  switch (error.Code) {
+    case SQLITE_CORRUPT: return "damaged database: " + message;
+    case SQLITE_NOTADB: return "not a hill: " + message;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "busy: another program held the hill's lock too long: " + message;
+    case SQLITE_NOMEM: return "out of memory: " + message;
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_IOERR: break;
+    default: return "database error: " + message;
+  }
+  const std::string cause =
+      error.SystemError != 0 ? message + " (" + std::strerror(error.SystemError) + ")" : message;
+  switch (error.SystemError) {
+    case ENOSPC:
+    case EDQUOT: return "the disk is full: " + cause;
+    case EROFS: return "cannot write: a read-only file system: " + cause;
+    case EACCES:
+    case EPERM: return "permission denied: " + cause;
+    default: break;
+  }
+  switch (error.Code) {
+    case SQLITE_FULL: return "the disk is full: " + cause;
+    case SQLITE_READONLY: return "cannot write: the file or its directory is read-only: " + cause;
+    case SQLITE_CANTOPEN: return "cannot open: " + cause;
+    case SQLITE_PERM: return "permission denied: " + cause;
+    default: return "input/output error: " + cause;
+  }
+}
+
 TsqliteDatabase::TsqliteDatabase(const std::string& path, Tmode mode) {
   int flags = SQLITE_OPEN_NOMUTEX;
+  std::string name = path;
   switch (mode) {
     case Tmode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
     case Tmode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
     case Tmode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    case Tmode::Immutable:
+      flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+      name = FileUri(path, "immutable=1");
+      break;
   }
-  const int code = sqlite3_open_v2(path.c_str(), &Connection, flags, nullptr);
+  const int code = sqlite3_open_v2(name.c_str(), &Connection, flags, nullptr);
   if (code != SQLITE_OK) {
     const std::string message = Connection != nullptr ? sqlite3_errmsg(Connection) : sqlite3_errstr(code);
+    const int systemError = Connection != nullptr ? sqlite3_system_errno(Connection) : 0;
     sqlite3_close(Connection);
     Connection = nullptr;
-    throw EsqliteError(message, code & 0xff);
+    throw EsqliteError(message, code & 0xff, systemError);
   }
   sqlite3_extended_result_codes(Connection, 0);
 }

@@ -20,13 +20,23 @@ struct sqlite3_stmt;
 
 class EsqliteError : public std::runtime_error {
  public:
-  EsqliteError(const std::string& message, int code) : std::runtime_error(message), Code(code) {}
+  EsqliteError(const std::string& message, int code, int systemError = 0)
+      : std::runtime_error(message), Code(code), SystemError(systemError) {}
   int Code;  // SQLite's primary result code, e.g. SQLITE_CORRUPT
+  int SystemError;  // the errno of the system call that failed, 0 when none did
 };
+
+// What went wrong, in words that tell a damaged file from a full disk, a
+// refused write, a file that cannot be opened and a lock held too long:
+// "the disk is full: database or disk is full", "damaged database: ...".
+std::string DescribeSqliteError(const EsqliteError& error);
 
 class TsqliteDatabase {
  public:
-  enum class Tmode { ReadOnly, ReadWrite, Create };
+  // Immutable: read-only, and SQLite takes no locks and keeps no shared
+  // memory beside the file, so that a file in a directory it cannot write
+  // can be read; right only while nobody writes the file.
+  enum class Tmode { ReadOnly, ReadWrite, Create, Immutable };
   // Opens `path` (Create: also creates it when missing). Throws EsqliteError.
   TsqliteDatabase(const std::string& path, Tmode mode);
   ~TsqliteDatabase();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cassert>
 #include <map>
 #include <thread>
@@ -19,6 +20,9 @@ using executor::TStep;
 // The shape of every turn: the actor holds a process, queues are rings,
 // assembled code holds no damaged modes byte, no statistics, and the
 // field's immediate B operand.
+// The turns of one round between two looks at whether it can end early.
+constexpr int32_t kLookEvery = 4096;
+
 constexpr executor::TLoopShape TurnShape(int warriors, int actor) {
   return executor::TLoopShape{.Warriors = warriors,
                               .Actor = actor,
@@ -27,6 +31,13 @@ constexpr executor::TLoopShape TurnShape(int warriors, int actor) {
                               .SoundModes = true,
                               .Statistics = false,
                               .ImmediateBAfterA = true};
+}
+
+// A duel's turn of `actor`, whose next address the loop has read.
+constexpr executor::TLoopShape PeekedShape(int actor) {
+  executor::TLoopShape shape = TurnShape(2, actor);
+  shape.Peeked = true;
+  return shape;
 }
 
 // One simulator: a core, one ring and one lane per warrior, and the battle's
@@ -70,6 +81,15 @@ class TmarsSimulator {
       lane.Capacity = settings.Processes;
       if (!Shared[static_cast<size_t>(w)]) lane.PSpace[0] = Own[static_cast<size_t>(w)];
     }
+    bool anyLdp = false;
+    bool anyStp = false;
+    for (const TmarsFighter& fighter : fighters) {
+      for (const Tinstruction& cell : fighter.Cells) {
+        anyLdp = anyLdp || cell.Opcode() == TOpcode::LDP;
+        anyStp = anyStp || cell.Opcode() == TOpcode::STP;
+      }
+    }
+    Looks = !(anyLdp && anyStp);
     Context.Core = Core.data();
     Context.CoreSize = settings.CoreSize;
     Context.PSpaceSize = settings.PSpaceSize;
@@ -97,7 +117,11 @@ class TmarsSimulator {
       ring.Capacity = Settings.Processes;
     }
     if (Count == 2 && !AnyShared) {
-      PlayDuel(first);
+      if (first == 0) {
+        Looks ? PlayDuel<0, true>() : PlayDuel<0, false>();
+      } else {
+        Looks ? PlayDuel<1, true>() : PlayDuel<1, false>();
+      }
     } else if (AnyShared) {
       PlayTurns<true>(first);
     } else {
@@ -117,56 +141,56 @@ class TmarsSimulator {
   }
 
  private:
-  // A duel without shared p-space: the two actors fixed at compile time,
-  // the queues in locals.
-  void PlayDuel(int32_t first) {
-    TRing q0 = Rings[0];
-    TRing q1 = Rings[1];
+  // A duel without shared p-space: turns alternate strictly, so a round is
+  // `Cycles` pairs of turns, first mover first, and ends at the first death.
+  // The two actors are fixed at compile time and the queues kept in locals;
+  // each turn reads the other warrior's next address before its own step
+  // (a turn changes only its own queue), so that the next turn does not
+  // wait on the chain queue, slot, core.
+  //
+  // With kLooks, the round ends early once both warriors hold more
+  // processes than there are cycles left: a turn kills at most one process
+  // of its own warrior, so both survive whatever is played. Looks come at
+  // the cycles left where that can first hold (fewer than the process
+  // limit), then at most kLookEvery cycles apart.
+  template <int kFirst, bool kLooks>
+  void PlayDuel() {
+    constexpr int kSecond = 1 - kFirst;
+    constexpr executor::TLoopShape kFirstShape = PeekedShape(kFirst);
+    constexpr executor::TLoopShape kSecondShape = PeekedShape(kSecond);
+    TRing qa = Rings[kFirst];
+    TRing qb = Rings[kSecond];
     const executor::TExecutionContext& c = Context;
-    constexpr executor::TLoopShape kFirst = TurnShape(2, 0);
-    constexpr executor::TLoopShape kSecond = TurnShape(2, 1);
-    const auto died = [](TStep step, const TRing& q) VELDERAN_ALWAYS_INLINE {
-      return step != TStep::Executed && q.ProcessCount <= 0;
-    };
-    int64_t pairs = Settings.Cycles;
-    bool alive0 = true;
-    bool alive1 = true;
-    if (first == 1) {
-      // Warrior 2 moves first: its opening turn, then pairs that end with
-      // its turns, then warrior 1's last turn.
-      if (died(executor::ExecuteStep<kSecond>(c, 1, q1), q1)) {
-        alive1 = false;
-      } else {
-        for (;;) {
-          if (--pairs == 0) {
-            if (died(executor::ExecuteStep<kFirst>(c, 0, q0), q0)) alive0 = false;
-            break;
-          }
-          if (died(executor::ExecuteStep<kFirst>(c, 0, q0), q0)) {
-            alive0 = false;
-            break;
-          }
-          if (died(executor::ExecuteStep<kSecond>(c, 1, q1), q1)) {
-            alive1 = false;
-            break;
-          }
-        }
+    bool aliveA = true;
+    bool aliveB = true;
+    const int32_t cycles = Settings.Cycles;
+    int32_t look = kLooks ? std::clamp(Settings.Processes - 1, 0, cycles - 1) : 0;
+    int32_t ahead = cycles - look;
+    TAddress pcA = executor::PeekProcess(qa);
+    for (;;) {
+      const TAddress pcB = executor::PeekProcess(qb);
+      if (executor::ExecuteStep<kFirstShape>(c, kFirst, qa, pcA) != TStep::Executed && qa.ProcessCount <= 0)
+          [[unlikely]] {
+        aliveA = false;
+        break;
       }
-    } else {
-      for (;;) {
-        if (died(executor::ExecuteStep<kFirst>(c, 0, q0), q0)) {
-          alive0 = false;
-          break;
-        }
-        if (died(executor::ExecuteStep<kSecond>(c, 1, q1), q1)) {
-          alive1 = false;
-          break;
-        }
-        if (--pairs == 0) break;
+      pcA = executor::PeekProcess(qa);
+      if (executor::ExecuteStep<kSecondShape>(c, kSecond, qb, pcB) != TStep::Executed && qb.ProcessCount <= 0)
+          [[unlikely]] {
+        aliveB = false;
+        break;
+      }
+      if (--ahead == 0) [[unlikely]] {
+        if (look == 0) break;
+        const int32_t fewest = std::min(qa.ProcessCount, qb.ProcessCount);
+        if (fewest > look) break;
+        const int32_t next = std::max({fewest - 1, look - kLookEvery, 0});
+        ahead = look - next;
+        look = next;
       }
     }
-    Alive[0] = alive0;
-    Alive[1] = alive1;
+    Alive[kFirst] = aliveA;
+    Alive[kSecond] = aliveB;
   }
 
   // Any number of warriors: turns round the live ones in order. With shared
@@ -178,6 +202,10 @@ class TmarsSimulator {
     for (int32_t w = 0; w < Count; ++w) Order[static_cast<size_t>(w)] = w;
     int32_t at = first;
     int64_t left = static_cast<int64_t>(Settings.Cycles) * Count;
+    // With Looks, the round ends early once every live warrior holds more
+    // processes than there are turns left (a turn kills at most one process
+    // of its own warrior); looked at every kLookEvery turns.
+    int64_t nextLook = Looks ? left - kLookEvery : -1;
     for (;;) {
       const int32_t a = Order[static_cast<size_t>(at)];
       const size_t i = static_cast<size_t>(a);
@@ -199,6 +227,13 @@ class TmarsSimulator {
       }
       if (++at == live) at = 0;
       if (--left <= 0) break;
+      if (left <= nextLook) [[unlikely]] {
+        int32_t fewest = INT32_MAX;
+        for (int32_t k = 0; k < live; ++k)
+          fewest = std::min(fewest, Rings[static_cast<size_t>(Order[static_cast<size_t>(k)])].ProcessCount);
+        if (fewest > left) break;
+        nextLook = left - kLookEvery;
+      }
     }
     for (int32_t w = 0; w < Count; ++w) Alive[static_cast<size_t>(w)] = Rings[static_cast<size_t>(w)].ProcessCount > 0;
   }
@@ -214,6 +249,10 @@ class TmarsSimulator {
   std::vector<int16_t> Own;   // each warrior's own cell 0
   std::vector<bool> Shared;   // its p-space is shared through a PIN
   bool AnyShared = false;
+  // Whether rounds may end early by proof: p-space cannot matter, as no
+  // warrior holds an STP (the skipped turns could store) or none holds an
+  // LDP (nothing stored is read).
+  bool Looks = false;
   std::vector<bool> Alive;    // at the end of the round
   std::vector<int32_t> Order;  // the live warriors in turn order, then the dead
   executor::TExecutionContext Context{};

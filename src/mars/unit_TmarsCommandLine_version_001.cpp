@@ -6,7 +6,6 @@
 #include <sstream>
 #include <thread>
 
-#include "asm/unit_EAssemblerError_version_001.h"
 #include "asm/unit_TredcodeAssembler_version_001.h"
 #include "mars/unit_TmarsBattle_version_001.h"
 #include "mars/unit_TmarsOptions_version_001.h"
@@ -135,11 +134,12 @@ int TmarsCommandLine::Run(const std::vector<std::string>& arguments) {
       }
       source.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    try {
-      TredcodeAssembler assembler(assemblerOptions, shown);
-      warriors.push_back(assembler.Assemble(source));
-    } catch (const EAssemblerError& assemblyError) {
-      Err << assemblyError.what() << '\n';
+    // Every error of the warrior, not only its first.
+    std::vector<std::string> errors;
+    TredcodeAssembler assembler(assemblerOptions, shown);
+    warriors.push_back(assembler.AssembleListingErrors(source, errors));
+    if (!errors.empty()) {
+      for (const std::string& line : errors) Err << line << '\n';
       failed = true;
       continue;
     }

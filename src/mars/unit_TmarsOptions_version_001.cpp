@@ -6,6 +6,7 @@
 #include <iterator>
 #include <fstream>
 
+#include "config/unit_TsimulatorSettingsLimits_version_001.h"
 #include "engine/unit_TsimulatorExecutionTypes_version_001.h"
 
 namespace {
@@ -237,8 +238,9 @@ bool CheckMarsOptions(const TmarsOptions& options, std::string& error) {
   };
   const int64_t warriors = static_cast<int64_t>(options.Warriors.size());
   if (warriors == 0) return fail("no warriors given (velderan-mars --help shows the command line)");
-  if (options.CoreSize < 2 || options.CoreSize > 16384)
-    return fail("core size (-s) must lie in 2 .. 16384, not " + std::to_string(options.CoreSize));
+  if (options.CoreSize < kMinCoreSize || options.CoreSize > kMaxCoreSize)
+    return fail("core size (-s) must lie in " + std::to_string(kMinCoreSize) + " .. " + std::to_string(kMaxCoreSize) +
+                ", not " + std::to_string(options.CoreSize));
   if (options.Length < 1 || options.Length > options.CoreSize)
     return fail("warrior length (-l) must lie in 1 .. the core size, not " + std::to_string(options.Length));
   if (options.AssembleOnly) return true;
@@ -261,32 +263,37 @@ bool CheckMarsOptions(const TmarsOptions& options, std::string& error) {
 
 std::string MarsUsage() {
   return "Usage: velderan-mars [options] file1.red [file2.red ...]\n"
-         "Runs a battle of Core War warriors with the field's standard command line and its\n"
-         "results. Single-letter options group: -bk, -bkF 4000.\n"
+         "Runs a battle of Core War warriors with the field's standard command line, its rules\n"
+         "of play and its output, so that scripts written for that command line run unchanged\n"
+         "and a seed gives the same results round for round. Single-letter options group:\n"
+         "-bk, -bkF 4000. A file name - reads a warrior from standard input.\n"
          "\n"
          "Options:\n"
-         "  -r #      rounds to play [1]\n"
-         "  -s #      size of the core [8000]\n"
-         "  -c #      cycles until a round is a tie [80000]\n"
-         "  -p #      processes a warrior may hold [8000]\n"
-         "  -l #      largest warrior length [100]\n"
-         "  -d #      smallest distance between warriors [as -l]\n"
-         "  -S #      size of p-space [core size / 16 or the next divisor]\n"
-         "  -F #      position of warrior 2 in round 1, and the placement seed\n"
-         "  -f        a fixed series of placements (seeded by the warriors' code)\n"
-         "  -P        every position and first mover of warrior 2 once (two warriors)\n"
-         "  -b        brief: no listings of the warriors\n"
-         "  -k        results in the format of the hills (KotH)\n"
-         "  -o        results sorted by score\n"
-         "  -8        ICWS'88 syntax only\n"
-         "  -A        assemble only: list the warriors as assembled\n"
-         "  -= EXPR   score formula over W (warriors) and S (survivors) [(W*W-1)/S]\n"
-         "  -@ FILE   more options from FILE (- is standard input; ';' comments, '$' ends)\n"
-         "  -j #      simulators playing rounds at once [every hardware thread]\n"
-         "  --help    this text\n"
-         "  --version the program's version\n"
+         "  -r #       rounds to play [1]\n"
+         "  -s #       size of the core [8000]\n"
+         "  -c #       cycles until a round is a tie [80000]\n"
+         "  -p #       processes a warrior may hold [8000]\n"
+         "  -l #       largest warrior length [100]\n"
+         "  -d #       smallest distance between warriors [as -l]\n"
+         "  -S #       size of p-space [core size / 16 or the next divisor]\n"
+         "  -F #       position of warrior 2 in round 1, and the placement seed\n"
+         "  -f         a fixed series of placements (seeded by the warriors' code)\n"
+         "  -P         every position and first mover of warrior 2 once (two warriors)\n"
+         "  -b         brief: no listings of the warriors\n"
+         "  -k         results in the format of the hills (KotH)\n"
+         "  -o         results sorted by score\n"
+         "  -8         ICWS'88 syntax only\n"
+         "  -A         assemble only: list the warriors as assembled\n"
+         "  -= EXPR    score formula over W (warriors) and S (survivors) [(W*W-1)/S]\n"
+         "  -@ FILE    more options from FILE (- is standard input; ';' comments, '$' ends)\n"
+         "  -j #       simulators playing rounds at once [every hardware thread]; a battle\n"
+         "             with LDP or STP plays its rounds in order on one\n"
+         "  --help     this text\n"
+         "  --version  the program's version\n"
          "\n"
-         "A file name - reads a warrior from standard input.\n"
-         "Exit status: 0 done, 1 a failure of the run, 2 a setting or option refused, 3 a warrior\n"
-         "that cannot be assembled.\n";
+         "The debugger (-e), the core display (-v) and -Q are not offered: they are refused,\n"
+         "as is any other option not listed here.\n"
+         "\n"
+         "Exit status: 0 done, 1 a failure of the run, 2 a setting or option refused, 3 a\n"
+         "warrior that cannot be read or assembled.\n";
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "asm/unit_TloadFileWriter_version_001.h"
+#include "asm/unit_TredcodeSourceFile_version_001.h"
 #include "config/unit_TsimulatorSettingsLimits_version_001.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_Exception_version_001.h"
@@ -212,6 +213,11 @@ TpyWarriorPointer WarriorFromFile(const py::object& pathObject, const std::optio
     throw py::error_already_set();
   }
   std::string text;
+  try {
+    CheckRedcodeFileSize(path);
+  } catch (const Exception& e) {
+    throw py::value_error(e.what());
+  }
   try {
     for (const std::string& line : ReadTextFileLines(path)) text += line + "\n";
   } catch (const Exception& e) {

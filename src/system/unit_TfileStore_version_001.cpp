@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -12,40 +11,14 @@
 
 #include "core/unit_Exception_version_001.h"
 #include "system/unit_TFileAccess_version_001.h"
+#include "system/unit_ToutputFile_version_001.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-char TemporaryName[4096];  // written before Pending is set
-std::atomic<bool> Pending{false};
-
-[[noreturn]] void RaiseWriteError(const std::string& path, int error) {
-  throw EFileError("Cannot write file \"" + path + "\". " + std::strerror(error));
-}
-
-// Writes all of `content` to `fd`, resuming after signals and short writes.
-bool WriteFully(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t n = ::write(fd, content.data(), content.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    content.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// Flushes the folder's entry of a renamed file; where the file system does
-// not support it the rename stands all the same.
-void SyncFolder(const fs::path& file) {
-  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  ::close(fd);
+[[noreturn]] void RaiseWriteError(const fs::path& path, int error) {
+  throw EFileError("Cannot write file \"" + path.string() + "\". " + std::strerror(error));
 }
 
 }  // namespace
@@ -80,38 +53,28 @@ std::string TfileStore::ReadAll(const fs::path& path) {
   }
 }
 
-void TfileStore::WriteAtomically(const fs::path& path, std::string_view content) {
-  const std::string target = path.string();
-  if (target.find('\0') != std::string::npos) RaiseWriteError(target, EINVAL);
-  const std::string temporary = target + ".tmp." + std::to_string(::getpid());
-  if (temporary.size() >= sizeof TemporaryName)
-    throw EFileError("Cannot create file \"" + target + "\". File name too long");
-  std::memcpy(TemporaryName, temporary.c_str(), temporary.size() + 1);
-  Pending.store(true);
-
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    const int error = errno;
-    Pending.store(false);
-    RaiseWriteError(target, error);
-  }
-  bool done = WriteFully(fd, content) && ::fsync(fd) == 0;
-  int error = errno;
-  if (::close(fd) != 0 && done) {
-    done = false;
-    error = errno;
-  }
-  if (done && std::rename(temporary.c_str(), target.c_str()) != 0) {
-    done = false;
-    error = errno;
-  }
-  if (!done) {
-    ::unlink(temporary.c_str());
-    Pending.store(false);
-    RaiseWriteError(target, error);
-  }
-  Pending.store(false);
-  SyncFolder(path);
+void TfileStore::Write(const fs::path& path, std::string_view content) {
+  Write(path, [content](const std::function<void(std::string_view)>& put) { put(content); });
 }
 
-const char* TfileStore::PendingTemporary() { return Pending.load() ? TemporaryName : nullptr; }
+void TfileStore::Write(const fs::path& path, std::string_view content, std::ostream& standardOutput) {
+  Write(path, [content](const std::function<void(std::string_view)>& put) { put(content); }, standardOutput);
+}
+
+void TfileStore::Write(const fs::path& path, const Tproducer& produce) {
+  ToutputFile file;
+  if (!file.Open(path)) RaiseWriteError(path, file.Error());
+  // After a failed write the rest is not tried; Commit reports it. An
+  // exception from `produce` abandons the file (the destructor).
+  produce([&file](std::string_view piece) { (void)file.Append(piece); });
+  if (!file.Commit()) RaiseWriteError(path, file.Error());
+}
+
+void TfileStore::Write(const fs::path& path, const Tproducer& produce, std::ostream& standardOutput) {
+  if (!standardOutput.flush()) RaiseWriteError(path, EIO);
+  if (path != "-") return Write(path, produce);
+  produce([&standardOutput](std::string_view piece) {
+    standardOutput.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  });
+  if (!standardOutput.flush()) RaiseWriteError(path, EIO);
+}

@@ -1,17 +1,13 @@
-// Whole files in one piece: reading a file's entire content, and replacing a
-// file so that no reader ever sees it half-written. A replacement goes to a
-// temporary file beside the target ("PATH.tmp.PID"), which is flushed to the
-// disk and then renamed over the target; on any failure the temporary file
-// is removed and the target is left as it was. A process killed during the
-// write leaves the old target too (and at most its temporary file, which a
-// signal handler can remove through PendingTemporary).
-//
-// One thread at a time may write: the name of the temporary file being
-// written is kept in a single static buffer for the signal handler.
+// Whole files in one piece: reading a file's entire content, and writing
+// one through ToutputFile, so that a file replaced is never seen
+// half-written and a FIFO, a device, a link or "-" is written as what it is.
+// One thread at a time may write (ToutputFile).
 #ifndef VELDERAN_SYSTEM_UNIT_TFILESTORE_VERSION_001_H_
 #define VELDERAN_SYSTEM_UNIT_TFILESTORE_VERSION_001_H_
 
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -39,13 +35,23 @@ class TfileStore {
   // then unspecified.
   [[nodiscard]] static bool TryReadAll(const std::filesystem::path& path, std::string& text, TreadError& error);
 
-  // Replaces `path` by `content` through its temporary file, as described
-  // above. Throws EFileError "Cannot write file" (or "Cannot create file" for
-  // a name too long to keep) with the path as given and the system's reason.
-  static void WriteAtomically(const std::filesystem::path& path, std::string_view content);
+  // Writes `content` to `path` through ToutputFile: a file there is
+  // replaced whole or left as it was. Throws EFileError "Cannot write file"
+  // with the path as given and the system's reason.
+  static void Write(const std::filesystem::path& path, std::string_view content);
+  // The same, except that "-" is `standardOutput` (flushed), for programs
+  // whose standard output is a stream of their own; `standardOutput` is
+  // flushed first whatever the path, so that what it holds comes first on
+  // a shared descriptor. Throws EFileError as Write.
+  static void Write(const std::filesystem::path& path, std::string_view content, std::ostream& standardOutput);
 
-  // The temporary file being written now, or null. Async-signal-safe.
-  static const char* PendingTemporary();
+  // Both again, for content too large to hold: `produce` hands it, piece by
+  // piece, to the function it is given. An exception from `produce` leaves
+  // a replaced file as it was (what reached a FIFO or a device stays there)
+  // and goes on to the caller.
+  using Tproducer = std::function<void(const std::function<void(std::string_view)>&)>;
+  static void Write(const std::filesystem::path& path, const Tproducer& produce);
+  static void Write(const std::filesystem::path& path, const Tproducer& produce, std::ostream& standardOutput);
 };
 
 #endif  // VELDERAN_SYSTEM_UNIT_TFILESTORE_VERSION_001_H_

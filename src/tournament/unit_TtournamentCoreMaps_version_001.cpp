@@ -24,21 +24,37 @@ std::function<bool(int64_t)> TtournamentCoreMaps::Capture() const {
 bool TtournamentCoreMaps::Choose(TtournamentResult& result, std::vector<TcoreMap> maps, TtournamentRunner& runner,
                                  const std::vector<Tpairing>& planned, const std::atomic<bool>* stop,
                                  const std::function<void(const TrunProgress&)>& progress) const {
+  size_t next = 0;
+  return Choose(
+      result, std::move(maps), runner,
+      [&](Tpairing& pairing) {
+        if (next >= planned.size()) return false;
+        pairing = planned[next++];
+        return true;
+      },
+      stop, progress);
+}
+
+bool TtournamentCoreMaps::Choose(TtournamentResult& result, std::vector<TcoreMap> maps, TtournamentRunner& runner,
+                                 const std::function<bool(Tpairing&)>& planned, const std::atomic<bool>* stop,
+                                 const std::function<void(const TrunProgress&)>& progress) const {
   bool complete = !result.Partial;
-  if (Mode == TcoreMapMode::Top && !result.Pairings.empty()) {
+  if (Mode == TcoreMapMode::Top && PlayedPairings(result) > 0) {
+    // The top-ranked warrior's pairings among those planned: the maps kept
+    // are of played pairings only, and the replay comes only after all of
+    // them were played.
     const int32_t top = ComputeStandings(result).front().Warrior;
-    std::set<int64_t> chosen;
-    for (const TpairingResult& pairing : result.Pairings)
+    std::vector<Tpairing> chosen;
+    for (Tpairing pairing; planned(pairing);)
       if (std::find(pairing.Warriors.begin(), pairing.Warriors.end(), top) != pairing.Warriors.end())
-        chosen.insert(pairing.Index);
+        chosen.push_back(pairing);
     if (KeepAll) {
-      std::erase_if(maps, [&](const TcoreMap& map) { return chosen.count(map.Pairing) == 0; });
+      std::set<int64_t> indexes;
+      for (const Tpairing& pairing : chosen) indexes.insert(pairing.Index);
+      std::erase_if(maps, [&](const TcoreMap& map) { return indexes.count(map.Pairing) == 0; });
     } else if (complete) {
-      std::vector<Tpairing> again;
-      for (const Tpairing& pairing : planned)
-        if (chosen.count(pairing.Index) != 0) again.push_back(pairing);
       std::vector<TpairingResult> replayed;
-      complete = runner.Play(again, result.Seed, [](int64_t) { return true; }, replayed, maps, stop, progress);
+      complete = runner.Play(chosen, result.Seed, [](int64_t) { return true; }, replayed, maps, stop, progress);
       if (!complete) maps.clear();
     }
   }

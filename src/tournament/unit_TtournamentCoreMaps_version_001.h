@@ -53,6 +53,11 @@ class TtournamentCoreMaps {
   bool Choose(TtournamentResult& result, std::vector<TcoreMap> maps, TtournamentRunner& runner,
               const std::vector<Tpairing>& planned, const std::atomic<bool>* stop,
               const std::function<void(const TrunProgress&)>& progress) const;
+  // The same, with the planned pairings taken one by one from `planned`
+  // (false when none is left), for tournaments too large to list them.
+  bool Choose(TtournamentResult& result, std::vector<TcoreMap> maps, TtournamentRunner& runner,
+              const std::function<bool(Tpairing&)>& planned, const std::atomic<bool>* stop,
+              const std::function<void(const TrunProgress&)>& progress) const;
 
  private:
   TcoreMapMode Mode;

@@ -74,6 +74,46 @@ int64_t TtournamentPlan::PairingIndexOf(TtournamentKind kind, int64_t entrants, 
   return -1;
 }
 
+TpairingCursor::TpairingCursor(TtournamentKind kind, int32_t entrants, int32_t opponents, int32_t shardIndex,
+                               int32_t shardCount)
+    : Kind(kind), Entrants(entrants), Opponents(opponents), ShardCount(shardCount), Index(shardIndex),
+      Total(TtournamentPlan::PairingCount(kind, entrants, opponents)),
+      ShardPairings(shardIndex < Total ? (Total - shardIndex + shardCount - 1) / shardCount : 0) {
+  // The warriors of pairing `shardIndex`: walk the rows of the plan.
+  int64_t skip = shardIndex;
+  if (kind == TtournamentKind::RoundRobin) {
+    First = 0;
+    while (First + 1 < entrants && skip >= entrants - 1 - First) skip -= entrants - 1 - First++;
+    Second = static_cast<int32_t>(First + 1 + skip);
+  } else if (kind == TtournamentKind::Benchmark && opponents > 0) {
+    First = static_cast<int32_t>(skip / opponents);
+    Second = static_cast<int32_t>(skip % opponents);
+  }
+}
+
+bool TpairingCursor::Next(Tpairing& pairing) {
+  if (Index >= Total) return false;
+  pairing.Index = Index;
+  pairing.Warriors.clear();
+  if (Kind == TtournamentKind::Multi) {
+    for (int32_t w = 0; w < Entrants; ++w) pairing.Warriors.push_back(w);
+  } else {
+    pairing.Warriors.push_back(First);
+    pairing.Warriors.push_back(Kind == TtournamentKind::Benchmark ? Entrants + Second : Second);
+  }
+  // On by ShardCount pairings, row by row.
+  Index += ShardCount;
+  for (int32_t step = 0; step < ShardCount && Kind != TtournamentKind::Multi; ++step) {
+    if (Kind == TtournamentKind::RoundRobin) {
+      if (++Second >= Entrants) Second = ++First + 1;
+    } else if (++Second >= Opponents) {
+      Second = 0;
+      ++First;
+    }
+  }
+  return true;
+}
+
 uint64_t TtournamentPlan::PairingSeed(uint64_t seed, int64_t index) {
   return Mix(seed + 0x9e3779b97f4a7c15ULL * (static_cast<uint64_t>(index) + 1));
 }

@@ -26,6 +26,30 @@ struct Tpairing {
   std::vector<int32_t> Warriors;  // in battle order
 };
 
+// The pairings of one shard in index order, one at a time, as Pairings
+// lists them, without holding them: a round robin of many warriors has
+// more pairings than fit in memory. Copyable; a copy goes on from where
+// the original is.
+class TpairingCursor {
+ public:
+  // REQUIRES: 0 <= shardIndex < shardCount.
+  TpairingCursor(TtournamentKind kind, int32_t entrants, int32_t opponents, int32_t shardIndex = 0,
+                 int32_t shardCount = 1);
+  // The next pairing of the shard, or false when there is none left.
+  bool Next(Tpairing& pairing);
+  // The shard's pairings, all of them (not only those left).
+  int64_t Count() const { return ShardPairings; }
+
+ private:
+  TtournamentKind Kind;
+  int32_t Entrants, Opponents;
+  int32_t ShardCount;
+  int64_t Index;  // the next pairing's index
+  int64_t Total;  // of the whole tournament
+  int64_t ShardPairings;
+  int32_t First = 0, Second = 0;  // the warriors of pairing Index, in a duel tournament
+};
+
 class TtournamentPlan {
  public:
   // Number of pairings of the whole tournament.

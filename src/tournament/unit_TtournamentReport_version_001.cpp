@@ -97,7 +97,7 @@ std::string TtournamentReport::Text(const TtournamentResult& result) {
   out << "settings: " << SettingsLine(result) << '\n';
   out << "seed: " << result.Seed << '\n';
   if (result.Partial)
-    out << "partial: " << result.Pairings.size() << " of " << result.PairingCount
+    out << "partial: " << PlayedPairings(result) << " of " << result.PairingCount
         << " pairings played (interrupted)\n";
   out << '\n';
 
@@ -138,33 +138,47 @@ std::string TtournamentReport::StandingsCsv(const TtournamentResult& result) {
   return out.str();
 }
 
-std::string TtournamentReport::PairingsCsv(const TtournamentResult& result) {
+std::string TtournamentReport::PairingsCsvHeader(const TtournamentResult& result) {
   size_t sides = 0;
   for (const TpairingResult& pairing : result.Pairings) sides = std::max(sides, pairing.Sides.size());
   if (result.Pairings.empty()) sides = result.Kind == TtournamentKind::Multi ? result.Warriors.size() : 2;
-  std::ostringstream out;
-  out << "index,rounds";
+  std::string out = "index,rounds";
   for (size_t s = 1; s <= sides; ++s)
     for (const char* column : {"name", "points", "wins", "losses", "ties", "detailed_score"})
-      out << ',' << column << '_' << s;
-  out << '\n';
-  for (const TpairingResult& pairing : result.Pairings) {
-    out << pairing.Index << ',' << pairing.Rounds;
-    for (size_t s = 0; s < pairing.Sides.size(); ++s) {
-      const TpairingSide& side = pairing.Sides[s];
-      out << ',' << CsvField(result.Warriors[static_cast<size_t>(pairing.Warriors[s])].Name) << ',' << side.Points
-          << ',' << side.Wins << ',' << side.Losses << ',' << side.Ties << ',' << side.DetailedScore;
-    }
-    out << '\n';
+      out.append(",").append(column).append("_").append(std::to_string(s));
+  return out + "\n";
+}
+
+std::string TtournamentReport::PairingsCsvRow(const TtournamentResult& result, const TpairingResult& pairing) {
+  std::string out = std::to_string(pairing.Index);
+  const auto number = [&out](int64_t value) {
+    out += ',';
+    out += std::to_string(value);
+  };
+  number(pairing.Rounds);
+  for (size_t s = 0; s < pairing.Sides.size(); ++s) {
+    const TpairingSide& side = pairing.Sides[s];
+    out += ',';
+    out += CsvField(result.Warriors[static_cast<size_t>(pairing.Warriors[s])].Name);
+    for (const int64_t value : {int64_t{side.Points}, int64_t{side.Wins}, int64_t{side.Losses}, int64_t{side.Ties},
+                                int64_t{side.DetailedScore}})
+      number(value);
   }
-  return out.str();
+  out += '\n';
+  return out;
+}
+
+std::string TtournamentReport::PairingsCsv(const TtournamentResult& result) {
+  std::string out = PairingsCsvHeader(result);
+  for (const TpairingResult& pairing : result.Pairings) out += PairingsCsvRow(result, pairing);
+  return out;
 }
 
 std::string TtournamentReport::PairingJson(const TpairingResult& pairing, bool statistics) {
   return PairingValue(pairing, statistics).dump();
 }
 
-std::string TtournamentReport::Json(const TtournamentResult& result) {
+TtournamentReport::TjsonFrame TtournamentReport::JsonFrame(const TtournamentResult& result) {
   TjsonValue document;
   document[S::kFormat] = kFormatVersion;
   document[S::kTool] = S::kToolName;
@@ -190,9 +204,7 @@ std::string TtournamentReport::Json(const TtournamentResult& result) {
   document[S::kWarriors] = warriors;
   document[S::kPairingCount] = result.PairingCount;
   if (result.ShardCount > 0) document[S::kShard] = {{S::kIndex, result.ShardIndex}, {S::kCount, result.ShardCount}};
-  TjsonValue pairings = TjsonValue::array();
-  for (const TpairingResult& pairing : result.Pairings) pairings.push_back(PairingValue(pairing, result.Statistics));
-  document[S::kPairings] = pairings;
+  document[S::kPairings] = TjsonValue::array();
   TjsonValue standings = TjsonValue::array();
   for (const TstandingRow& row : ComputeStandings(result))
     standings.push_back({{S::kRank, row.Rank},
@@ -217,8 +229,36 @@ std::string TtournamentReport::Json(const TtournamentResult& result) {
     maps.push_back({{S::kPairing, map.Pairing}, {S::kCoreSize, map.CoreSize}, {S::kSides, sides}});
   }
   document[S::kCoreMaps] = maps;
-  return document.dump(1) + "\n";
+  // Split after the empty array's "[": a line break in the text comes only
+  // from the layout, and the top-level keys are indented by one blank.
+  const std::string text = document.dump(1) + "\n";
+  const std::string key = "\n \"" + std::string(S::kPairings) + "\": [";
+  const size_t at = text.find(key) + key.size();
+  return {text.substr(0, at), text.substr(at)};
 }
+
+std::string TtournamentReport::JsonPairingEntry(const TpairingResult& pairing, bool statistics) {
+  // Two levels in: every line of the entry's own layout two blanks further.
+  const std::string text = PairingValue(pairing, statistics).dump(1);
+  std::string entry;
+  entry.reserve(text.size() + text.size() / 4);
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+    entry.append("  ").append(text, start, end - start);
+    start = end;
+  }
+  return entry;
+}
+
+std::string TtournamentReport::Json(const TtournamentResult& result) {
+  const TjsonFrame frame = JsonFrame(result);
+  std::string document = frame.Head;
+  for (size_t p = 0; p < result.Pairings.size(); ++p)
+    document += (p == 0 ? "\n" : ",\n") + JsonPairingEntry(result.Pairings[p], result.Statistics);
+  if (!result.Pairings.empty()) document += "\n ";
+  return document + frame.Tail;
+}
+
 
 TtournamentResult TtournamentReport::ReadJson(const std::string& text, const std::string& file) {
   return TtournamentPartReader::Read(text, file);

@@ -1,7 +1,7 @@
 // The forms of a tournament's result: the standings as text or CSV, one CSV
 // row per pairing, and the JSON document (also the part file of a shard),
 // which this unit reads back for a merge. The JSON layout, version 1 in
-// "format", is described in README.md ("Tournaments"); readers ignore keys
+// "format", is described in docs/tournaments.md ("JSON layout"); readers ignore keys
 // they do not know.
 //
 // Every form is a function of the result alone: a merged result prints the
@@ -36,8 +36,21 @@ class TtournamentReport {
   // A header row, then one row per played pairing: index, rounds, and for
   // each side its name, points, wins, losses, ties and detailed score.
   static std::string PairingsCsv(const TtournamentResult& result);
+  // The header row of PairingsCsv, and one of its rows.
+  static std::string PairingsCsvHeader(const TtournamentResult& result);
+  static std::string PairingsCsvRow(const TtournamentResult& result, const TpairingResult& pairing);
   // The whole document, ending with a line break.
   static std::string Json(const TtournamentResult& result);
+  // The document around its "pairings", for pairings written one by one:
+  // Json(result) is Head, then, when there are pairings, "\n", their
+  // JsonPairingEntry texts joined by ",\n" and "\n ", then Tail.
+  // result.Pairings is not read.
+  struct TjsonFrame {
+    std::string Head, Tail;
+  };
+  static TjsonFrame JsonFrame(const TtournamentResult& result);
+  // One entry of the document's "pairings", indented as Json writes it.
+  static std::string JsonPairingEntry(const TpairingResult& pairing, bool statistics);
   // One entry of the document's "pairings", on one line.
   static std::string PairingJson(const TpairingResult& pairing, bool statistics = true);
   // Reads a document written by Json from untrusted text, checking that it

@@ -2,21 +2,46 @@
 
 #include <algorithm>
 
+namespace {
+
+void Add(std::vector<TstandingRow>& rows, const TpairingResult& pairing) {
+  for (size_t s = 0; s < pairing.Sides.size() && s < pairing.Warriors.size(); ++s) {
+    const size_t w = static_cast<size_t>(pairing.Warriors[s]);
+    if (w >= rows.size()) continue;
+    const TpairingSide& side = pairing.Sides[s];
+    rows[w].Points += side.Points;
+    rows[w].Wins += side.Wins;
+    rows[w].Losses += side.Losses;
+    rows[w].Ties += side.Ties;
+    rows[w].Rounds += pairing.Rounds;
+    rows[w].DetailedScore += side.DetailedScore;
+  }
+}
+
+}  // namespace
+
+void AddToSums(TtournamentResult& result, const TpairingResult& pairing) {
+  if (result.Sums.size() != result.Warriors.size()) {
+    result.Sums.resize(result.Warriors.size());
+    for (size_t w = 0; w < result.Sums.size(); ++w) result.Sums[w].Warrior = static_cast<int32_t>(w);
+  }
+  result.Summed = true;
+  Add(result.Sums, pairing);
+  ++result.SummedPairings;
+}
+
+int64_t PlayedPairings(const TtournamentResult& result) {
+  return result.Summed ? result.SummedPairings : static_cast<int64_t>(result.Pairings.size());
+}
+
 std::vector<TstandingRow> ComputeStandings(const TtournamentResult& result) {
   std::vector<TstandingRow> rows(result.Warriors.size());
   for (size_t w = 0; w < rows.size(); ++w) rows[w].Warrior = static_cast<int32_t>(w);
-  for (const TpairingResult& pairing : result.Pairings)
-    for (size_t s = 0; s < pairing.Sides.size() && s < pairing.Warriors.size(); ++s) {
-      const size_t w = static_cast<size_t>(pairing.Warriors[s]);
-      if (w >= rows.size()) continue;
-      const TpairingSide& side = pairing.Sides[s];
-      rows[w].Points += side.Points;
-      rows[w].Wins += side.Wins;
-      rows[w].Losses += side.Losses;
-      rows[w].Ties += side.Ties;
-      rows[w].Rounds += pairing.Rounds;
-      rows[w].DetailedScore += side.DetailedScore;
-    }
+  if (result.Summed) {
+    for (size_t w = 0; w < rows.size() && w < result.Sums.size(); ++w) rows[w] = result.Sums[w];
+  } else {
+    for (const TpairingResult& pairing : result.Pairings) Add(rows, pairing);
+  }
   for (TstandingRow& row : rows) row.HillScore = TbattleSettingsDescription::HillScore(row.Points, row.Rounds);
   std::sort(rows.begin(), rows.end(), [](const TstandingRow& a, const TstandingRow& b) {
     if (a.Points != b.Points) return a.Points > b.Points;

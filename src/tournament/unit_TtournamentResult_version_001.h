@@ -88,10 +88,23 @@ struct TtournamentResult {
   int32_t ShardCount = 0;               // 0: not a part
   std::vector<TcoreMap> CoreMaps;       // by pairing index
   bool Statistics = true;               // false: played for the scores alone; no counters, no maps
+  // A tournament whose pairings went to its outputs as they were played
+  // keeps, instead of Pairings, every warrior's sums over them (by warrior
+  // index, ranks unset; AddToSums) and their number.
+  bool Summed = false;
+  std::vector<TstandingRow> Sums;
+  int64_t SummedPairings = 0;
 };
 
-// Sums of every warrior over its played pairings, sorted by points, then
-// detailed score (both descending), then warrior index; ranks 1, 2, ...
+// Adds a played pairing to result.Sums (sized to the warriors first) and
+// counts it; sets Summed.
+void AddToSums(TtournamentResult& result, const TpairingResult& pairing);
+// The pairings played: SummedPairings when Summed, else Pairings.size().
+int64_t PlayedPairings(const TtournamentResult& result);
+
+// Sums of every warrior over its played pairings (Sums when Summed),
+// sorted by points, then detailed score (both descending), then warrior
+// index; ranks 1, 2, ...
 std::vector<TstandingRow> ComputeStandings(const TtournamentResult& result);
 
 #endif  // VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTRESULT_VERSION_001_H_

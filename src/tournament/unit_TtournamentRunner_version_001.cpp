@@ -4,6 +4,7 @@
 #include <chrono>
 #include <deque>
 #include <string>
+#include <thread>
 
 #include "battle/unit_Tsimulator_version_001.h"
 #include "core/unit_Exception_version_001.h"
@@ -31,6 +32,10 @@ TtournamentRunner::TtournamentRunner(const TsimulatorSettings& settings,
 TtournamentRunner::~TtournamentRunner() {
   WithdrawPending();
   BattleSystem.reset();
+}
+
+int32_t TtournamentRunner::HardwareThreads() {
+  return static_cast<int32_t>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1u, kMaxSimulators));
 }
 
 int32_t TtournamentRunner::SimulatorCount() const { return Started ? BattleSystem->SimulatorCount : 0; }
@@ -149,11 +154,13 @@ bool TtournamentRunner::Play(int64_t count, const std::function<bool(Tpairing&)>
                              const std::atomic<bool>* stop, const std::function<void(const TrunProgress&)>& progress) {
   const auto start = std::chrono::steady_clock::now();
   const int32_t rounds = std::max(Settings.MaxRounds, 0);
-  // Fewer pairings than simulators: their rounds are spread (those that
-  // allow it), each over about kBlocksPerSimulator blocks per simulator.
-  const bool spread = count > 0 && count < Jobs && rounds > 1;
+  // Fewer pairings than simulators (and hardware threads): their rounds are
+  // spread (those that allow it), each over about kBlocksPerSimulator
+  // blocks per simulator.
+  const int32_t width = std::clamp(SpreadWidth, 1, Jobs);
+  const bool spread = count > 0 && count < width && rounds > 1;
   const auto parts = static_cast<int32_t>(
-      spread ? std::min<int64_t>(rounds, (int64_t{kBlocksPerSimulator} * Jobs + count - 1) / count) : 1);
+      spread ? std::min<int64_t>(rounds, (int64_t{kBlocksPerSimulator} * width + count - 1) / count) : 1);
   TrunProgress state;
   state.CountsRounds = spread;
   state.Total = spread ? count * rounds : count;
@@ -188,7 +195,7 @@ bool TtournamentRunner::Play(int64_t count, const std::function<bool(Tpairing&)>
   if (spread) {
     while (take()) {
     }
-    StartSimulators(static_cast<int32_t>(std::min<size_t>(waiting.size(), static_cast<size_t>(Jobs))));
+    StartSimulators(static_cast<int32_t>(std::min<size_t>(waiting.size(), static_cast<size_t>(width))));
   } else {
     StartSimulators(static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(count, 1), Jobs)));
   }

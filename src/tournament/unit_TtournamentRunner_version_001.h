@@ -8,9 +8,11 @@
 // When a call of Play has fewer pairings than simulators, every pairing
 // whose rounds are independent (TroundSpread: no LDP, no STP) is played as
 // blocks of rounds spread over the simulators and added up, with the same
-// result as one battle; the others play whole. Simulators are started when
-// Play needs them, never more than there is work: pairings, or rounds when
-// spreading.
+// result as one battle; the others play whole. Rounds are spread over no
+// more simulators than the machine has hardware threads, whatever `jobs`
+// allows: more would only share the same cores. Simulators are started
+// when Play needs them, never more than there is work: pairings, or blocks
+// of rounds when spreading.
 //
 // Owned and used by one thread (the one that created it). The settings and
 // the warriors must outlive it; the settings must not change while it lives.
@@ -78,6 +80,10 @@ class TtournamentRunner {
   // Blocks of rounds per simulator when a pairing is spread: more than one,
   // so that a simulator whose block ends early takes another.
   static constexpr int32_t kBlocksPerSimulator = 4;
+  // The simulators rounds are spread over at most (at least 1): the
+  // machine's hardware threads unless set before Play.
+  int32_t SpreadWidth = HardwareThreads();
+  static int32_t HardwareThreads();
   // The most simulators a runner is asked for: the upper end of every
   // program's --jobs and of the Python module's jobs.
   static constexpr int32_t kMaxSimulators = 1024;

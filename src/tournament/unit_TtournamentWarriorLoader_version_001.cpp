@@ -9,13 +9,13 @@
 
 #include "asm/unit_EAssemblerError_version_001.h"
 #include "asm/unit_TloadFileWriter_version_001.h"
+#include "asm/unit_TredcodeSourceFile_version_001.h"
 #include "core/unit_Exception_version_001.h"
 #include "core/unit_TSimulatorWarrior_version_001.h"
 #include "core/unit_Utf8Text_version_001.h"
 #include "loader/unit_TsimpleRedcodeParser_version_001.h"
 #include "options/unit_TbattleSettingsDescription_version_001.h"
 #include "system/unit_TFileAccess_version_001.h"
-#include "system/unit_TfileStore_version_001.h"
 #include "tournament/unit_Fnv1a_version_001.h"
 
 namespace fs = std::filesystem;
@@ -108,9 +108,10 @@ bool TtournamentWarriorLoader::Load(const std::string& file, const TsimulatorSet
   std::string text;
   try {
     if (isSource) {
-      text = TfileStore::ReadAll(file);
+      text = ReadRedcodeFile(file);
     } else {
       // A load file must be a regular file (not a pipe or a device).
+      CheckRedcodeFileSize(file);
       for (const std::string& line : ReadTextFileLines(file)) text += line + "\n";
     }
   } catch (const Exception& e) {

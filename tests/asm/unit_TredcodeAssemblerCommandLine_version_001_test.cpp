@@ -1,6 +1,7 @@
 #include "asm/unit_TredcodeAssemblerCommandLine_version_001.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/unit_TsimulatorSettingsLimits_version_001.h"
 #include "velderan_version.h"
 
 namespace {
@@ -24,7 +26,8 @@ class TredcodeAssemblerCommandLineTest : public testing::Test {
   void SetUp() override {
     Folder =
         fs::temp_directory_path() /
-        ("velderan_asm_cli_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("velderan_asm_cli_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "_" + std::to_string(getpid()));
     fs::remove_all(Folder);
     fs::create_directories(Folder);
   }
@@ -121,6 +124,7 @@ TEST_F(TredcodeAssemblerCommandLineTest, BadArgumentsPrintUsageAndAssembleNothin
       {"--core-size", "abc", imp},
       {"--core-size=1", imp},
       {"--core-size=40000", imp},
+      {"--core-size=16385", imp},
       {"--rounds=0", imp},
       {"--frobnicate", imp},
       {"--c-precedence=yes", imp},
@@ -135,6 +139,18 @@ TEST_F(TredcodeAssemblerCommandLineTest, BadArgumentsPrintUsageAndAssembleNothin
   EXPECT_EQ(Run({"--help", imp}), TredcodeAssemblerCommandLine::kSuccess);
   EXPECT_EQ(Output.str().rfind("Usage: velderan-asm", 0), 0u);
   EXPECT_FALSE(fs::exists(Folder / "imp.load"));
+}
+
+// The core sizes of every program: 2 .. kMaxCoreSize.
+TEST_F(TredcodeAssemblerCommandLineTest, CoreSizesAreThoseOfEveryProgram) {
+  EXPECT_EQ(Run({"--core-size", std::to_string(kMaxCoreSize + 1), "-"}, "dat 0, 0\n"),
+            TredcodeAssemblerCommandLine::kUsageError);
+  EXPECT_NE(Errors.str().find("--core-size must lie in 2 .. " + std::to_string(kMaxCoreSize) + "\n"), std::string::npos)
+      << Errors.str();
+  EXPECT_NE(Errors.str().find("CORESIZE, 2 .. " + std::to_string(kMaxCoreSize) + " (8000)"), std::string::npos);
+  EXPECT_EQ(Run({"--core-size", std::to_string(kMaxCoreSize), "-"}, "dat #CORESIZE/2, 0\n"),
+            TredcodeAssemblerCommandLine::kSuccess);
+  EXPECT_NE(Output.str().find("DAT.F  #" + std::to_string(kMaxCoreSize / 2) + ", $0"), std::string::npos) << Output.str();
 }
 
 TEST_F(TredcodeAssemblerCommandLineTest, VersionPrintsNameAndVersionAndAssemblesNothing) {

@@ -447,3 +447,34 @@ TEST(TredcodeAssembler, RunawayExpansionIsStopped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Listing every error: each line and instruction that cannot be assembled,
+// in source order, and nothing for a sound source.
+TEST(TredcodeAssembler, ListsEveryErrorWhenAskedTo) {
+  struct TCase {
+    const char* Source;
+    std::vector<std::string> Starts;  // how each error begins
+  };
+  const TCase cases[] = {
+      {"mov 0, 1\nmvo.i 0, 1\njmp nowhere\nadd #1, #2, #3\n",
+       {"test.red:2: error:", "test.red:3: error: unknown name 'nowhere'", "test.red:4: error: more than two"}},
+      {";assert 0\nmov 0, 1\n", {"test.red:1: error: assertion failed"}},
+      {"; nothing\n", {"test.red: error: no instructions"}},
+      {"imp mov 0, 1\n", {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Source);
+    std::vector<std::string> errors;
+    TredcodeAssembler assembler(TredcodeAssemblerOptions{}, "test.red");
+    const TassembledWarrior warrior = assembler.AssembleListingErrors(c.Source, errors);
+    ASSERT_EQ(errors.size(), c.Starts.size());
+    for (size_t i = 0; i < errors.size(); ++i) EXPECT_EQ(errors[i].rfind(c.Starts[i], 0), 0u) << errors[i];
+    if (errors.empty()) {
+      EXPECT_EQ(warrior.Instructions.size(), 1u);
+    }
+  }
+}
+
+}  // namespace

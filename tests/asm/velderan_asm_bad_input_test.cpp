@@ -1,12 +1,14 @@
 // Hostile Redcode sources through the built tools: each gets one clear
 // error line naming the file and line, exit status 1 and no load file, and
 // never a crash, however deep or large the source makes the assembler go.
-// These are the assembler's rows of the README's "What bad input gets".
+// These are the assembler's rows of docs/bad-input.md.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/TShellCommand.h"
@@ -24,8 +26,10 @@ std::string Repeated(const std::string& text, int count) {
 class VelderanAsmBadInput : public testing::Test {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("velderan_asm_bad_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Folder =
+        fs::temp_directory_path() /
+        ("velderan_asm_bad_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "_" + std::to_string(getpid()));
     fs::remove_all(Folder);
     fs::create_directories(Folder);
   }
@@ -108,9 +112,17 @@ TEST_F(VelderanAsmBadInput, EachRefusedSource) {
        "bad.red:1: error: too many lines after FOR and EQU expansion"},
       {"FOR copying long lines", "for 900000\npin " + Repeated("1 ", 40) + "\nrof\ndat 0\n",
        "error: FOR and EQU expansion too large"},
+      // Both are larger than a Redcode file may be: refused before they are read.
       {"a line of a million tokens", "dat " + Repeated("1+", 1000000) + "1\n",
-       "bad.red:1: error: line too long to assemble"},
-      {"lines of many tokens, with no FOR or EQU", longLines, "bad.red:1664: error: source too large to assemble"},
+       "bad.red: error: 2000006 bytes, over the limit of a Redcode file (1048576 bytes)"},
+      {"lines of many tokens, with no FOR or EQU", longLines,
+       "bad.red: error: 2412006 bytes, over the limit of a Redcode file (1048576 bytes)"},
+      {"a line of 150 000 tokens", "dat " + Repeated("1+", 75000) + "1\n",
+       "bad.red:1: error: a line of more than 100000 tokens in \"dat 1+1+1+"},
+      {"a number of a million digits", "dat " + std::string(1000000, '9') + "\n",
+       "bad.red:1: error: number too large: 999999999"},
+      {"a name of a million letters", "dat " + std::string(1000000, 'x') + "\n",
+       "bad.red:1: error: unknown name 'xxxxxxxxx"},
       {"FOR nested 70 deep", nestedFor, "error: FOR or EQU nested too deeply"},
       {"longer than MAXLENGTH", "for 101\ndat 0\nrof\n",
        "bad.red:2: error: warrior longer than MAXLENGTH (100 instructions)"},
@@ -127,12 +139,39 @@ TEST_F(VelderanAsmBadInput, EachRefusedSource) {
     EXPECT_EQ(result.Status, 1);
     EXPECT_NE(result.Output.find(row.Message), std::string::npos) << result.Output.substr(0, 300);
     EXPECT_EQ(result.Output.find('\n'), result.Output.size() - 1) << "one line: " << result.Output.substr(0, 300);
+    EXPECT_LT(result.Output.size(), 400u) << "a short line: " << result.Output.substr(0, 300);
     EXPECT_FALSE(fs::exists(Folder / "bad.load"));
   }
 
   const TShellResult missing = Assemble("missing.red");
   EXPECT_EQ(missing.Status, 1);
   EXPECT_EQ(missing.Output.rfind("missing.red: error: Cannot open file", 0), 0u) << missing.Output;
+}
+
+// A source over the size limit is refused before it is read whole, however
+// it comes: a file by its size, standard input or a pipe one byte past the
+// limit. A source at the limit is read.
+TEST_F(VelderanAsmBadInput, ASourceOverTheSizeLimitIsRefusedBeforeItIsRead) {
+  const size_t limit = 1048576;
+  Write("big.red", ";assert 1\ndat 0\n" + std::string(limit, ';'));
+  Write("fits.red", ";assert 1\ndat 0\n" + std::string(limit - 16, ';'));
+  const std::string tool = "'" VELDERAN_ASM_TOOL "'";
+  const std::string over = " bytes, over the limit of a Redcode file (1048576 bytes)\n";
+  const std::pair<std::string, std::string> rows[] = {
+      {tool + " big.red", "big.red: error: 1048592" + over},
+      {"{ cat big.red | " + tool + " -; }", "<stdin>: error: more than 1048576" + over},
+      {"{ mkfifo pipe.red && { cat big.red > pipe.red & } && " + tool + " pipe.red; rm -f pipe.red; }",
+       "pipe.red: error: more than 1048576" + over},
+  };
+  for (const auto& [command, message] : rows) {
+    SCOPED_TRACE(command);
+    const TShellResult result = RunShellCommand(Folder, command);
+    EXPECT_EQ(result.Output, message);
+    EXPECT_FALSE(fs::exists(Folder / "big.load"));
+  }
+  const TShellResult fits = Assemble("fits.red");
+  EXPECT_EQ(fits.Status, 0) << fits.Output;
+  EXPECT_TRUE(fs::exists(Folder / "fits.load"));
 }
 
 // A source whose numbers depend on how operators group still assembles;

@@ -4,31 +4,6 @@
 
 namespace {
 
-TEST(TBitSet, WordBoundariesAndResizeClears) {
-  TBitSet set;
-  set.Resize(130);
-  for (int32_t i : {0, 63, 64, 129}) {
-    EXPECT_FALSE(set.Test(i));
-    EXPECT_TRUE(set.SetIfClear(i));
-    EXPECT_FALSE(set.SetIfClear(i));
-    EXPECT_TRUE(set.Test(i));
-  }
-  EXPECT_EQ(set.Count(), 4);
-  set.Clear(63);
-  EXPECT_FALSE(set.Test(63));
-  EXPECT_TRUE(set.Test(64));
-
-  set.Resize(64);  // drops 64 and 129
-  set.Resize(130);  // gained bits come back clear
-  EXPECT_FALSE(set.Test(64));
-  EXPECT_FALSE(set.Test(129));
-  EXPECT_TRUE(set.Test(0));
-  EXPECT_EQ(set.Count(), 1);
-  set.ClearAll();
-  EXPECT_EQ(set.Count(), 0);
-  EXPECT_EQ(set.Size(), 130);
-}
-
 TEST(TSimulatorWarriorStatistics, WeightsAndDetailedScore) {
   TSimulatorWarriorStatistics statistics;
   for (int k = 0; k < kStatisticsCounterCount; ++k) statistics.Counter(k) = 1;

@@ -144,7 +144,7 @@ TEST_F(DriverRun, ShortSettingsBlockPostsNoBattle) {
                            "\n"
                            "SaveBattleDetailedResultsToStream failed.\n"
                            "program finished\n");
-  EXPECT_EQ(Dir.Read("Results.bin"), "");
+  EXPECT_EQ(Dir.Read("Results.bin"), "<missing>");  // no results, so no file
 }
 
 TEST_F(DriverRun, SettingsTheRunCannotUseAreRefusedAfterPrinting) {

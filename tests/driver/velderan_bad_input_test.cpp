@@ -1,4 +1,4 @@
-// One test per row of README.md's "What bad input gets": each kind of bad
+// One test per row of docs/bad-input.md: each kind of bad
 // input, run through the whole program in a temporary directory, ends in
 // exactly the output and exit status that the table promises, and never in a
 // damaged Results.bin. Most rows run the program in-process (VelderanMain);
@@ -19,6 +19,7 @@
 #include "core/unit_TsimulatorBattle_version_001.h"
 #include "driver/unit_TConsoleDriver_version_001.h"
 #include "support/TBattleInputBuilder.h"
+#include "support/TFileSizeLimit.h"
 #include "support/TTempDirectory.h"
 #include "system/unit_TRandomSource_version_001.h"
 #include "system/unit_TSimulatorBattleSystem_version_001.h"
@@ -99,7 +100,8 @@ class DriverBadInput : public ::testing::Test {
   std::ostringstream Out;
 };
 
-// Settings.bin missing, truncated or longer than its entries.
+// Settings.bin missing, truncated or longer than its entries. Without a
+// battle the earlier Results.bin stays as it was; a complete one replaces it.
 TEST_F(DriverBadInput, SettingsFileMissingTruncatedOrOversized) {
   Dir.Write("imp.load", kLooper);
   const std::string block = B::Block(Settings);
@@ -110,10 +112,10 @@ TEST_F(DriverBadInput, SettingsFileMissingTruncatedOrOversized) {
     std::string Bytes;
     int Status;
     std::string Tail;
-    int32_t Warriors;  // of a complete Results.bin; -1: empty, -2: none
+    int32_t Warriors;  // of a complete Results.bin; -1: the earlier one kept
   };
   const Row rows[] = {
-      {"missing", false, "", 1, " settings.bin not found !\npress enter to exit\n", -2},
+      {"missing", false, "", 1, " settings.bin not found !\npress enter to exit\n", -1},
       {"empty", true, "", 1, std::string("Loading simulator settings...\n") + kNoBattleTail, -1},
       {"inside the settings block", true, block.substr(0, 34), 1,
        std::string("Loading simulator settings...\n") + kNoBattleTail, -1},
@@ -131,15 +133,13 @@ TEST_F(DriverBadInput, SettingsFileMissingTruncatedOrOversized) {
     SCOPED_TRACE(row.Label);
     std::error_code ec;
     fs::remove(Dir.Path() / "Settings.bin", ec);
-    fs::remove(Dir.Path() / "Results.bin", ec);
+    Dir.Write("Results.bin", "earlier results");
     if (row.Write) Dir.Write("Settings.bin", row.Bytes);
     EXPECT_EQ(Run(), row.Status);
     EXPECT_TRUE(EndsWith(Out.str(), row.Tail)) << Out.str();
     const std::string results = Dir.Read("Results.bin");
-    if (row.Warriors == -2)
-      EXPECT_EQ(results, "<missing>");
-    else if (row.Warriors == -1)
-      EXPECT_EQ(results, "");
+    if (row.Warriors == -1)
+      EXPECT_EQ(results, "earlier results");
     else
       EXPECT_TRUE(IsCompleteResults(results, row.Warriors));
   }
@@ -183,6 +183,24 @@ TEST_F(DriverBadInput, EachRefusedSetting) {
         << Out.str();
     EXPECT_EQ(Dir.Read("Results.bin"), "<missing>");
   }
+}
+
+// A battle whose warriors would pass the memory limit together is refused
+// once the count is read, before any warrior is loaded.
+TEST_F(DriverBadInput, BattleOverTheMemoryLimitIsRefusedBeforeAnyWarriorIsLoaded) {
+  Settings.MaxProcesses = 16777216;  // 32 MiB of process queue a warrior
+  Dir.Write("imp.load", kLooper);
+  for (int i = 0; i < 200; ++i) {
+    Entries += B::Entry("Imp" + std::to_string(i), "imp.load");
+    ++Count;
+  }
+  Dir.Write("Settings.bin", SettingsFile());
+  EXPECT_EQ(Run(), 1);
+  EXPECT_TRUE(EndsWith(Out.str(), "WarriorCount: 200\nException: 200 warriors would take the battle past the memory "
+                                  "limit of 4096 MiB for all warriors (127 fit with these settings)\n"))
+      << Out.str().substr(Out.str().size() > 600 ? Out.str().size() - 600 : 0);
+  EXPECT_EQ(Out.str().find("Loading warrior:"), std::string::npos);
+  EXPECT_EQ(Dir.Read("Results.bin"), "<missing>");
 }
 
 // A load file that is missing, a directory or a FIFO ends the run after
@@ -302,6 +320,86 @@ TEST_F(DriverBadInput, ResultsFileCannotBeWrittenWhole) {
   const std::string out = Out.str();
   EXPECT_NE(out.find("\nSaveBattleSimpleResultsToStream failed.\n"), std::string::npos) << out;
   EXPECT_TRUE(EndsWith(out, "\nSaveBattleDetailedResultsToStream failed.\nprogram finished\n")) << out;
+}
+
+// Results.bin that the disk cannot take whole (the file size limit reached
+// inside the simple block, inside the detailed block, or at its first byte):
+// the old file stays byte for byte, nothing is left beside it, and the
+// failure lines and status say the results were not saved.
+TEST_F(DriverBadInput, ResultsFileOnAFullDiskLeavesTheOldOne) {
+  Warrior("Imp", "imp.load", kLooper);
+  Warrior("Imp2", "imp2.load", kLooper);
+  Dir.Write("Settings.bin", SettingsFile());
+  struct Row {
+    const char* Label;
+    rlim_t Limit;
+    bool SimpleSaved;
+  };
+  const Row rows[] = {{"at the first byte", 0, false}, {"inside the simple block", 10, false},
+                      {"inside the detailed block", 40, true}};  // the simple block is 20 bytes
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Label);
+    Dir.Write("Results.bin", "earlier results");
+    int status = 0;
+    {
+      TFileSizeLimit limit(row.Limit);
+      status = Run();
+    }
+    EXPECT_EQ(status, 1);
+    const std::string out = Out.str();
+    EXPECT_NE(out.find(row.SimpleSaved ? "\nSaveBattleSimpleResultsToStream successfull.\n"
+                                       : "\nSaveBattleSimpleResultsToStream failed.\n"),
+              std::string::npos)
+        << out;
+    EXPECT_TRUE(EndsWith(out, "\nSaveBattleDetailedResultsToStream failed.\nprogram finished\n")) << out;
+    EXPECT_EQ(Dir.Read("Results.bin"), "earlier results");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Dir.Path())) names.push_back(entry.path().filename());
+    EXPECT_EQ(names.size(), 4u);  // Settings.bin, two load files, Results.bin
+  }
+  Run();
+  EXPECT_TRUE(IsCompleteResults(Dir.Read("Results.bin"), 2));
+}
+
+// Results.bin as a link, a FIFO or a device is written as what it is: the
+// link's file replaced (the link kept), the FIFO's reader given the bytes,
+// the device written in place.
+TEST_F(DriverBadInput, ResultsFileThroughALinkAFifoOrADevice) {
+  Warrior("Imp", "imp.load", kLooper);
+  Dir.Write("Settings.bin", SettingsFile());
+  fs::create_directory(Dir.Path() / "kept");
+  Dir.Write("kept/results", "old");
+  fs::create_symlink("kept/results", Dir.Path() / "Results.bin");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(fs::is_symlink(Dir.Path() / "Results.bin"));
+  EXPECT_TRUE(IsCompleteResults(Dir.Read("kept/results"), 1));
+
+  fs::remove(Dir.Path() / "Results.bin");
+  fs::create_symlink("/dev/null", Dir.Path() / "Results.bin");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(fs::is_symlink(Dir.Path() / "Results.bin"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  fs::remove(Dir.Path() / "Results.bin");
+  ASSERT_EQ(mkfifo(Path("Results.bin").c_str(), 0600), 0);
+  const pid_t reader = fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    // Copies the FIFO to a file and ends.
+    const int in = open(Path("Results.bin").c_str(), O_RDONLY);
+    const int out = open(Path("kept/from-fifo").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    char buffer[4096];
+    ssize_t n;
+    while (in >= 0 && out >= 0 && (n = read(in, buffer, sizeof buffer)) > 0)
+      if (write(out, buffer, static_cast<size_t>(n)) != n) _exit(2);
+    _exit(in >= 0 && out >= 0 ? 0 : 1);
+  }
+  EXPECT_EQ(Run(), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(reader, &status, 0), reader);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(Dir.Path() / "Results.bin")));
+  EXPECT_TRUE(IsCompleteResults(Dir.Read("kept/from-fifo"), 1));
 }
 
 // The battle system hands a battle that met a damaged cell back marked

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 #include "hill/unit_TsqliteDatabase_version_001.h"
 #include "support/TTempDirectory.h"
 
@@ -84,6 +86,50 @@ TEST_F(SqliteDatabase, FailuresCarryTheResultCode) {
   }
   EXPECT_THROW(TsqliteDatabase((Folder.Path() / "missing.db").string(), TsqliteDatabase::Tmode::ReadWrite),
                EsqliteError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SqliteErrorDescription, ADamagedFileIsToldFromAFullDiskARefusedWriteAndALock) {
+  const struct {
+    int Code;
+    int SystemError;
+    const char* Start;
+  } rows[] = {
+      {SQLITE_CORRUPT, 0, "damaged database: "},
+      {SQLITE_CORRUPT, ENOSPC, "damaged database: "},  // an errno left over from an earlier call
+      {SQLITE_NOTADB, 0, "not a hill: "},
+      {SQLITE_FULL, 0, "the disk is full: "},
+      {SQLITE_IOERR, ENOSPC, "the disk is full: "},
+      {SQLITE_IOERR, EROFS, "cannot write: a read-only file system: "},
+      {SQLITE_IOERR, EIO, "input/output error: "},
+      {SQLITE_READONLY, 0, "cannot write: the file or its directory is read-only: "},
+      {SQLITE_CANTOPEN, EACCES, "permission denied: "},
+      {SQLITE_CANTOPEN, ENOENT, "cannot open: "},
+      {SQLITE_BUSY, 0, "busy: "},
+      {SQLITE_CONSTRAINT, 0, "database error: "},
+  };
+  for (const auto& row : rows) {
+    const std::string text = DescribeSqliteError(EsqliteError("what SQLite said", row.Code, row.SystemError));
+    EXPECT_EQ(text.rfind(row.Start, 0), 0u) << text;
+    EXPECT_NE(text.find("what SQLite said"), std::string::npos) << text;
+  }
+}
+
+TEST(SqliteImmutable, AnImmutableConnectionReadsAFileWhoseNameNeedsEscaping) {
+  TTempDirectory folder;
+  const std::string path = (folder.Path() / "a?b#c%d.db").string();
+  {
+    TsqliteDatabase database(path, TsqliteDatabase::Tmode::Create);
+    database.Execute("CREATE TABLE t (a); INSERT INTO t VALUES (7)");
+  }
+  TsqliteDatabase database(path, TsqliteDatabase::Tmode::Immutable);
+  TsqliteStatement select(database, "SELECT a FROM t");
+  ASSERT_TRUE(select.Step());
+  EXPECT_EQ(select.Integer(0), 7);
+  EXPECT_THROW(database.Execute("INSERT INTO t VALUES (8)"), EsqliteError);
 }
 
 }  // namespace

@@ -194,6 +194,73 @@ TEST_F(HillTool, NamesAndAuthorsThatAreNotUtf8ReadWithReplacements) {
   EXPECT_NE(Hill("history h.db --format json").find("DA" + replacement), std::string::npos);
 }
 
+// True when this process may make a user and mount namespace of its own
+// (a read-only bind mount, a small file system) with unshare(1).
+bool CanUnshareMounts() { return RunShellCommand(".", "unshare -rm true").Status == 0; }
+
+TEST_F(HillTool, ReadOnlyCommandsWorkOnAReadOnlyHillInAReadOnlyDirectory) {
+  Shell("mkdir ro");
+  Hill("init ro/h.db --size 3 --max-rounds 4 --max-cycles 2000 --seed 5");
+  Hill("challenge ro/h.db w/imp.load w/dwarf.load w/stunner.red");
+  const std::vector<std::string> reads = {"standings ro/h.db --format json", "standings ro/h.db --format csv",
+                                          "history ro/h.db --format json", "verify ro/h.db"};
+  std::vector<std::string> before;
+  for (const std::string& read : reads) before.push_back(Hill(read));
+  // The reads leave SQLite's shared-memory index and an empty log beside
+  // the hill, which the next challenge would remove; a hill fresh from a
+  // challenge has neither, and neither can be made in a read-only folder.
+  ASSERT_EQ(std::filesystem::file_size(Folder.Path() / "ro" / "h.db-wal"), 0u);
+  std::filesystem::remove(Folder.Path() / "ro" / "h.db-wal");
+  std::filesystem::remove(Folder.Path() / "ro" / "h.db-shm");
+
+  // Each command's output, one after the other, with its status last.
+  std::string script;
+  for (const std::string& read : reads) script += kTool + " " + read + "; echo \"status $?\"\n";
+  script += kTool + " challenge ro/h.db w/paper.red; echo \"status $?\"\n";
+  Folder.Write("reads.sh", script);
+  std::string expected;
+  for (const std::string& output : before) expected += output + "status 0\n";
+
+  namespace fs = std::filesystem;
+  TShellResult result;
+  if (geteuid() != 0) {
+    fs::permissions(Folder.Path() / "ro" / "h.db", fs::perms::owner_write, fs::perm_options::remove);
+    fs::permissions(Folder.Path() / "ro", fs::perms::owner_write, fs::perm_options::remove);
+    result = Shell("sh reads.sh");
+    fs::permissions(Folder.Path() / "ro", fs::perms::owner_write, fs::perm_options::add);
+    fs::permissions(Folder.Path() / "ro" / "h.db", fs::perms::owner_write, fs::perm_options::add);
+  } else if (CanUnshareMounts()) {
+    // Permissions do not stop root: the folder is mounted read-only.
+    result = Shell("unshare -rm sh -c 'mount --bind -o ro ro ro && sh reads.sh'");
+  } else {
+    GTEST_SKIP() << "running as root without unshare(1): no way to make the hill read-only";
+  }
+  EXPECT_EQ(result.Output.substr(0, expected.size()), expected);
+  const std::string refused = result.Output.substr(std::min(expected.size(), result.Output.size()));
+  EXPECT_NE(refused.find("velderan-hill: ro/h.db: cannot write: "), std::string::npos) << refused;
+  EXPECT_EQ(refused.find("damaged"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("status 1\n"), std::string::npos) << refused;
+  EXPECT_EQ(Hill("standings ro/h.db --format json"), before[0]);
+}
+
+TEST_F(HillTool, AFullDiskIsNamedAndTheHillStaysReadable) {
+  if (!CanUnshareMounts()) GTEST_SKIP() << "unshare(1) cannot mount a small file system here";
+  Folder.Write("full.sh",
+               "mount -t tmpfs -o size=400k tmpfs full || exit 9\n" + kTool +
+                   " init full/h.db --size 3 --max-rounds 4 --max-cycles 2000 --seed 5 >/dev/null\n" + kTool +
+                   " challenge full/h.db w/imp.load >/dev/null\n"
+                   "dd if=/dev/zero of=full/filler bs=4k 2>/dev/null\n" +
+                   kTool + " challenge full/h.db w/dwarf.load; echo \"status $?\"\n" + kTool +
+                   " standings full/h.db --format csv; echo \"status $?\"\n");
+  const TShellResult result = Shell("mkdir full && unshare -rm sh full.sh");
+  ASSERT_NE(result.Status, 9) << result.Output;
+  EXPECT_NE(result.Output.find("velderan-hill: full/h.db: the disk is full: "), std::string::npos) << result.Output;
+  EXPECT_EQ(result.Output.find("damaged"), std::string::npos) << result.Output;
+  EXPECT_NE(result.Output.find("status 1\nrank,name,"), std::string::npos) << result.Output;
+  EXPECT_NE(result.Output.find(",Imp,tests,"), std::string::npos) << result.Output;
+  EXPECT_EQ(result.Output.substr(result.Output.size() - 9), "status 0\n") << result.Output;
+}
+
 TEST_F(HillTool, VerifyReplaysAndFindsAnAlteredRecord) {
   Hill("init h.db --size 4 --max-rounds 6 --max-cycles 3000 --seed 9");
   Hill("challenge h.db w/imp.load w/dwarf.load w/stunner.red w/paper.red");

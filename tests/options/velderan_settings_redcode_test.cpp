@@ -2,6 +2,7 @@
 // NAME=PATH.red into a load file beside Settings.bin, and velderan then runs
 // the battle from that folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,8 @@ class VelderanSettingsRedcode : public testing::Test {
   void SetUp() override {
     Folder = fs::temp_directory_path() /
              ("velderan_settings_red_" +
-              std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+              std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+              std::to_string(getpid()));
     fs::remove_all(Folder);
     fs::create_directories(Folder);
   }

@@ -4,6 +4,7 @@
 // ignored) or the process is killed by SIGXFSZ, the old Settings.bin stays
 // byte for byte and no temporary file is left beside it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,7 +24,8 @@ class VelderanSettingsWrite : public testing::Test {
   void SetUp() override {
     Folder = fs::temp_directory_path() /
              ("velderan_settings_write_" +
-              std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+              std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+              std::to_string(getpid()));
     fs::remove_all(Folder);
     fs::create_directories(Folder);
   }

@@ -7,40 +7,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/unit_Exception_version_001.h"
+#include "support/TFileSizeLimit.h"
 #include "support/TTempDirectory.h"
+#include "system/unit_ToutputFile_version_001.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-// Lowers this process's file size limit to `bytes` for the guard's lifetime,
-// with SIGXFSZ ignored, so that a write past the limit fails with EFBIG
-// after the bytes below it have reached the file.
-class TFileSizeLimit {
- public:
-  explicit TFileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &Saved);
-    OldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = Saved;
-    lowered.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~TFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &Saved);
-    signal(SIGXFSZ, OldHandler);
-  }
-  TFileSizeLimit(const TFileSizeLimit&) = delete;
-  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
- private:
-  rlimit Saved{};
-  sighandler_t OldHandler = SIG_DFL;
-};
 
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
@@ -71,14 +50,14 @@ TEST(FileStore, WriteFailingHalfWayLeavesTheOldFileAndNoTemporary) {
     const fs::path target = dir.Path() / "Settings.bin";
     try {
       TFileSizeLimit limit(row.Limit);
-      TfileStore::WriteAtomically(target, std::string(row.NewSize, 'n'));
+      TfileStore::Write(target, std::string(row.NewSize, 'n'));
       ADD_FAILURE() << "no error";
     } catch (const EFileError& error) {
       EXPECT_EQ(error.what(), "Cannot write file \"" + target.string() + "\". File too large");
     }
     EXPECT_EQ(dir.Read("Settings.bin"), old);
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"Settings.bin"});
-    EXPECT_EQ(TfileStore::PendingTemporary(), nullptr);
+    EXPECT_EQ(ToutputFile::PendingTemporary(), nullptr);
   }
 }
 
@@ -101,7 +80,7 @@ TEST(FileStore, FailingCreateOrRenameLeavesNothingBehind) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Label);
     try {
-      TfileStore::WriteAtomically(row.Target, "new");
+      TfileStore::Write(row.Target, "new");
       ADD_FAILURE() << "no error";
     } catch (const EFileError& error) {
       EXPECT_EQ(error.what(), "Cannot write file \"" + row.Target.string() + "\". " + row.Reason);
@@ -117,7 +96,7 @@ TEST(FileStore, WriteReplacesTheWholeFile) {
   TTempDirectory dir;
   const fs::path target = dir.Path() / "out.json";
   for (const std::string& content : {"first, the longer one\n"s, "\0\xff"s, ""s}) {
-    TfileStore::WriteAtomically(target, content);
+    TfileStore::Write(target, content);
     EXPECT_EQ(dir.Read("out.json"), content);
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"out.json"});
   }
@@ -178,6 +157,30 @@ TEST(FileStore, TryReadAllTellsWhyItFailed) {
     EXPECT_EQ(error.Failure, row.Failure);
     EXPECT_EQ(error.SystemError, row.SystemError);
   }
+}
+
+// Content made piece by piece is written as one; a producer that throws
+// leaves the old file and no temporary.
+TEST(FileStore, WriteFromAProducerJoinsItsPiecesOrLeavesTheOldFile) {
+  TTempDirectory dir;
+  dir.Write("f", "old");
+  TfileStore::Write(dir.Path() / "f", [](const std::function<void(std::string_view)>& put) {
+    put("head,");
+    put("");
+    put(std::string(3 << 20, 'x'));
+    put(",tail");
+  });
+  EXPECT_EQ(dir.Read("f"), "head," + std::string(3 << 20, 'x') + ",tail");
+  dir.Write("f", "old");
+  EXPECT_THROW(TfileStore::Write(dir.Path() / "f",
+                                           [](const std::function<void(std::string_view)>& put) {
+                                             put("new");
+                                             throw EFileError("the spool cannot be read");
+                                           }),
+               EFileError);
+  EXPECT_EQ(dir.Read("f"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(ToutputFile::PendingTemporary(), nullptr);
 }
 
 }  // namespace

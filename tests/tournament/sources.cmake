@@ -2,7 +2,10 @@
 list(APPEND VELDERAN_DIR_SOURCES
   unit_Base64_version_001_test.cpp
   unit_Fnv1a_version_001_test.cpp
+  unit_TpairingOutputs_version_001_test.cpp
+  unit_TreplayCommandLine_version_001_test.cpp
   unit_TroundSpread_version_001_test.cpp
+  unit_TtournamentReplay_version_001_test.cpp
   unit_TtournamentCommandLine_version_001_test.cpp
   unit_TtournamentCoreMaps_version_001_test.cpp
   unit_TtournamentPartReader_version_001_test.cpp

@@ -152,10 +152,14 @@ class RoundSpreadBattles : public testing::Test {
     std::vector<TrunProgress> Progress;
     int32_t Simulators = 0;
   };
-  TPlayed PlayRunner(const std::vector<Tpairing>& pairings, int32_t jobs, bool statistics, uint64_t seed) {
+  // `spreadWidth`: the hardware threads the runner spreads rounds over at
+  // most (by default as many as it may have simulators, whatever the machine).
+  TPlayed PlayRunner(const std::vector<Tpairing>& pairings, int32_t jobs, bool statistics, uint64_t seed,
+                     int32_t spreadWidth = TtournamentRunner::kMaxSimulators) {
     TPlayed played;
     TtournamentRunner runner(Settings, Warriors, jobs);
     runner.KeepStatistics = statistics;
+    runner.SpreadWidth = spreadWidth;
     EXPECT_TRUE(runner.Play(pairings, seed, [](int64_t) { return true; }, played.Results, played.Maps, nullptr,
                             [&](const TrunProgress& state) { played.Progress.push_back(state); }));
     played.Simulators = runner.SimulatorCount();
@@ -227,6 +231,32 @@ TEST_F(RoundSpreadBattles, TheRunnerGivesTheSameResultsForAnyNumberOfSimulators)
         EXPECT_EQ(many.Simulators, jobs);
       }
     }
+}
+
+TEST_F(RoundSpreadBattles, RoundsAreSpreadOverNoMoreSimulatorsThanHardwareThreads) {
+  const std::vector<Tpairing> one = {{0, Indexes({"Dwarf", "Paper"})}};
+  const std::vector<Tpairing> five = {{0, Indexes({"Dwarf", "Paper"})},  {1, Indexes({"Stunner", "Paper"})},
+                                      {2, Indexes({"Imp", "Stunner"})},  {3, Indexes({"Dwarf", "Imp"})},
+                                      {4, Indexes({"Sleeper", "Paper"})}};
+  struct Trow {
+    const std::vector<Tpairing>* Pairings;
+    int32_t Width;
+    bool Spread;
+    int32_t Simulators;
+  };
+  // The most jobs allowed on a machine of 3 hardware threads: one pairing
+  // is spread over 3 simulators; five pairings, more than the threads, play
+  // whole on one simulator each.
+  const Trow rows[] = {{&one, 3, true, 3}, {&five, 3, false, 5}, {&one, 1, false, 1}};
+  for (const Trow& row : rows) {
+    SCOPED_TRACE(std::to_string(row.Pairings->size()) + " pairings, width " + std::to_string(row.Width));
+    const TPlayed alone = PlayRunner(*row.Pairings, 1, true, 31);
+    const TPlayed wide = PlayRunner(*row.Pairings, TtournamentRunner::kMaxSimulators, true, 31, row.Width);
+    EXPECT_EQ(wide.Progress.back().CountsRounds, row.Spread);
+    EXPECT_EQ(wide.Simulators, row.Simulators);
+    ASSERT_EQ(wide.Results.size(), alone.Results.size());
+    for (size_t p = 0; p < alone.Results.size(); ++p) ExpectSame(wide.Results[p], alone.Results[p]);
+  }
 }
 
 TEST_F(RoundSpreadBattles, ABattleWithPSpacePlaysItsRoundsInOrder) {

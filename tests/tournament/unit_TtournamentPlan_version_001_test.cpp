@@ -104,3 +104,51 @@ TEST(TournamentPlan, ShardTextIsChecked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TournamentPlan, CursorWalksThePairingsOfEveryShardAsTheListHasThem) {
+  struct Tshape {
+    TtournamentKind Kind;
+    int32_t Entrants, Opponents, ShardCount;
+  };
+  const Tshape shapes[] = {
+      {TtournamentKind::RoundRobin, 2, 0, 1}, {TtournamentKind::RoundRobin, 9, 0, 1},
+      {TtournamentKind::RoundRobin, 9, 0, 4}, {TtournamentKind::RoundRobin, 5, 0, 13},
+      {TtournamentKind::Benchmark, 1, 1, 1},  {TtournamentKind::Benchmark, 4, 3, 5},
+      {TtournamentKind::Benchmark, 3, 7, 2},  {TtournamentKind::Multi, 5, 0, 1},
+      {TtournamentKind::Multi, 3, 0, 2},
+  };
+  for (const Tshape& shape : shapes)
+    for (int32_t shard = 0; shard < shape.ShardCount; ++shard) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(shape.Kind)) + " " + std::to_string(shape.Entrants) + "+" +
+                   std::to_string(shape.Opponents) + " shard " + std::to_string(shard) + "/" +
+                   std::to_string(shape.ShardCount));
+      const std::vector<Tpairing> listed =
+          TtournamentPlan::Pairings(shape.Kind, shape.Entrants, shape.Opponents, shard, shape.ShardCount);
+      TpairingCursor cursor(shape.Kind, shape.Entrants, shape.Opponents, shard, shape.ShardCount);
+      EXPECT_EQ(cursor.Count(), static_cast<int64_t>(listed.size()));
+      std::vector<Tpairing> walked;
+      for (Tpairing pairing; cursor.Next(pairing);) walked.push_back(pairing);
+      ASSERT_EQ(walked.size(), listed.size());
+      for (size_t p = 0; p < listed.size(); ++p) {
+        EXPECT_EQ(walked[p].Index, listed[p].Index);
+        EXPECT_EQ(walked[p].Warriors, listed[p].Warriors);
+      }
+      Tpairing after;
+      EXPECT_FALSE(cursor.Next(after));
+    }
+}
+
+TEST(TournamentPlan, CursorCopyGoesOnFromWhereTheOriginalIs) {
+  TpairingCursor cursor(TtournamentKind::RoundRobin, 4, 0);
+  Tpairing pairing;
+  ASSERT_TRUE(cursor.Next(pairing) && cursor.Next(pairing));
+  TpairingCursor copy = cursor;
+  ASSERT_TRUE(copy.Next(pairing));
+  EXPECT_EQ(pairing.Warriors, (std::vector<int32_t>{0, 3}));
+  ASSERT_TRUE(cursor.Next(pairing));
+  EXPECT_EQ(pairing.Index, 2);
+}
+
+}  // namespace

@@ -1,7 +1,11 @@
 // The built velderan-tournament program as a user runs it: bad input, a
 // sharded run merged (by hand and through GNU Parallel), a benchmark and a
 // multi run, and a run stopped by a signal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +14,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "support/TShellCommand.h"
 #include "support/TTempDirectory.h"
@@ -91,6 +96,17 @@ TEST_F(TournamentTool, EveryWarriorThatCannotBeReadIsListedAndNothingIsPlayed) {
       << result.Output;
   EXPECT_NE(result.Output.find("velderan-tournament: bad2.red:1: error:"), std::string::npos) << result.Output;
   EXPECT_EQ(std::count(result.Output.begin(), result.Output.end(), '\n'), 2) << result.Output;
+  EXPECT_EQ(Folder.Read("out.txt"), "<missing>");
+}
+
+TEST_F(TournamentTool, AWarriorFileOverTheSizeLimitIsRefusedBeforeItIsRead) {
+  Folder.Write("big.red", ";assert 1\ndat 0\n" + std::string(1048576, ';'));
+  Folder.Write("big.load", ";redcode\nSTART  MOV.I  $0, $1\n" + std::string(1048576, ';'));
+  const TShellResult result = Shell(kTool + " -o out.txt w big.red big.load");
+  EXPECT_EQ(result.Status, 1);
+  const std::string over = " bytes, over the limit of a Redcode file (1048576 bytes)\n";
+  EXPECT_EQ(result.Output, "velderan-tournament: big.red: error: 1048592" + over +
+                               "velderan-tournament: big.load: error: 1048606" + over);
   EXPECT_EQ(Folder.Read("out.txt"), "<missing>");
 }
 
@@ -370,6 +386,73 @@ TEST_F(TournamentTool, ASignalStopsTheRunWithPartialResultsAndNoHalfWrittenFile)
     EXPECT_TRUE(Temporaries().empty());
     fs::remove(Folder.Path() / "out.txt");
   }
+}
+
+// Peak resident memory in KiB of the program run with `arguments` in
+// `folder`, its output and errors thrown away; -1 when it does not end with
+// status 0.
+long PeakKibibytes(const fs::path& folder, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv{const_cast<char*>(VELDERAN_TOURNAMENT_TOOL)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    if (chdir(folder.c_str()) != 0 || null < 0) _exit(127);
+    for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return usage.ru_maxrss;
+}
+
+// A round robin holds nothing per pairing but what its outputs need: the
+// standings alone need sums, and pairings listed in the JSON and the
+// pairings file wait in spool files. Measured as the growth of the peak
+// memory from 60 warriors (1770 pairings) to 460 (105570), which took about
+// 370 bytes a pairing when every pairing was kept.
+TEST_F(TournamentTool, RoundRobinMemoryDoesNotGrowWithItsPairings) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "peak memory under a sanitizer is its shadow memory and quarantine, not the program's";
+#endif
+  const int sizes[] = {60, 460};
+  for (const int size : sizes) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int w = 0; w < size; ++w) {
+      const std::string number = std::to_string(w);
+      std::string text = ";redcode\n;name W";
+      text.append(number).append("\nSTART  JMP.B  $0, $0\n");
+      files.emplace_back(std::string("w").append(number).append(".load"), text);
+    }
+    tw::WriteAll(Folder.Path() / ("field" + std::to_string(size)), files);
+  }
+  const std::vector<std::string> quick = {"-q", "--seed", "3", "--max-rounds", "1", "--max-cycles", "5", "-j", "2"};
+  const std::vector<std::vector<std::string>> outputs = {
+      {"--statistics", "none", "--format", "csv"},
+      {"--statistics", "none", "--format", "json", "-o", "r.json", "--pairings", "p.csv"},
+  };
+  for (const std::vector<std::string>& output : outputs) {
+    SCOPED_TRACE(testing::PrintToString(output));
+    long peak[2] = {};
+    for (int s = 0; s < 2; ++s) {
+      std::vector<std::string> arguments = quick;
+      arguments.insert(arguments.end(), output.begin(), output.end());
+      arguments.push_back("field" + std::to_string(sizes[s]));
+      peak[s] = PeakKibibytes(Folder.Path(), arguments);
+      ASSERT_GT(peak[s], 0);
+    }
+    const double pairings = 460.0 * 459 / 2 - 60.0 * 59 / 2;
+    EXPECT_LT(static_cast<double>(peak[1] - peak[0]) * 1024 / pairings, 32.0)
+        << "peak " << peak[0] << " KiB, then " << peak[1] << " KiB";
+  }
+  // The pairings listed are all there.
+  EXPECT_NE(Folder.Read("r.json").find("\"index\": 105569,"), std::string::npos);
+  const std::string rows = Folder.Read("p.csv");
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 105571);
 }
 
 }  // namespace

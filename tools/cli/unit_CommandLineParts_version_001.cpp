@@ -8,7 +8,7 @@
 
 #include "core/unit_Exception_version_001.h"
 #include "report/unit_TtournamentHtmlReport_version_001.h"
-#include "tournament/unit_TtournamentOutputFile_version_001.h"
+#include "system/unit_TfileStore_version_001.h"
 #include "tournament/unit_TtournamentReport_version_001.h"
 
 int32_t DefaultJobs() {
@@ -84,9 +84,13 @@ int RunReportingErrors(const std::string& program, std::ostream& errors, const s
   return 1;
 }
 
-void WriteReportPage(const std::string& file, const TtournamentResult& result) {
+void WriteReportPage(const std::string& file, const TtournamentResult& result, std::ostream& standardOutput) {
+  WriteReportPage(file, TtournamentReport::Json(result), standardOutput);
+}
+
+void WriteReportPage(const std::string& file, std::string_view document, std::ostream& standardOutput) {
   std::ostringstream page;
-  if (!WriteTournamentHtmlReportFromText(TtournamentReport::Json(result), page))
+  if (!WriteTournamentHtmlReportFromText(document, page))
     throw EFileError("Cannot render the report \"" + file + "\"");
-  TtournamentOutputFile::Write(file, page.str());
+  TfileStore::Write(file, page.str(), standardOutput);
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/unit_NumberText_version_001.h"
@@ -77,7 +78,10 @@ std::optional<int> ParseCommandLine(CLI::App& app, const std::vector<std::string
 // memory as "out of memory") and gives 1.
 int RunReportingErrors(const std::string& program, std::ostream& errors, const std::function<int()>& body);
 
-// Writes the HTML report page of `result` to `file`. Throws EFileError.
-void WriteReportPage(const std::string& file, const TtournamentResult& result);
+// Writes the HTML report page of `result` to `file` ("-": `standardOutput`).
+// Throws EFileError.
+void WriteReportPage(const std::string& file, const TtournamentResult& result, std::ostream& standardOutput);
+// The same from the result's JSON document.
+void WriteReportPage(const std::string& file, std::string_view document, std::ostream& standardOutput);
 
 #endif  // VELDERAN_TOOLS_CLI_UNIT_COMMANDLINEPARTS_VERSION_001_H_

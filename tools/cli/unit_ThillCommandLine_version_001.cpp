@@ -167,7 +167,8 @@ std::optional<int> ThillProgram::Parse(const std::vector<std::string>& arguments
 
 int ThillProgram::RunCommand() {
   if (InitCommand->parsed()) return Init();
-  Thill hill(HillPath);
+  // Only a challenge writes the hill.
+  Thill hill(HillPath, ChallengeCommand->parsed() ? Thill::Taccess::ReadWrite : Thill::Taccess::ReadOnly);
   if (ChallengeCommand->parsed()) return Challenge(hill);
   if (StandingsCommand->parsed()) return Standings(hill);
   if (HistoryCommand->parsed()) return History(hill);
@@ -228,7 +229,7 @@ int ThillProgram::Standings(Thill& hill) {
   Output << (Format == "json"  ? ThillReport::StandingsJson(summary, rows)
              : Format == "csv" ? ThillReport::StandingsCsv(rows)
                                : ThillReport::StandingsText(summary, rows));
-  if (!ReportFile.empty()) WriteReportPage(ReportFile, hill.AsTournament());
+  if (!ReportFile.empty()) WriteReportPage(ReportFile, hill.AsTournament(), Output);
   return ThillCommandLine::kSuccess;
 }
 
@@ -273,7 +274,7 @@ int ThillCommandLine::Run(const std::vector<std::string>& arguments) {
     try {
       return program.RunCommand();
     } catch (const EsqliteError& e) {
-      throw TUsageError{program.HillPath + ": database error: " + e.what()};
+      throw TUsageError{program.HillPath + ": " + DescribeSqliteError(e)};
     }
   });
 }

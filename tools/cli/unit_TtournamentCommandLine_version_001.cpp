@@ -13,14 +13,15 @@
 #include <set>
 
 #include "cli/unit_CommandLineParts_version_001.h"
+#include "cli/unit_TreplayCommandLine_version_001.h"
 #include "config/unit_TsimulatorSettingsLimits_version_001.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_Exception_version_001.h"
 #include "core/unit_NumberText_version_001.h"
 #include "options/unit_TbattleSettingsOptions_version_001.h"
 #include "system/unit_TfileStore_version_001.h"
+#include "tournament/unit_TpairingOutputs_version_001.h"
 #include "tournament/unit_TtournamentCoreMaps_version_001.h"
-#include "tournament/unit_TtournamentOutputFile_version_001.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentReport_version_001.h"
 #include "tournament/unit_TtournamentRunner_version_001.h"
@@ -41,7 +42,10 @@ constexpr const char* kDescription =
     "\n"
     "  velderan-tournament merge [--format F] [-o FILE] [--pairings FILE] [--report FILE] PART...\n"
     "merges the part files of a tournament split with --shard into its standings, the\n"
-    "same as one run with that seed.";
+    "same as one run with that seed.\n"
+    "\n"
+    "  velderan-tournament replay --seed S --pairing K --round R [options] WARRIOR...\n"
+    "plays one round of a pairing again and records it (see replay --help).";
 
 constexpr const char* kFormatNames[] = {"text", "csv", "json"};
 constexpr const char* kStatisticsNames[] = {"all", "none"};
@@ -130,12 +134,18 @@ class TtournamentProgram {
 
   // Set after parsing.
   TparsedOptions Options;
-  // Set by Play: the pairings this run was to play.
-  std::vector<Tpairing> Planned;
+  // Set by Play: the pairings this run was to play, and where those
+  // played went.
+  std::optional<TpairingCursor> Planned;
+  std::unique_ptr<TpairingOutputs> Outputs;
   std::unique_ptr<TtournamentRunner> Runner;
 
  private:
   void ShowProgress(const TrunProgress& state);
+  // The JSON document and the pairings CSV, piece by piece: from Outputs
+  // after a run, from the pairings of `result` after a merge.
+  void JsonPieces(const TtournamentResult& result, const std::function<void(std::string_view)>& put) const;
+  void PairingsCsvPieces(const TtournamentResult& result, const std::function<void(std::string_view)>& put) const;
 
   std::ostream& Output;
   std::ostream& Errors;
@@ -305,14 +315,20 @@ bool TtournamentProgram::Play(Tfield& field, TtournamentResult& result, std::vec
   result.ShardCount = Options.ShardCount;
   if (!Options.Seed && Options.Format == "csv")
     Errors << kProgram << ": seed " << result.Seed << " (give --seed " << result.Seed << " to repeat this run)\n";
-  Planned = TtournamentPlan::Pairings(field.Kind, field.Entrants, field.Opponents, Options.ShardIndex,
-                                      std::max(Options.ShardCount, 1));
+  Planned.emplace(field.Kind, field.Entrants, field.Opponents, Options.ShardIndex, std::max(Options.ShardCount, 1));
 
   result.Statistics = Options.Statistics;
-  // Without statistics there are no maps to keep.
-  const TcoreMapMode mode = !Options.Statistics ? TcoreMapMode::None
-                                                : Options.CoreMaps.value_or(TtournamentCoreMaps::DefaultMode(result.PairingCount));
-  CoreMaps.emplace(mode, result, settings.CoreSize, Planned.size(), KeptCoreMapsBudget);
+  // Without statistics there are no maps to keep; only the JSON document
+  // and the report show them.
+  const bool mapsShown = Options.Format == "json" || !Options.ReportFile.empty();
+  const TcoreMapMode mode = !Options.Statistics || !mapsShown
+                                ? TcoreMapMode::None
+                                : Options.CoreMaps.value_or(TtournamentCoreMaps::DefaultMode(result.PairingCount));
+  CoreMaps.emplace(mode, result, settings.CoreSize, static_cast<size_t>(Planned->Count()), KeptCoreMapsBudget);
+  // The pairings are kept (spooled) only for the outputs that list them.
+  Outputs = std::make_unique<TpairingOutputs>(result, Options.ShardIndex, std::max(Options.ShardCount, 1),
+                                              !Options.PairingsFile.empty(),
+                                              Options.Format == "json" || !Options.ReportFile.empty());
 
   const bool showProgress = ProgressTerminal && !Options.Quiet;
   const auto progress = [this, showProgress](const TrunProgress& state) {
@@ -320,30 +336,63 @@ bool TtournamentProgram::Play(Tfield& field, TtournamentResult& result, std::vec
   };
   Runner = std::make_unique<TtournamentRunner>(settings, result.Warriors, Options.Jobs);
   Runner->KeepStatistics = Options.Statistics;
-  const bool complete = Runner->Play(Planned, result.Seed, CoreMaps->Capture(), result.Pairings, maps, Stop, progress);
+  TpairingCursor next = *Planned;
+  const bool complete = Runner->Play(
+      Planned->Count(), [&next](Tpairing& pairing) { return next.Next(pairing); }, result.Seed, CoreMaps->Capture(),
+      [this](TpairingResult& pairing) { Outputs->Add(pairing); }, maps, Stop, progress);
   if (showProgress) Errors << "\r\033[K" << std::flush;
-  std::sort(result.Pairings.begin(), result.Pairings.end(),
-            [](const TpairingResult& a, const TpairingResult& b) { return a.Index < b.Index; });
+  Outputs->Finish();
   result.Partial = !complete;
   return complete;
 }
 
 bool TtournamentProgram::ChooseCoreMaps(TtournamentResult& result, std::vector<TcoreMap> maps) {
-  return CoreMaps->Choose(result, std::move(maps), *Runner, Planned, Stop, {});
+  TpairingCursor next = *Planned;
+  return CoreMaps->Choose(
+      result, std::move(maps), *Runner, [&next](Tpairing& pairing) { return next.Next(pairing); }, Stop, {});
+}
+
+void TtournamentProgram::JsonPieces(const TtournamentResult& result,
+                                    const std::function<void(std::string_view)>& put) const {
+  if (!Outputs) {
+    put(TtournamentReport::Json(result));
+    return;
+  }
+  const TtournamentReport::TjsonFrame frame = TtournamentReport::JsonFrame(result);
+  put(frame.Head);
+  Outputs->JsonPairings(put);
+  put(frame.Tail);
+}
+
+void TtournamentProgram::PairingsCsvPieces(const TtournamentResult& result,
+                                           const std::function<void(std::string_view)>& put) const {
+  if (!Outputs) {
+    put(TtournamentReport::PairingsCsv(result));
+    return;
+  }
+  put(TtournamentReport::PairingsCsvHeader(result));
+  Outputs->CsvRows(put);
 }
 
 void TtournamentProgram::Write(const TtournamentResult& result) const {
   const std::string& format = Options.Format;
-  const std::string document = format == "json"  ? TtournamentReport::Json(result)
-                               : format == "csv" ? TtournamentReport::StandingsCsv(result)
-                                                 : TtournamentReport::Text(result);
-  if (Options.OutputFile.empty() || Options.OutputFile == "-")
-    Output << document << std::flush;
-  else
-    TtournamentOutputFile::Write(Options.OutputFile, document);
+  const TfileStore::Tproducer document = [&](const std::function<void(std::string_view)>& put) {
+    if (format == "json")
+      JsonPieces(result, put);
+    else
+      put(format == "csv" ? TtournamentReport::StandingsCsv(result) : TtournamentReport::Text(result));
+  };
+  TfileStore::Write(Options.OutputFile.empty() ? "-" : Options.OutputFile, document, Output);
   if (!Options.PairingsFile.empty())
-    TtournamentOutputFile::Write(Options.PairingsFile, TtournamentReport::PairingsCsv(result));
-  if (!Options.ReportFile.empty()) WriteReportPage(Options.ReportFile, result);
+    TfileStore::Write(
+        Options.PairingsFile,
+        [&](const std::function<void(std::string_view)>& put) { PairingsCsvPieces(result, put); }, Output);
+  if (!Options.ReportFile.empty()) {
+    // The page shows every pairing: it is made from the whole document.
+    std::string json;
+    JsonPieces(result, [&json](std::string_view piece) { json.append(piece); });
+    WriteReportPage(Options.ReportFile, json, Output);
+  }
 }
 
 }  // namespace
@@ -353,6 +402,8 @@ TtournamentCommandLine::TtournamentCommandLine(std::ostream& output, std::ostrea
     : Output(output), Errors(errors), Stop(stop), ProgressTerminal(progressTerminal) {}
 
 int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
+  if (!arguments.empty() && arguments.front() == "replay")
+    return TreplayCommandLine(Output, Errors).Run({arguments.begin() + 1, arguments.end()});
   TtournamentProgram program(Output, Errors, Stop, ProgressTerminal, KeptCoreMapsBudget);
   if (int status = kFailure; !program.Parse(arguments, status)) return status;
   return RunReportingErrors(kProgram, Errors, [&]() {
@@ -373,7 +424,8 @@ int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
     // running are abandoned instead of waited for.
     if ((result.Partial || interrupted) && AbandonRunningBattles) (void)program.Runner.release();
     if (result.Partial) {
-      Errors << kProgram << ": interrupted: " << result.Pairings.size() << " of " << program.Planned.size()
+      Errors << kProgram << ": interrupted: " << PlayedPairings(result) << " of "
+             << (program.Planned ? program.Planned->Count() : PlayedPairings(result))
              << " pairings played; the standings are partial\n";
       return kInterrupted;
     }

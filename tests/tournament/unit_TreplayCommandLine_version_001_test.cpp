@@ -1,0 +1,103 @@
+// velderan-tournament replay in this process: a round named by seed,
+// pairing and round, or read from a tournament's JSON results, whose
+// warriors' hashes are checked; the trace file; one-line refusals.
+#include "cli/unit_TreplayCommandLine_version_001.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/unit_TtournamentCommandLine_version_001.h"
+#include "support/TTempDirectory.h"
+#include "tournament/tournament_warriors.h"
+
+namespace {
+
+namespace tw = tournament_warriors;
+
+struct Trun {
+  int Status = -1;
+  std::string Output, Errors;
+};
+
+// The tournament program, which hands "replay ..." to the replay.
+Trun RunProgram(const std::vector<std::string>& arguments) {
+  std::ostringstream output, errors;
+  TtournamentCommandLine commandLine(output, errors, nullptr, false);
+  Trun run;
+  run.Status = commandLine.Run(arguments);
+  run.Output = output.str();
+  run.Errors = errors.str();
+  return run;
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ReplayCommandLine : public testing::Test {
+ protected:
+  void SetUp() override {
+    tw::WriteAll(Folder.Path() / "w", tw::AllSix());
+    Results = (Folder.Path() / "results.json").string();
+    const Trun run = RunProgram({"--max-rounds", "3", "--max-cycles", "2000", "--seed", "31", "-q", "-j", "2",
+                                 "--format", "json", "-o", Results, (Folder.Path() / "w").string()});
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+  }
+  std::string File(const char* name) const { return (Folder.Path() / name).string(); }
+
+  TTempDirectory Folder;
+  std::string Results;
+};
+
+TEST_F(ReplayCommandLine, SeedAndResultsNameTheSameRound) {
+  const Trun named = RunProgram({"replay", "--max-rounds", "3", "--max-cycles", "2000", "--seed", "31", "--pairing",
+                                 "7", "--round", "2", "--trace", File("a.jsonl"), (Folder.Path() / "w").string()});
+  ASSERT_EQ(named.Status, 0) << named.Errors;
+  const Trun read =
+      RunProgram({"replay", "--from", Results, "--pairing", "7", "--round", "2", "--trace", File("b.jsonl")});
+  ASSERT_EQ(read.Status, 0) << read.Errors;
+  EXPECT_EQ(named.Output, read.Output);
+  EXPECT_EQ(named.Output.rfind("pairing 7, round 2: ", 0), 0u) << named.Output;
+  const std::string trace = ReadAll(File("a.jsonl"));
+  EXPECT_EQ(trace, ReadAll(File("b.jsonl")));
+  EXPECT_EQ(trace.rfind("{\"core_size\":8000,", 0), 0u) << trace.substr(0, 80);
+  EXPECT_NE(trace.find("\"type\":\"end\""), std::string::npos);
+  EXPECT_EQ(named.Errors, "");
+}
+
+TEST_F(ReplayCommandLine, ChangedWarriorIsRefused) {
+  tw::WriteAll(Folder.Path() / "w", {{"dwarf.load", std::string(tw::kDwarfLoad) + "       DAT.F  #1, #1\n"}});
+  const Trun run = RunProgram({"replay", "--from", Results, "--pairing", "0"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Errors.find("dwarf.load: not the warrior Dwarf that the tournament played (hash "), std::string::npos)
+      << run.Errors;
+}
+
+TEST_F(ReplayCommandLine, RefusalsTakeOneLine) {
+  const std::string warriors = (Folder.Path() / "w").string();
+  struct Row {
+    std::vector<std::string> Arguments;
+    const char* Message;
+  };
+  const Row rows[] = {
+      {{"replay", warriors}, "--seed S is needed"},
+      {{"replay", "--seed", "1"}, "no WARRIOR given"},
+      {{"replay", "--from", Results, "--seed", "4"}, "--seed does not apply"},
+      {{"replay", "--seed", "1", "--pairing", "15", warriors}, "pairing 15 does not exist"},
+      {{"replay", "--seed", "1", "--round", "100", warriors}, "round 100 does not exist"},
+      {{"replay", "--from", File("missing.json")}, "missing.json: cannot be read"},
+  };
+  for (const Row& row : rows) {
+    const Trun run = RunProgram(row.Arguments);
+    EXPECT_EQ(run.Status, 1) << row.Message;
+    EXPECT_NE(run.Errors.find(row.Message), std::string::npos) << run.Errors;
+    EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << run.Errors;
+  }
+}
+
+}  // namespace
