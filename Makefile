@@ -112,7 +112,7 @@ soak:
 	cmake --build build-asan -j $(JOBS) --target velderan velderan-settings
 	SOAK_BATTLES=$(SOAK_BATTLES) tests/soak/run_soak.sh build-asan
 
-# Build, then install the programs, their manual pages, the README and the
+# Build, then install the programs, their manual pages, the README, docs/ and the
 # example battle under PREFIX.
 install: build
 	cmake --install build --prefix "$(PREFIX)"

@@ -4,7 +4,7 @@
 #   make package                cpack's DEB generator: build/velderan_<version>_<arch>.deb
 #
 # Every program goes to bin/ with its manual page in share/man/man1/, and the
-# README with the example battle to share/doc/velderan/. The companion
+# README, docs/ and the example battle to share/doc/velderan/. The companion
 # programs' pages are made at build time from their --help and --version by
 # help2man; velderan takes no options, so its page is written by hand
 # (velderan.1.in). Without help2man (or with -DVELDERAN_HELP2MAN=OFF) the
@@ -74,6 +74,9 @@ add_custom_target(velderan-man-pages ALL DEPENDS ${VELDERAN_MAN_PAGES})
 install(TARGETS ${VELDERAN_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${VELDERAN_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The documents the README links to, with the report's picture.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 # The example battle as committed: its Settings.bin and load files, not the
 # Results.bin that a run leaves beside them.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/duel DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples

@@ -115,7 +115,20 @@ def test_a_source_file_error_names_the_file(tmp_path, settings):
     with pytest.raises(velderan.AssemblyError) as raised:
         velderan.Warrior.from_file(path, settings)
     assert (raised.value.path, raised.value.line) == (str(path), 3)
-    assert str(raised.value).startswith(str(path) + ":3: error:")
+    assert str(raised.value).startswith(str(path) + ":3:15: error:")
+
+
+def test_every_error_of_a_source_is_listed(settings):
+    source = ";assert 1\nloop mvo.i 0, 1\n     jmpp loop\n     jmp nowhere\n"
+    with pytest.raises(velderan.AssemblyError) as raised:
+        velderan.Warrior.from_source(source, settings)
+    errors = raised.value.errors
+    assert [(e[1], e[2]) for e in errors] == [
+        (2, "unknown opcode 'mvo' (did you mean MOV?)"),
+        (3, "unknown opcode 'jmpp' (did you mean JMP?)"),
+        (4, "unknown name 'nowhere'"),
+    ]
+    assert ":2:6: error: unknown opcode 'mvo'" in errors[0][3]
 
 
 @pytest.mark.parametrize("name, error", [("missing.red", FileNotFoundError), ("", IsADirectoryError)])

@@ -40,6 +40,11 @@ constexpr int64_t kVersion = 100;
 
 enum class TpseudoOp : uint8_t { None, Equ, For, Rof, Org, End, Pin };
 
+// What stops an assembly: the error of a bound on its work.
+struct TassemblyStopped {
+  EAssemblerError Error;
+};
+
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -82,6 +87,96 @@ TpseudoOp PseudoByName(const TredcodeToken& token) {
 
 bool IsKeyword(const TredcodeToken& token) {
   return OpcodeByName(token).has_value() || PseudoByName(token) != TpseudoOp::None;
+}
+
+// Edits (insert, delete, replace, swap two neighbours) from a to b.
+size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i)
+    for (size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[a.size()][b.size()];
+}
+
+// The opcode or pseudo-opcode nearest to `name` within `most` edits (the
+// first in the order of the opcodes on a tie), or "".
+std::string NearestKeyword(const std::string& name, size_t most) {
+  if (name.size() > 12) return std::string();  // far from every keyword
+  const std::string upper = Upper(name);
+  std::vector<std::string> keywords(OpcodeNames, OpcodeNames + kOpcodeCount);
+  for (const char* pseudo : {"CMP", "EQU", "FOR", "ROF", "ORG", "END", "PIN"}) keywords.emplace_back(pseudo);
+  std::string nearest;
+  size_t best = most + 1;
+  for (const std::string& keyword : keywords) {
+    const size_t distance = EditDistance(upper, keyword);
+    if (distance < best) {
+      best = distance;
+      nearest = keyword;
+    }
+  }
+  return nearest;
+}
+
+// A name where an opcode belongs: "unknown opcode 'mvo' (did you mean MOV?)".
+std::string UnknownOpcode(const std::string& name) {
+  const std::string nearest = NearestKeyword(name, 2);
+  return "unknown opcode '" + name + "'" + (nearest.empty() ? std::string() : " (did you mean " + nearest + "?)");
+}
+
+// True for a name of letters alone that a slip of the hand makes of a
+// keyword: a letter too many or too few, or two letters swapped ("jmpp",
+// "mvo"); a name written where an opcode belongs ("jmpp loop") is then a
+// misspelt opcode rather than a label. Another letter in the place of one
+// ("top" for NOP) is not enough: short labels are often such.
+bool LooksLikeAnOpcode(const std::string& name) {
+  if (name.size() > 12 || !std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalpha(static_cast<unsigned char>(c)) != 0;
+      }))
+    return false;
+  const std::string upper = Upper(name);
+  const auto slip = [&upper](const std::string& keyword) {
+    if (upper.size() != keyword.size()) return EditDistance(upper, keyword) == 1;
+    for (size_t k = 0; k + 1 < upper.size(); ++k) {
+      std::string swapped = upper;
+      std::swap(swapped[k], swapped[k + 1]);
+      if (swapped == keyword && swapped != upper) return true;
+    }
+    return false;
+  };
+  for (int i = 0; i < kOpcodeCount; ++i)
+    if (slip(OpcodeNames[i])) return true;
+  for (const char* pseudo : {"CMP", "EQU", "FOR", "ROF", "ORG", "END", "PIN"})
+    if (slip(pseudo)) return true;
+  return false;
+}
+
+bool IsNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// The text between the first two single quotes of `reason`, or "".
+std::string FirstQuoted(const std::string& reason) {
+  const size_t open = reason.find('\'');
+  if (open == std::string::npos) return std::string();
+  const size_t close = reason.find('\'', open + 1);
+  return close == std::string::npos ? std::string() : reason.substr(open + 1, close - open - 1);
+}
+
+// The 1-based column of `near` in `text` where it stands as a whole
+// (not inside a longer name), else of the first character that is not
+// blank; 1 for a blank line.
+int ColumnIn(const std::string& text, const std::string& near) {
+  for (size_t at = near.empty() ? std::string::npos : text.find(near); at != std::string::npos;
+       at = text.find(near, at + 1)) {
+    const size_t end = at + near.size();
+    const bool openOk = at == 0 || !IsNameCharacter(near.front()) || !IsNameCharacter(text[at - 1]);
+    const bool closeOk = end == text.size() || !IsNameCharacter(near.back()) || !IsNameCharacter(text[end]);
+    if (openOk && closeOk) return static_cast<int>(at) + 1;
+  }
+  const size_t first = text.find_first_not_of(" \t");
+  return first == std::string::npos ? 1 : static_cast<int>(first) + 1;
 }
 
 // ORDER MOD
@@ -208,63 +303,55 @@ std::string ExpressionText(const TredcodeTokens& tokens) {
 TredcodeAssembler::TredcodeAssembler(const TredcodeAssemblerOptions& options, const std::string& fileName)
     : Options(options), FileName(fileName) {}
 
-template <typename Tstep>
-void TredcodeAssembler::Attempt(Tstep step) {
-  if (Errors == nullptr) {
-    step();
-    return;
-  }
-  try {
-    step();
-  } catch (const EAssemblerError& error) {
-    if (Errors->size() < kMaxErrors) {
-      Errors->push_back(error.what());
-    } else if (Errors->size() == kMaxErrors) {
-      Errors->push_back(FileName + ": error: more errors are not shown");
-    }
-  }
-}
-
 TassembledWarrior TredcodeAssembler::AssembleListingErrors(const std::string& source,
                                                            std::vector<std::string>& errors) {
-  Errors = &errors;
-  TassembledWarrior result;
   try {
-    result = Assemble(source);
+    return Assemble(source);
   } catch (const EAssemblerError& error) {
-    // A fault of the whole source, which no line can be skipped past.
-    errors.push_back(error.what());
+    for (const TassemblerFault& fault : error.Faults) errors.push_back(fault.Message);
+    if (error.Total > error.Faults.size())
+      errors.push_back(FileName + ": error: " + std::to_string(error.Total - error.Faults.size()) +
+                       " more errors are not shown");
   }
-  Errors = nullptr;
-  return result;
+  return TassembledWarrior{};
 }
 
 TassembledWarrior TredcodeAssembler::Assemble(const std::string& source) {
-  CheckRedcodeFileSize(FileName, source.size());
-  ProcessLines(ReadLines(source), 0);
-  for (const auto& [name, lineNumber] : PendingLabels) {
-    Attempt([&] { DefineLabel(name, static_cast<int32_t>(Parsed.size()), lineNumber); });
-  }
-  PendingLabels.clear();
-  if (Parsed.empty()) Fail(0, "no instructions");
-  for (const TparsedInstruction& instruction : Parsed) {
-    Tinstruction cell = kDefaultInstruction;
-    Attempt([&] { cell = Encode(instruction); });
-    Result.Instructions.push_back(cell);
-    Result.SpelledCmp.push_back(instruction.SpelledCmp);
-  }
-  Attempt([&] { Result.StartOffset = ResolveStart(); });
-  if (PinValue) {
-    // PIN only matters to a simulator that shares p-space; one that cannot
-    // be read is a warning, as PIN was before its value was kept.
-    try {
-      Result.Pin = Evaluate(SubstituteEqus(PinValue->Tokens, PinValue->LineNumber), PinValue->LineNumber, 0);
-    } catch (const EAssemblerError& error) {
-      Warn(PinValue->LineNumber, "PIN ignored: " + error.Reason);
+  try {
+    CheckRedcodeFileSize(FileName, source.size());
+    ProcessLines(ReadLines(source), 0);
+    for (const auto& [name, lineNumber] : PendingLabels) Attempt([&] { DefineLabel(name, NextAddress(), lineNumber); });
+    PendingLabels.clear();
+    if (Parsed.empty() && FaultCount == 0) Fail(0, "no instructions");
+    for (const TparsedInstruction& instruction : Parsed) {
+      Tinstruction cell;
+      if (!instruction.Broken) Attempt([&] { cell = Encode(instruction); });
+      Result.Instructions.push_back(cell);
+      Result.SpelledCmp.push_back(instruction.SpelledCmp);
     }
+    if (!Parsed.empty()) Attempt([&] { Result.StartOffset = ResolveStart(); });
+    if (PinValue) {
+      // PIN only matters to a simulator that shares p-space; one that cannot
+      // be read is a warning, as PIN was before its value was kept.
+      try {
+        Result.Pin = Evaluate(SubstituteEqus(PinValue->Tokens, PinValue->LineNumber), PinValue->LineNumber, 0);
+      } catch (const EAssemblerError& error) {
+        Warn(PinValue->LineNumber, "PIN ignored: " + error.Reason);
+      }
+    }
+    CheckAssertions();
+  } catch (const TassemblyStopped& stopped) {
+    Record(stopped.Error);
+  } catch (const EAssemblerError& error) {
+    Record(error);
   }
-  Attempt([&] { CheckAssertions(); });
-  return Result;
+  if (FaultCount == 0) return Result;
+  // In source order; faults of no line last.
+  std::stable_sort(Faults.begin(), Faults.end(), [](const TassemblerFault& a, const TassemblerFault& b) {
+    const auto key = [](const TassemblerFault& f) { return f.LineNumber > 0 ? f.LineNumber : INT32_MAX; };
+    return key(a) < key(b);
+  });
+  throw EAssemblerError(FileName, std::move(Faults), FaultCount);
 }
 
 // ---------------------------------------------------------------------------
@@ -312,17 +399,11 @@ void TredcodeAssembler::ApplyDirective(const Tdirective& directive, int lineNumb
 }
 
 void TredcodeAssembler::ProcessLines(const std::vector<TsourceLine>& lines, int depth) {
-  if (depth > kMaxDepth) Fail(lines.empty() ? 0 : lines.front().LineNumber, "FOR or EQU nested too deeply");
+  if (depth > kMaxDepth) Stop(lines.empty() ? 0 : lines.front().LineNumber, "FOR or EQU nested too deeply");
   for (size_t i = 0; i < lines.size() && !Ended; ++i) {
     const TsourceLine& line = lines[i];
     if (LeadingPseudo(line.Tokens) != TpseudoOp::For) {
-      // A line of the source itself that cannot be read is listed and
-      // skipped when errors are collected; one inside an expansion ends it.
-      if (depth == 0) {
-        Attempt([&] { ProcessLine(line, depth); });
-      } else {
-        ProcessLine(line, depth);
-      }
+      Attempt([&] { ProcessLine(line, depth); });
       continue;
     }
     size_t rof = i + 1;
@@ -331,17 +412,21 @@ void TredcodeAssembler::ProcessLines(const std::vector<TsourceLine>& lines, int 
       if (pseudo == TpseudoOp::For) ++nesting;
       if (pseudo == TpseudoOp::Rof && --nesting == 0) break;
     }
-    if (rof == lines.size()) Fail(line.LineNumber, "FOR without matching ROF");
+    if (rof == lines.size()) {
+      // The lines after it are read as if it were not there.
+      Attempt([&] { Fail(line.LineNumber, "FOR without matching ROF", "FOR"); });
+      continue;
+    }
     const std::vector<TsourceLine> body(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                                         lines.begin() + static_cast<std::ptrdiff_t>(rof));
-    ExpandFor(line, FindLeadingKeyword(line.Tokens), body, depth);
+    Attempt([&] { ExpandFor(line, FindLeadingKeyword(line.Tokens), body, depth); });
     i = rof;
   }
 }
 
 void TredcodeAssembler::ProcessLine(const TsourceLine& line, int depth) {
   if (++LinesProcessed > kMaxProcessedLines)
-    Fail(line.LineNumber, "too many lines after FOR and EQU expansion");
+    Stop(line.LineNumber, "too many lines after FOR and EQU expansion");
   CountExpansionWork(1 + static_cast<int64_t>(line.Tokens.size()), line.LineNumber, depth > 0);
   if (line.Directive) {
     ApplyDirective(*line.Directive, line.LineNumber);
@@ -364,11 +449,31 @@ void TredcodeAssembler::ProcessLine(const TsourceLine& line, int depth) {
     if (i < n && tokens[i].IsSymbol(":")) ++i;
   }
   if (i == n) {
-    KeepPending(labels, line.LineNumber);
     LastEquNames.clear();
+    // "jmpp loop": names alone, the first a misspelt opcode, not a label.
+    if (labels.size() >= 2 && !tokens[1].IsSymbol(":") && LooksLikeAnOpcode(labels[0])) {
+      Attempt([&] { AddInstruction(TOpcode::DAT, false, {}, {}, line, true); });
+      Fail(line.LineNumber, UnknownOpcode(labels[0]), labels[0]);
+    }
+    KeepPending(labels, line.LineNumber);
     return;
   }
-  if (!IsKeyword(tokens[i])) Fail(line.LineNumber, "expected an opcode, found '" + tokens[i].Text + "'");
+  if (!IsKeyword(tokens[i])) {
+    if (labels.empty()) Fail(line.LineNumber, "expected an opcode, found '" + tokens[i].Text + "'");
+    // A name stands where the opcode belongs: the last name, or the one
+    // before it when a comma or an operator that takes two follows (the
+    // last is then an operand: "mvo bomb, 1"). It keeps its place in the
+    // warrior, so that the addresses after it hold.
+    const TredcodeToken& next = tokens[i];
+    const bool operandBefore = next.IsSymbol(",") || next.IsSymbol("+") || next.IsSymbol("*") ||
+                               next.IsSymbol("/") || next.IsSymbol("%");
+    const size_t opcode = labels.size() - (operandBefore && labels.size() >= 2 ? 2 : 1);
+    const std::string name = labels[opcode];
+    labels.resize(opcode);
+    LastEquNames.clear();
+    Attempt([&] { AddInstruction(TOpcode::DAT, false, labels, {}, line, true); });
+    Fail(line.LineNumber, UnknownOpcode(name), name);
+  }
   const TredcodeTokens rest(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, tokens.end());
   const TpseudoOp pseudo = PseudoByName(tokens[i]);
   if (pseudo == TpseudoOp::Equ) {
@@ -404,9 +509,9 @@ void TredcodeAssembler::ProcessLine(const TsourceLine& line, int depth) {
       KeepPending(labels, line.LineNumber);
       return;
     case TpseudoOp::Rof:
-      Fail(line.LineNumber, "ROF without FOR");
+      Fail(line.LineNumber, "ROF without FOR", tokens[i].Text);
     case TpseudoOp::For:
-      Fail(line.LineNumber, "FOR without matching ROF");
+      Fail(line.LineNumber, "FOR without matching ROF", tokens[i].Text);
     case TpseudoOp::Equ:
     case TpseudoOp::None:
       break;
@@ -482,7 +587,7 @@ void TredcodeAssembler::ExpandFor(const TsourceLine& line, size_t keywordAt,
     }
     ProcessLines(expanded, depth + 1);
     if (++LinesProcessed > kMaxProcessedLines)
-      Fail(line.LineNumber, "too many lines after FOR and EQU expansion");
+      Stop(line.LineNumber, "too many lines after FOR and EQU expansion");
   }
 }
 
@@ -531,28 +636,40 @@ void TredcodeAssembler::DefineEqu(const std::vector<std::string>& names, const T
 }
 
 void TredcodeAssembler::AddInstruction(TOpcode opcode, bool spelledCmp, const std::vector<std::string>& labels,
-                                       TredcodeTokens rest, const TsourceLine& line) {
+                                       TredcodeTokens rest, const TsourceLine& line, bool broken) {
   TparsedInstruction instruction;
   instruction.Opcode = opcode;
   instruction.SpelledCmp = spelledCmp;
   instruction.LineNumber = line.LineNumber;
-  instruction.Address = static_cast<int32_t>(Parsed.size());
+  instruction.Address = NextAddress();
+  std::string modifierFault;
   if (!rest.empty() && rest[0].IsSymbol(".")) {
     if (rest.size() < 2 || !(instruction.Modifier = ModifierByName(rest[1]))) {
-      Fail(line.LineNumber, "unknown modifier '" + (rest.size() < 2 ? std::string() : rest[1].Text) + "'");
+      modifierFault = "unknown modifier '" + (rest.size() < 2 ? std::string() : rest[1].Text) + "'";
+      broken = true;
+    } else {
+      rest.erase(rest.begin(), rest.begin() + 2);
     }
-    rest.erase(rest.begin(), rest.begin() + 2);
   }
   instruction.Operands = std::move(rest);
-  if (instruction.Address >= Options.MaxLength) {
-    Fail(line.LineNumber,
-         "warrior longer than MAXLENGTH (" + std::to_string(Options.MaxLength) + " instructions)");
-  }
-  for (const auto& [name, lineNumber] : PendingLabels) DefineLabel(name, instruction.Address, lineNumber);
+  instruction.Broken = broken;
+  // The labels name the instruction even when it is refused, so that they
+  // are neither unknown nor defined twice further on.
+  for (const auto& [name, lineNumber] : PendingLabels)
+    Attempt([&] { DefineLabel(name, instruction.Address, lineNumber); });
   PendingLabels.clear();
-  for (const std::string& name : labels) DefineLabel(name, instruction.Address, line.LineNumber);
+  for (const std::string& name : labels) Attempt([&] { DefineLabel(name, instruction.Address, line.LineNumber); });
+  if (instruction.Address >= Options.MaxLength) {
+    // Said once, at the first instruction too many.
+    if (DroppedInstructions++ == 0)
+      Fail(line.LineNumber, "warrior longer than MAXLENGTH (" + std::to_string(Options.MaxLength) + " instructions)");
+    return;
+  }
   Parsed.push_back(std::move(instruction));
+  if (!modifierFault.empty()) Fail(line.LineNumber, modifierFault);
 }
+
+int32_t TredcodeAssembler::NextAddress() const { return static_cast<int32_t>(Parsed.size()) + DroppedInstructions; }
 
 void TredcodeAssembler::CountExpansionWork(int64_t tokens, int lineNumber, bool expanded) {
   ExpansionWork += tokens;
@@ -560,8 +677,8 @@ void TredcodeAssembler::CountExpansionWork(int64_t tokens, int lineNumber, bool 
   if (ExpansionWork <= kMaxExpansionWork) return;
   // The message names what grew: the expansions when there were any, else
   // the source's own text.
-  if (Expanded) Fail(lineNumber, "FOR and EQU expansion too large");
-  Fail(lineNumber, tokens > kMaxExpansionWork ? "line too long to assemble" : "source too large to assemble");
+  if (Expanded) Stop(lineNumber, "FOR and EQU expansion too large");
+  Stop(lineNumber, tokens > kMaxExpansionWork ? "line too long to assemble" : "source too large to assemble");
 }
 
 void TredcodeAssembler::KeepPending(const std::vector<std::string>& labels, int lineNumber) {
@@ -642,11 +759,12 @@ int32_t TredcodeAssembler::ResolveStart() {
 }
 
 void TredcodeAssembler::CheckAssertions() {
-  for (const TdeferredExpression& assertion : Assertions) {
-    if (assertion.Tokens.empty()) Fail(assertion.LineNumber, "empty ;assert");
-    const TredcodeTokens tokens = SubstituteEqus(assertion.Tokens, assertion.LineNumber);
-    if (Evaluate(tokens, assertion.LineNumber, 0) == 0) Fail(assertion.LineNumber, "assertion failed");
-  }
+  for (const TdeferredExpression& assertion : Assertions)
+    Attempt([&] {
+      if (assertion.Tokens.empty()) Fail(assertion.LineNumber, "empty ;assert");
+      const TredcodeTokens tokens = SubstituteEqus(assertion.Tokens, assertion.LineNumber);
+      if (Evaluate(tokens, assertion.LineNumber, 0) == 0) Fail(assertion.LineNumber, "assertion failed");
+    });
   if (Assertions.empty()) Warn(0, "no ;assert line");
 }
 
@@ -678,10 +796,10 @@ TredcodeTokens TredcodeAssembler::SubstituteEqus(const TredcodeTokens& tokens, i
     const auto equ = token.IsIdentifier() ? Equs.find(token.Text) : Equs.end();
     // Only what EQU values bring in counts against the bounds.
     if ((inValue || equ != Equs.end()) && ++EquTokensVisited > kMaxEquTokensVisited)
-      Fail(lineNumber, "EQU expansion too large");
+      Stop(lineNumber, "EQU expansion too large");
     if (equ == Equs.end()) {
       out.push_back(token);
-      if (inValue && ++expandedTokens > kMaxExpandedTokens) Fail(lineNumber, "EQU expansion too large");
+      if (inValue && ++expandedTokens > kMaxExpandedTokens) Stop(lineNumber, "EQU expansion too large");
       continue;
     }
     if (expanding.count(&equ->first) != 0) Fail(lineNumber, "EQU '" + token.Text + "' refers to itself");
@@ -756,11 +874,38 @@ int32_t TredcodeAssembler::Fold(int64_t value) const {
   return static_cast<int32_t>(remainder < 0 ? remainder + Options.CoreSize : remainder);
 }
 
-void TredcodeAssembler::Fail(int lineNumber, const std::string& reason) {
+EAssemblerError TredcodeAssembler::Error(int lineNumber, const std::string& reason, const std::string& near) const {
   const bool hasText = lineNumber > 0 && static_cast<size_t>(lineNumber) <= SourceText.size();
-  std::string text = hasText ? Trim(SourceText[lineNumber - 1]) : std::string();
+  const std::string& line = hasText ? SourceText[static_cast<size_t>(lineNumber) - 1] : std::string();
+  const int column = hasText ? ColumnIn(line, near.empty() ? FirstQuoted(reason) : near) : 0;
+  std::string text = Trim(line);
   if (text.size() > kMaxQuotedText) text = text.substr(0, kMaxQuotedText) + "...";
-  throw EAssemblerError(FileName, lineNumber, Shortened(reason), text);
+  return EAssemblerError(FileName, lineNumber, Shortened(reason), text, column);
+}
+
+void TredcodeAssembler::Fail(int lineNumber, const std::string& reason, const std::string& near) {
+  throw Error(lineNumber, reason, near);
+}
+
+void TredcodeAssembler::Stop(int lineNumber, const std::string& reason) {
+  throw TassemblyStopped{Error(lineNumber, reason, std::string())};
+}
+
+void TredcodeAssembler::Record(const EAssemblerError& error) {
+  for (const TassemblerFault& fault : error.Faults) {
+    if (!FaultsGiven.insert(fault.Message).second) continue;
+    ++FaultCount;
+    if (Faults.size() < kMaxErrors) Faults.push_back(fault);
+  }
+}
+
+template <typename Tstep>
+void TredcodeAssembler::Attempt(const Tstep& step) {
+  try {
+    step();
+  } catch (const EAssemblerError& error) {
+    Record(error);
+  }
 }
 
 void TredcodeAssembler::Warn(int lineNumber, const std::string& text) {

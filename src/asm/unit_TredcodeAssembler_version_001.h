@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "asm/unit_EAssemblerError_version_001.h"
 #include "asm/unit_TredcodeExpression_version_001.h"
 #include "asm/unit_TredcodeLexer_version_001.h"
 #include "core/unit_Tinstruction_version_001.h"
@@ -66,17 +67,19 @@ class TredcodeAssembler {
 
   // Assembles `source` (lines end at CR, LF or CR LF). Throws EAssemblerError
   // naming the file, line and construct for anything it cannot assemble, a
-  // false ;assert, or more than MaxLength instructions.
+  // false ;assert, or more than MaxLength instructions. An error does not
+  // stop the assembly: the rest of the source is read, so that the error
+  // holds every fault of the source (each once, in source order), unless a
+  // bound on the work of FOR and EQU expansion stops it.
   TassembledWarrior Assemble(const std::string& source);
 
-  // As Assemble, but goes on past a line or instruction that cannot be
-  // assembled: `errors` gets the message of each (as EAssemblerError's
-  // what()), in the order found, at most kMaxErrors and then a line saying
-  // that more are not shown. The result is meaningful only when `errors`
-  // stays empty. Faults of the source as a whole (its size, nesting) still
-  // end the assembly at once and are the last error listed.
+  // As Assemble, but the errors are not thrown: `errors` gets the message
+  // of each (TassemblerFault::Message), in source order, at most kMaxErrors
+  // and then a line saying how many more were found. The result is
+  // meaningful only when `errors` stays empty.
   TassembledWarrior AssembleListingErrors(const std::string& source, std::vector<std::string>& errors);
 
+  // Most errors kept of one source (all are counted).
   static constexpr size_t kMaxErrors = 100;
 
  private:
@@ -98,6 +101,7 @@ class TredcodeAssembler {
     TredcodeTokens Operands;
     int LineNumber = 0;
     int32_t Address = 0;
+    bool Broken = false;  // its line failed; the cell only keeps the addresses
   };
   struct TdeferredExpression {
     TredcodeTokens Tokens;
@@ -121,7 +125,9 @@ class TredcodeAssembler {
   TredcodeTokens ExpandEqusNamingCounter(const TredcodeTokens& tokens, const std::string& counter, int lineNumber);
   void DefineEqu(const std::vector<std::string>& names, const TredcodeTokens& value, const TsourceLine& line);
   void AddInstruction(TOpcode opcode, bool spelledCmp, const std::vector<std::string>& labels,
-                      TredcodeTokens rest, const TsourceLine& line);
+                      TredcodeTokens rest, const TsourceLine& line, bool broken = false);
+  // The address the next instruction gets.
+  int32_t NextAddress() const;
   // Adds `tokens` to the lines and tokens the first pass has copied or read,
   // `expanded` when a FOR or EQU expansion made them; fails past the bound.
   void CountExpansionWork(int64_t tokens, int lineNumber, bool expanded);
@@ -143,19 +149,25 @@ class TredcodeAssembler {
   int64_t Evaluate(const TredcodeTokens& tokens, int lineNumber, int32_t base);
   // `value` mod CoreSize, in 0 .. CoreSize-1.
   int32_t Fold(int64_t value) const;
-  [[noreturn]] void Fail(int lineNumber, const std::string& reason);
+  // The error at `lineNumber`: its column is that of `near` in the line
+  // (by default the first quoted part of `reason`), else of the line's
+  // first character that is not blank.
+  EAssemblerError Error(int lineNumber, const std::string& reason, const std::string& near) const;
+  // Throws Error(...): the caller's step fails, the assembly goes on.
+  [[noreturn]] void Fail(int lineNumber, const std::string& reason, const std::string& near = std::string());
+  // Throws Error(...) so that the assembly stops (a bound on its work).
+  [[noreturn]] void Stop(int lineNumber, const std::string& reason);
+  // Keeps the faults of `error` that were not given before.
+  void Record(const EAssemblerError& error);
+  // Runs `step`, recording the error it throws, if any.
+  template <typename Tstep>
+  void Attempt(const Tstep& step);
   // Adds a warning; the same text for the same line is given once, and
   // past a hundred warnings one line says that more are not shown.
   void Warn(int lineNumber, const std::string& text);
 
-  // Runs `step`; a fault it throws is listed in Errors when they are
-  // collected, else passed on.
-  template <typename Tstep>
-  void Attempt(Tstep step);
-
   TredcodeAssemblerOptions Options;
   std::string FileName;
-  std::vector<std::string>* Errors = nullptr;  // collected errors, or null: the first is thrown
   std::vector<std::string> SourceText;  // the raw lines, for messages
 
   std::map<std::string, std::vector<TredcodeTokens>> Equs;  // name -> value lines
@@ -175,6 +187,10 @@ class TredcodeAssembler {
   int64_t LinesProcessed = 0;
   int64_t ExpansionWork = 0;  // lines and tokens copied or read by the first pass
   bool Expanded = false;      // some of ExpansionWork came from FOR or EQU
+  int32_t DroppedInstructions = 0;  // past MaxLength: given addresses, not kept
+  std::vector<TassemblerFault> Faults;   // in the order found; the first kMaxErrors
+  std::set<std::string> FaultsGiven;
+  size_t FaultCount = 0;
   TassembledWarrior Result;
 };
 

@@ -1,5 +1,6 @@
 #include "system/unit_TspoolFile_version_001.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,12 +22,17 @@ constexpr size_t kChunk = size_t{1} << 20;
 }  // namespace
 
 TspoolFile::TspoolFile() {
-  // Made under a unique name, which is removed at once.
-  const char* folder = std::getenv("TMPDIR");
-  std::string pattern = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/velderan-spool-XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) Fail("create", errno);
-  ::unlink(pattern.c_str());
+  const char* variable = std::getenv("TMPDIR");
+  const std::string folder = variable != nullptr && *variable != '\0' ? variable : "/tmp";
+  // A file without a name where the file system has them (a kill leaves
+  // nothing), else one made under a unique name that is removed at once.
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    std::string pattern = folder + "/velderan-spool-XXXXXX";
+    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) Fail("create", errno);
+    ::unlink(pattern.c_str());
+  }
   File = ::fdopen(fd, "w+b");
   if (File == nullptr) {
     const int error = errno;

@@ -1,8 +1,9 @@
 // A temporary file that text is appended to and read back from, for output
 // that is made piece by piece and must not be held in memory: an unnamed
 // file in the folder of TMPDIR (or /tmp), gone with the object or the
-// process. Appends are buffered; Read sees everything appended before it.
-// Used by one thread at a time.
+// process, even a killed one (where the file system has no unnamed files,
+// a named one removed as soon as it is made). Appends are buffered; Read
+// sees everything appended before it. Used by one thread at a time.
 #ifndef VELDERAN_SYSTEM_UNIT_TSPOOLFILE_VERSION_001_H_
 #define VELDERAN_SYSTEM_UNIT_TSPOOLFILE_VERSION_001_H_
 

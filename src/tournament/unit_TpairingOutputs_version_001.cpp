@@ -18,23 +18,32 @@ TpairingOutputs::TpairingOutputs(TtournamentResult& result, int32_t shardIndex, 
 void TpairingOutputs::Add(TpairingResult& pairing) {
   AddToSums(Result, pairing);
   if (!Csv && !Json) return;
-  Ttext text;
-  if (Csv) text.Csv = TtournamentReport::PairingsCsvRow(Result, pairing);
-  if (Json) text.Json = TtournamentReport::JsonPairingEntry(pairing, Result.Statistics);
-  const int64_t ordinal = (pairing.Index - ShardIndex) / ShardCount;
-  if (ordinal != Next) {
-    Early.emplace(ordinal, std::move(text));
-    return;
-  }
-  Spool(text);
-  ++Next;
-  for (auto first = Early.begin(); first != Early.end() && first->first == Next; first = Early.erase(first)) {
-    Spool(first->second);
+  Batch.push_back(std::move(pairing));
+  if (Batch.size() >= kBatch) Flush();
+}
+
+void TpairingOutputs::Flush() {
+  for (const TpairingResult& pairing : Batch) {
+    Ttext text;
+    if (Csv) text.Csv = TtournamentReport::PairingsCsvRow(Result, pairing);
+    if (Json) text.Json = TtournamentReport::JsonPairingEntry(pairing, Result.Statistics);
+    const int64_t ordinal = (pairing.Index - ShardIndex) / ShardCount;
+    if (ordinal != Next) {
+      Early.emplace(ordinal, std::move(text));
+      continue;
+    }
+    Spool(text);
     ++Next;
+    for (auto first = Early.begin(); first != Early.end() && first->first == Next; first = Early.erase(first)) {
+      Spool(first->second);
+      ++Next;
+    }
   }
+  Batch.clear();
 }
 
 void TpairingOutputs::Finish() {
+  Flush();
   for (const auto& [ordinal, text] : Early) Spool(text);
   Early.clear();
 }

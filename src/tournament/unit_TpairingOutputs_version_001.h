@@ -4,7 +4,9 @@
 // when an output needs it later, written to a spool file: its CSV row (for
 // the pairings file) and its entry of the JSON document. Pairings finish in
 // any order; the spools take them in index order, the text of those that
-// come early waiting in memory until the ones before them are in.
+// come early waiting in memory until the ones before them are in. The text
+// is made for a batch of pairings at a time, so that the thread that plays
+// the tournament does not keep the simulators waiting on every pairing.
 //
 // Owned and used by the thread that plays the tournament.
 #ifndef VELDERAN_TOURNAMENT_UNIT_TPAIRINGOUTPUTS_VERSION_001_H_
@@ -16,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "system/unit_TspoolFile_version_001.h"
 #include "tournament/unit_TtournamentResult_version_001.h"
@@ -34,9 +37,11 @@ class TpairingOutputs {
   // A finished pairing of the shard. Throws EFileError when a spool cannot
   // take it.
   void Add(TpairingResult& pairing);
-  // Hands on the pairings still waiting for earlier ones (after a stop, the
-  // earlier ones never come).
+  // Spools the pairings still waiting (after a stop, those before them
+  // never come). Call before CsvRows and JsonPairings.
   void Finish();
+  // Pairings whose text is made together.
+  static constexpr size_t kBatch = 4096;
 
   // Pairings added so far.
   int64_t Count() const { return Result.SummedPairings; }
@@ -53,10 +58,13 @@ class TpairingOutputs {
     std::string Csv, Json;
   };
   void Spool(const Ttext& text);
+  // Makes the text of the batch and spools what is in order.
+  void Flush();
 
   TtournamentResult& Result;
   const int32_t ShardIndex, ShardCount;
   std::unique_ptr<TspoolFile> Csv, Json;
+  std::vector<TpairingResult> Batch;  // added, text not yet made
   std::map<int64_t, Ttext> Early;  // by ordinal: finished before an earlier one
   int64_t Next = 0;                // ordinal (place within the shard) spooled next
   int64_t Spooled = 0;

@@ -240,11 +240,12 @@ TtournamentReport::TjsonFrame TtournamentReport::JsonFrame(const TtournamentResu
 std::string TtournamentReport::JsonPairingEntry(const TpairingResult& pairing, bool statistics) {
   // Two levels in: every line of the entry's own layout two blanks further.
   const std::string text = PairingValue(pairing, statistics).dump(1);
-  std::string entry = "  ";
-  entry.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    entry += c;
-    if (c == '\n') entry += "  ";
+  std::string entry;
+  entry.reserve(text.size() + text.size() / 4);
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+    entry.append("  ").append(text, start, end - start);
+    start = end;
   }
   return entry;
 }

@@ -1,7 +1,7 @@
 // The forms of a tournament's result: the standings as text or CSV, one CSV
 // row per pairing, and the JSON document (also the part file of a shard),
 // which this unit reads back for a merge. The JSON layout, version 1 in
-// "format", is described in README.md ("Tournaments"); readers ignore keys
+// "format", is described in docs/tournaments.md ("JSON layout"); readers ignore keys
 // they do not know.
 //
 // Every form is a function of the result alone: a merged result prints the

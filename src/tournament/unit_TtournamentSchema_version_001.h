@@ -1,8 +1,8 @@
 // The tournament document, named once: the JSON that velderan-tournament
 // writes with --format json (also the part file of a shard), as its writer
 // (TtournamentReport::Json) and its one reader (TtournamentPartReader:
-// strict for merges, lenient for the report) name it. README.md
-// ("Tournaments") describes the layout:
+// strict for merges, lenient for the report) name it.
+// docs/tournaments.md ("JSON layout") describes the layout:
 //
 //   format, tool, version, kind, partial, seed, settings{<setting keys>},
 //   counter_names[], warriors[{name, file, hash, length, role}],

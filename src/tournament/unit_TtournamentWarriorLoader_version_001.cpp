@@ -137,7 +137,11 @@ bool TtournamentWarriorLoader::LoadText(const std::string& file, const std::stri
                                                              &warnings)
                                 : text);
   } catch (const EAssemblerError& e) {
-    errors.push_back({file, e.LineNumber, e.Reason, e.what()});
+    for (const TassemblerFault& fault : e.Faults) errors.push_back({file, fault.LineNumber, fault.Reason, fault.Message});
+    if (e.Total > e.Faults.size()) {
+      const std::string more = std::to_string(e.Total - e.Faults.size()) + " more errors not shown";
+      errors.push_back({file, 0, more, file + ": error: " + more});
+    }
     return false;
   } catch (const Exception& e) {
     errors.push_back({file, 0, e.what(), e.what()});

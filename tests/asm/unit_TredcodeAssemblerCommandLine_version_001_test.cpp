@@ -77,7 +77,7 @@ TEST_F(TredcodeAssemblerCommandLineTest, AFailingSourceFailsTheRunButNotTheOther
   const std::string bad = Write("bad.red", ";assert 1\ndat 0\njmp nowhere\n");
   const std::string imp = Write("imp.red", kImp);
   EXPECT_EQ(Run({bad, imp}), TredcodeAssemblerCommandLine::kAssemblyFailed);
-  EXPECT_EQ(Errors.str(), bad + ":3: error: unknown name 'nowhere' in \"jmp nowhere\"\n");
+  EXPECT_EQ(Errors.str(), bad + ":3:5: error: unknown name 'nowhere' in \"jmp nowhere\"\n" + bad + ": 1 error\n");
   EXPECT_FALSE(fs::exists(Folder / "bad.load"));
   EXPECT_EQ(Read(Folder / "imp.load"), kImpLoad);
 
@@ -98,7 +98,7 @@ TEST_F(TredcodeAssemblerCommandLineTest, OptionsSetThePredefinedConstants) {
             "START  DAT.F  #1, #4\n       DAT.F  #7, #8\n       DAT.F  #9, #10\n       DAT.F  #11, #12\n");
 
   EXPECT_EQ(Run({"--max-length", "3", "-"}, source), TredcodeAssemblerCommandLine::kAssemblyFailed);
-  EXPECT_NE(Errors.str().find("<stdin>:5: error: warrior longer than MAXLENGTH"), std::string::npos);
+  EXPECT_NE(Errors.str().find("<stdin>:5:1: error: warrior longer than MAXLENGTH"), std::string::npos);
 }
 
 TEST_F(TredcodeAssemblerCommandLineTest, CPrecedenceChangesTheGroupingAndTheWarningSaysSo) {

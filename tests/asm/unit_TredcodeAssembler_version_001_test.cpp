@@ -415,7 +415,96 @@ TEST(TredcodeAssembler, ErrorMessageQuotesTheSourceLine) {
     AssembleText("dat 0\n   jmp   nowhere ; gone\n");
     FAIL() << "assembled without error";
   } catch (const EAssemblerError& error) {
-    EXPECT_STREQ(error.what(), "test.red:2: error: unknown name 'nowhere' in \"jmp   nowhere ; gone\"");
+    EXPECT_STREQ(error.what(), "test.red:2:10: error: unknown name 'nowhere' in \"jmp   nowhere ; gone\"\ntest.red: 1 error");
+  }
+}
+
+// The faults of `source`, each as "LINE:COLUMN: REASON"; none when it assembles.
+std::vector<std::string> FaultsOf(const std::string& source) {
+  try {
+    AssembleText(source);
+  } catch (const EAssemblerError& error) {
+    std::vector<std::string> faults;
+    for (const TassemblerFault& fault : error.Faults)
+      faults.push_back(std::to_string(fault.LineNumber) + ":" + std::to_string(fault.Column) + ": " + fault.Reason);
+    return faults;
+  }
+  return {};
+}
+
+TEST(TredcodeAssembler, EveryErrorOfASourceIsReportedInOrder) {
+  const std::string source =
+      ";assert 1\n"
+      "loop    mvo.i bomb, @ptr\n"
+      "        jmpp loop\n"
+      "        add #4, nowhere\n"
+      "bomb    dat 0, 0\n"
+      "ptr     dat 0, 0\n"
+      "        jmp loop\n";
+  try {
+    AssembleText(source);
+    FAIL() << "assembled without error";
+  } catch (const EAssemblerError& error) {
+    EXPECT_STREQ(error.what(),
+                 "test.red:2:9: error: unknown opcode 'mvo' (did you mean MOV?) in \"loop    mvo.i bomb, @ptr\"\n"
+                 "test.red:3:9: error: unknown opcode 'jmpp' (did you mean JMP?) in \"jmpp loop\"\n"
+                 "test.red:4:17: error: unknown name 'nowhere' in \"add #4, nowhere\"\n"
+                 "test.red: 3 errors");
+    EXPECT_EQ(error.Total, 3u);
+    EXPECT_EQ(error.LineNumber, 2);
+  }
+}
+
+TEST(TredcodeAssembler, AMisspeltOpcodeIsNamedAsSuch) {
+  struct Trow {
+    const char* Source;
+    std::vector<std::string> Faults;
+  };
+  const Trow rows[] = {
+      {"mvo.i 0, 1\n", {"1:1: unknown opcode 'mvo' (did you mean MOV?)"}},
+      {"jmpp 0\n", {"1:1: unknown opcode 'jmpp' (did you mean JMP?)"}},
+      {"x: spll #0, 0\n", {"1:4: unknown opcode 'spll' (did you mean SPL?)"}},
+      {"start xyzzy #1\n", {"1:7: unknown opcode 'xyzzy'"}},
+      {"mvo bomb, 1\nbomb dat 0\n", {"1:1: unknown opcode 'mvo' (did you mean MOV?)"}},
+      {"# 1\n", {"1:1: expected an opcode, found '#'"}},
+      // The refused line keeps its labels and its place: no error follows from it.
+      {"top mvo 0, 1\n jmp top\n dat top\n", {"1:5: unknown opcode 'mvo' (did you mean MOV?)"}},
+      // Names alone that are not one edit from an opcode are labels.
+      {"start here\n jmp here\n", {}},
+      {"dat1 dat2\n jmp dat2\n", {}},
+      {"mov.q 0, 1\nmov.x #1, 0\njmp -2\n", {"1:5: unknown modifier 'q'"}},
+      // A fault repeated by FOR is given once; MAXLENGTH once for the lot.
+      {"for 3\ndat nowhere\nrof\n", {"2:5: unknown name 'nowhere'"}},
+      {"jmp nowhere\nfor 102\ndat 0\nrof\n",
+       {"1:5: unknown name 'nowhere'", "3:1: warrior longer than MAXLENGTH (100 instructions)"}},
+      {"top loop\n jmp loop\n", {}},
+      {"for 2\ndat 0\n", {"1:1: FOR without matching ROF"}},
+  };
+  for (const Trow& row : rows) {
+    SCOPED_TRACE(row.Source);
+    EXPECT_EQ(FaultsOf(std::string(";assert 1\n") + row.Source).size(), row.Faults.size());
+    std::vector<std::string> expected;
+    for (const std::string& fault : row.Faults) {  // one line down, past the ;assert line
+      const size_t colon = fault.find(':');
+      expected.push_back(std::to_string(std::stoi(fault.substr(0, colon)) + 1) + fault.substr(colon));
+    }
+    EXPECT_EQ(FaultsOf(std::string(";assert 1\n") + row.Source), expected);
+  }
+}
+
+TEST(TredcodeAssembler, AHundredErrorsAreKeptAndAllCounted) {
+  std::string source = ";assert 1\n";
+  for (int i = 0; i < 150; ++i) source += "jmp nowhere" + std::to_string(i) + "\n";
+  TredcodeAssemblerOptions options;
+  options.MaxLength = 200;
+  try {
+    AssembleText(source, options);
+    FAIL() << "assembled without error";
+  } catch (const EAssemblerError& error) {
+    EXPECT_EQ(error.Faults.size(), 100u);
+    EXPECT_EQ(error.Total, 150u);
+    const std::string text = error.what();
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), "test.red: 150 errors (the first 100 shown)");
   }
 }
 
@@ -459,8 +548,9 @@ TEST(TredcodeAssembler, ListsEveryErrorWhenAskedTo) {
   };
   const TCase cases[] = {
       {"mov 0, 1\nmvo.i 0, 1\njmp nowhere\nadd #1, #2, #3\n",
-       {"test.red:2: error:", "test.red:3: error: unknown name 'nowhere'", "test.red:4: error: more than two"}},
-      {";assert 0\nmov 0, 1\n", {"test.red:1: error: assertion failed"}},
+       {"test.red:2:1: error: unknown opcode 'mvo'", "test.red:3:5: error: unknown name 'nowhere'",
+        "test.red:4:1: error: more than two"}},
+      {";assert 0\nmov 0, 1\n", {"test.red:1:1: error: assertion failed"}},
       {"; nothing\n", {"test.red: error: no instructions"}},
       {"imp mov 0, 1\n", {}},
   };

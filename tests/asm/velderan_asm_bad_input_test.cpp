@@ -1,7 +1,7 @@
 // Hostile Redcode sources through the built tools: each gets one clear
 // error line naming the file and line, exit status 1 and no load file, and
 // never a crash, however deep or large the source makes the assembler go.
-// These are the assembler's rows of the README's "What bad input gets".
+// These are the assembler's rows of docs/bad-input.md.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -57,7 +57,7 @@ TEST_F(VelderanAsmBadInput, DeepNestingIsRefusedByBothTools) {
     Write("deep.red", ";assert 1\n" + line + "\n");
     const TShellResult asmResult = Assemble("deep.red");
     EXPECT_EQ(asmResult.Status, 1);
-    EXPECT_EQ(asmResult.Output.rfind("deep.red:2: error: expression nested too deeply in \"dat ", 0), 0u)
+    EXPECT_EQ(asmResult.Output.rfind("deep.red:2:1: error: expression nested too deeply in \"dat ", 0), 0u)
         << asmResult.Output.substr(0, 300);
     EXPECT_NE(asmResult.Output.find("...\"\n"), std::string::npos) << "the quoted line is cut short";
     EXPECT_LT(asmResult.Output.size(), 300u);
@@ -67,7 +67,7 @@ TEST_F(VelderanAsmBadInput, DeepNestingIsRefusedByBothTools) {
     const TShellResult settings =
         RunShellCommand(Folder, "'" VELDERAN_SETTINGS_TOOL "' -o Settings.bin Deep=deep.red");
     EXPECT_EQ(settings.Status, 1);
-    EXPECT_NE(settings.Output.find("deep.red:2: error: expression nested too deeply"), std::string::npos)
+    EXPECT_NE(settings.Output.find("deep.red:2:1: error: expression nested too deeply"), std::string::npos)
         << settings.Output.substr(0, 300);
     EXPECT_FALSE(fs::exists(Folder / "Settings.bin"));
 #endif
@@ -103,13 +103,13 @@ TEST_F(VelderanAsmBadInput, EachRefusedSource) {
     std::string Message;
   };
   const Trow rows[] = {
-      {"EQU doubling at each step", doubling + "dat x5000\n", "bad.red:5002: error: EQU expansion too large"},
+      {"EQU doubling at each step", doubling + "dat x5000\n", "bad.red:5002:1: error: EQU expansion too large"},
       {"EQU used often", manyUses, "error: EQU expansion too large"},
       {"EQU through others", "a equ b\nb equ (c)\nc equ a*2\ndat 0, b\n",
-       "bad.red:4: error: EQU 'b' refers to itself in \"dat 0, b\""},
-      {"EQU of lines expanding itself", "a equ dat 0\n  equ a\na\n", "bad.red:3: error: EQU 'a' refers to itself"},
+       "bad.red:4:8: error: EQU 'b' refers to itself in \"dat 0, b\""},
+      {"EQU of lines expanding itself", "a equ dat 0\n  equ a\na\n", "bad.red:3:1: error: EQU 'a' refers to itself"},
       {"FOR of a hundred million rounds", "for 100000000\nrof\ndat 0\n",
-       "bad.red:1: error: too many lines after FOR and EQU expansion"},
+       "bad.red:1:1: error: too many lines after FOR and EQU expansion"},
       {"FOR copying long lines", "for 900000\npin " + Repeated("1 ", 40) + "\nrof\ndat 0\n",
        "error: FOR and EQU expansion too large"},
       // Both are larger than a Redcode file may be: refused before they are read.
@@ -118,19 +118,19 @@ TEST_F(VelderanAsmBadInput, EachRefusedSource) {
       {"lines of many tokens, with no FOR or EQU", longLines,
        "bad.red: error: 2412006 bytes, over the limit of a Redcode file (1048576 bytes)"},
       {"a line of 150 000 tokens", "dat " + Repeated("1+", 75000) + "1\n",
-       "bad.red:1: error: a line of more than 100000 tokens in \"dat 1+1+1+"},
+       "bad.red:1:1: error: a line of more than 100000 tokens in \"dat 1+1+1+"},
       {"a number of a million digits", "dat " + std::string(1000000, '9') + "\n",
-       "bad.red:1: error: number too large: 999999999"},
+       "bad.red:1:1: error: number too large: 999999999"},
       {"a name of a million letters", "dat " + std::string(1000000, 'x') + "\n",
-       "bad.red:1: error: unknown name 'xxxxxxxxx"},
+       "bad.red:1:5: error: unknown name 'xxxxxxxxx"},
       {"FOR nested 70 deep", nestedFor, "error: FOR or EQU nested too deeply"},
       {"longer than MAXLENGTH", "for 101\ndat 0\nrof\n",
-       "bad.red:2: error: warrior longer than MAXLENGTH (100 instructions)"},
+       "bad.red:2:1: error: warrior longer than MAXLENGTH (100 instructions)"},
       {"binary bytes", std::string("\x7f" "ELF\x02\x01\x01\x00\x00\x1b[2J", 13),
-       "bad.red:1: error: expected an opcode, found '?' in \"?ELF??????[2J\""},
-      {"unknown name", "jmp nowhere\n", "bad.red:1: error: unknown name 'nowhere' in \"jmp nowhere\""},
+       "bad.red:1:1: error: expected an opcode, found '?' in \"?ELF??????[2J\""},
+      {"unknown name", "jmp nowhere\n", "bad.red:1:5: error: unknown name 'nowhere' in \"jmp nowhere\""},
       {"empty file", "", "bad.red: error: no instructions"},
-      {"false assertion", ";assert CORESIZE == 55440\ndat 0\n", "bad.red:1: error: assertion failed"},
+      {"false assertion", ";assert CORESIZE == 55440\ndat 0\n", "bad.red:1:1: error: assertion failed"},
   };
   for (const Trow& row : rows) {
     SCOPED_TRACE(row.Label);
@@ -138,7 +138,12 @@ TEST_F(VelderanAsmBadInput, EachRefusedSource) {
     const TShellResult result = Assemble("bad.red");
     EXPECT_EQ(result.Status, 1);
     EXPECT_NE(result.Output.find(row.Message), std::string::npos) << result.Output.substr(0, 300);
-    EXPECT_EQ(result.Output.find('\n'), result.Output.size() - 1) << "one line: " << result.Output.substr(0, 300);
+    // One line for the error, then the count of the assembly's errors (a
+    // file refused by its size is not assembled).
+    const size_t end = result.Output.find('\n');
+    const bool assembled = row.Message.find("over the limit") == std::string::npos;
+    EXPECT_EQ(result.Output.substr(end + 1), assembled ? "bad.red: 1 error\n" : "")
+        << "one line: " << result.Output.substr(0, 300);
     EXPECT_LT(result.Output.size(), 400u) << "a short line: " << result.Output.substr(0, 300);
     EXPECT_FALSE(fs::exists(Folder / "bad.load"));
   }

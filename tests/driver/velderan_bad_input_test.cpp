@@ -1,4 +1,4 @@
-// One test per row of README.md's "What bad input gets": each kind of bad
+// One test per row of docs/bad-input.md: each kind of bad
 // input, run through the whole program in a temporary directory, ends in
 // exactly the output and exit status that the table promises, and never in a
 // damaged Results.bin. Most rows run the program in-process (VelderanMain);

@@ -123,6 +123,20 @@ TEST_F(HillTool, BadInputGetsOneLineAndStatusOne) {
   EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "n.db"));
 }
 
+TEST_F(HillTool, AChallengeListsEveryErrorOfEveryWarriorAndPlaysNothing) {
+  Hill("init h.db --size 2 --max-rounds 4 --max-cycles 2000 --seed 5");
+  Folder.Write("bad1.red", ";assert 1\nmvo 0, 1\njmpp 0\n");
+  Folder.Write("bad2.red", ";assert 1\njmp nowhere\n");
+  const TShellResult result = Shell(kTool + " challenge h.db bad1.red w/imp.load bad2.red");
+  EXPECT_EQ(result.Status, 1);
+  for (const char* line : {"velderan-hill: bad1.red:2:1: error: unknown opcode 'mvo' (did you mean MOV?)",
+                           "velderan-hill: bad1.red:3:1: error: unknown opcode 'jmpp' (did you mean JMP?)",
+                           "velderan-hill: bad2.red:2:5: error: unknown name 'nowhere'"})
+    EXPECT_NE(result.Output.find(line), std::string::npos) << line << "\n" << result.Output;
+  EXPECT_EQ(std::count(result.Output.begin(), result.Output.end(), '\n'), 3) << result.Output;
+  EXPECT_EQ(PairingCount("h.db"), 0);
+}
+
 TEST_F(HillTool, ChallengeCountsRefusalsAndStandingsForms) {
   Hill("init h.db --size 2 --max-rounds 6 --max-cycles 3000 --seed 5");
   EXPECT_NE(Hill("challenge h.db w/suicide.load w/imp.load w/dwarf.load").find("pairings: 2 played, 0 recalled"),

@@ -118,8 +118,8 @@ TEST_F(TmarsCommandLineTest, EveryErrorOfAWarriorIsListedWithItsFileAndLine) {
   const TRun run = RunMars(Folder, {"-b", "broken.red", "imp.red", "missing.red"});
   EXPECT_EQ(run.Status, TmarsCommandLine::kBadWarrior);
   EXPECT_EQ(run.Out, "");
-  EXPECT_NE(run.Err.find("broken.red:4: error:"), std::string::npos) << run.Err;
-  EXPECT_NE(run.Err.find("broken.red:5: error:"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("broken.red:4:9: error: unknown opcode 'mvo' (did you mean MOV?)"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("broken.red:5:13: error: unknown name 'nowhere'"), std::string::npos) << run.Err;
   EXPECT_NE(run.Err.find("nowhere"), std::string::npos) << run.Err;
   EXPECT_NE(run.Err.find("missing.red"), std::string::npos) << run.Err;
 }

@@ -71,7 +71,7 @@ TEST_F(VelderanSettingsRedcode, ASourceThatDoesNotAssembleStopsTheTool) {
   Write("bad.red", ";assert 1\njmp nowhere\n");
   const TcommandResult result = Shell("'" VELDERAN_SETTINGS_TOOL "' -o Settings.bin Bad=bad.red");
   EXPECT_NE(result.Status, 0);
-  EXPECT_NE(result.Output.find("bad.red:2: error: unknown name 'nowhere'"), std::string::npos)
+  EXPECT_NE(result.Output.find("bad.red:2:5: error: unknown name 'nowhere'"), std::string::npos)
       << result.Output;
   EXPECT_FALSE(fs::exists(Folder / "Settings.bin"));
   EXPECT_FALSE(fs::exists(Folder / "bad.load"));

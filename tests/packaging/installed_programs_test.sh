@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR, as `make install` does, and
 # checks what a user gets: exactly the programs, their manual pages, the
-# README and the example battle; each companion program answers --version and
+# README, docs/ and the example battle; each companion program answers --version and
 # --help; the installed velderan plays the installed example battle.
 #
 #   installed_programs_test.sh BUILD_DIR CMAKE SOURCE_DIR VERSION MAN_PAGES PROGRAM...
@@ -40,6 +40,11 @@ for file in "$source"/examples/duel/*; do
   [ "$name" = Results.bin ] && continue
   expected+=("share/doc/velderan/examples/duel/$name")
   cmp -s "$file" "$root/share/doc/velderan/examples/duel/$name" || fail "example file $name differs or is missing"
+done
+for file in "$source"/docs/*.md "$source"/docs/*.png; do
+  name=$(basename "$file")
+  expected+=("share/doc/velderan/docs/$name")
+  cmp -s "$file" "$root/share/doc/velderan/docs/$name" || fail "document $name differs or is missing"
 done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . -type f -printf '%P\n' | sort) ||
   fail "installed files differ from the expected list (< expected, > installed)"

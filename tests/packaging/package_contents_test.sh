@@ -54,6 +54,7 @@ for program in "${programs[@]}"; do
   has "share/man/man1/$program.1.gz"
 done
 has share/doc/velderan/README.md
+has share/doc/velderan/docs/battles.md
 has share/doc/velderan/examples/duel/Settings.bin
 if grep -qE '/(Results\.bin|velderan_tests|velderan_bench|velderan-bench)$' <<<"$contents"; then
   fail "the package holds files of the build or of a run"

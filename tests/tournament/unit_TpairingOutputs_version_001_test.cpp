@@ -11,25 +11,28 @@
 
 namespace {
 
-// A round robin of four warriors whose pairings `indexes` were played
-// (two rounds each), with statistics or without.
-TtournamentResult Played(const std::vector<int64_t>& indexes, bool statistics) {
+// A round robin of `warriors` warriors (the first four named, the others
+// numbered) whose pairings `indexes` were played (two rounds each), with
+// statistics or without.
+TtournamentResult Played(const std::vector<int64_t>& indexes, bool statistics, int32_t warriors = 4) {
   TsimulatorSettings settings;
   settings.MaxRounds = 2;
   TtournamentResult result;
   result.Seed = 99;
   result.Settings = TbattleSettingsDescription::Describe(settings);
   result.Statistics = statistics;
-  for (const char* name : {"Imp", "Dwarf, \"big\"", "Sleeper", "Paper"}) {
+  const char* const names[] = {"Imp", "Dwarf, \"big\"", "Sleeper", "Paper"};
+  for (int32_t w = 0; w < warriors; ++w) {
     TtournamentWarrior warrior;
-    warrior.Name = name;
-    warrior.File = std::string(name) + ".load";
+    warrior.Name = w < 4 ? std::string(names[w]) : std::string("W").append(std::to_string(w));
+    warrior.File = warrior.Name;
+    warrior.File.append(".load");
     warrior.Hash = "0123456789abcdef";
     warrior.Length = 3;
     result.Warriors.push_back(warrior);
   }
-  result.PairingCount = 6;
-  const std::vector<Tpairing> plan = TtournamentPlan::Pairings(TtournamentKind::RoundRobin, 4, 0);
+  result.PairingCount = TtournamentPlan::PairingCount(TtournamentKind::RoundRobin, warriors, 0);
+  const std::vector<Tpairing> plan = TtournamentPlan::Pairings(TtournamentKind::RoundRobin, warriors, 0);
   for (const int64_t index : indexes) {
     TpairingResult pairing;
     pairing.Index = index;
@@ -101,6 +104,19 @@ TEST(PairingOutputs, PairingsInAnyOrderWriteTheBytesOfTheListedResult) {
       ExpectSame(WriteStreamed(result, arrival), listed);
     } while (std::next_permutation(arrival.begin(), arrival.end()));
   }
+}
+
+TEST(PairingOutputs, MorePairingsThanABatchInAShuffledOrderWriteAsListed) {
+  // 100 warriors: 4950 pairings, more than one batch of text.
+  std::vector<int64_t> all(4950);
+  for (size_t p = 0; p < all.size(); ++p) all[p] = static_cast<int64_t>(p);
+  ASSERT_GT(all.size(), TpairingOutputs::kBatch);
+  const TtournamentResult result = Played(all, true, 100);
+  std::vector<size_t> arrival(all.size());
+  for (size_t p = 0; p < arrival.size(); ++p) arrival[p] = p;
+  // Late ones by a few hundred places, some across the batch's end.
+  for (size_t p = 0; p + 300 < arrival.size(); p += 7) std::swap(arrival[p], arrival[p + 300]);
+  ExpectSame(WriteStreamed(result, arrival), WriteListed(result));
 }
 
 TEST(PairingOutputs, NothingPlayedAndAStoppedRunWriteAsListed) {

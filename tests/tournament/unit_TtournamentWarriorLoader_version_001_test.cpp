@@ -43,7 +43,7 @@ TEST_F(TournamentWarriorLoader, EveryProblemIsListedWithItsFile) {
   }
   ASSERT_EQ(Errors.size(), 4u);
   EXPECT_EQ(Errors[2], Path("bad.load") + ":5: error: Failed to find comma in \"       MOV.I  $0\"");
-  EXPECT_NE(Errors[3].find(Path("bad.red") + ":2: error: unknown name 'nowhere'"), std::string::npos) << Errors[3];
+  EXPECT_NE(Errors[3].find(Path("bad.red") + ":2:5: error: unknown name 'nowhere'"), std::string::npos) << Errors[3];
 }
 
 TEST_F(TournamentWarriorLoader, ASourceAndItsLoadFileAreTheSameWarrior) {

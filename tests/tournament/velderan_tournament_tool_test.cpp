@@ -89,13 +89,20 @@ TEST_F(TournamentTool, BadInputGetsOneLineAndStatusOne) {
 TEST_F(TournamentTool, EveryWarriorThatCannotBeReadIsListedAndNothingIsPlayed) {
   Folder.Write("bad1.load", ";redcode\n;name B\n;author x\nSTART  MOV.I  $0 $1\n");
   Folder.Write("bad2.red", ";assert 0\nmov 0, 1\n");
-  const TShellResult result = Shell(kTool + " -o out.txt w bad1.load bad2.red");
+  Folder.Write("bad3.red", ";assert 1\nmvo 0, 1\njmp nowhere\n");
+  const TShellResult result = Shell(kTool + " -o out.txt w bad1.load bad2.red bad3.red");
   EXPECT_EQ(result.Status, 1);
   EXPECT_NE(result.Output.find("velderan-tournament: bad1.load:4: error: Failed to find comma in \"START  MOV.I  $0 $1\"\n"),
             std::string::npos)
       << result.Output;
-  EXPECT_NE(result.Output.find("velderan-tournament: bad2.red:1: error:"), std::string::npos) << result.Output;
-  EXPECT_EQ(std::count(result.Output.begin(), result.Output.end(), '\n'), 2) << result.Output;
+  EXPECT_NE(result.Output.find("velderan-tournament: bad2.red:1:1: error:"), std::string::npos) << result.Output;
+  // Every error of a source, not only its first.
+  EXPECT_NE(result.Output.find("velderan-tournament: bad3.red:2:1: error: unknown opcode 'mvo' (did you mean MOV?)"),
+            std::string::npos)
+      << result.Output;
+  EXPECT_NE(result.Output.find("velderan-tournament: bad3.red:3:5: error: unknown name 'nowhere'"), std::string::npos)
+      << result.Output;
+  EXPECT_EQ(std::count(result.Output.begin(), result.Output.end(), '\n'), 4) << result.Output;
   EXPECT_EQ(Folder.Read("out.txt"), "<missing>");
 }
 

@@ -318,9 +318,12 @@ bool TtournamentProgram::Play(Tfield& field, TtournamentResult& result, std::vec
   Planned.emplace(field.Kind, field.Entrants, field.Opponents, Options.ShardIndex, std::max(Options.ShardCount, 1));
 
   result.Statistics = Options.Statistics;
-  // Without statistics there are no maps to keep.
-  const TcoreMapMode mode = !Options.Statistics ? TcoreMapMode::None
-                                                : Options.CoreMaps.value_or(TtournamentCoreMaps::DefaultMode(result.PairingCount));
+  // Without statistics there are no maps to keep; only the JSON document
+  // and the report show them.
+  const bool mapsShown = Options.Format == "json" || !Options.ReportFile.empty();
+  const TcoreMapMode mode = !Options.Statistics || !mapsShown
+                                ? TcoreMapMode::None
+                                : Options.CoreMaps.value_or(TtournamentCoreMaps::DefaultMode(result.PairingCount));
   CoreMaps.emplace(mode, result, settings.CoreSize, static_cast<size_t>(Planned->Count()), KeptCoreMapsBudget);
   // The pairings are kept (spooled) only for the outputs that list them.
   Outputs = std::make_unique<TpairingOutputs>(result, Options.ShardIndex, std::max(Options.ShardCount, 1),
