@@ -228,7 +228,9 @@ class TmarsSimulator {
         Order.erase(Order.begin() + at);
         Order.push_back(a);
         if (--live < 2) break;
+        // Then the turn ends as any other.
         if (at == live) at = 0;
+        if (--left <= 0) break;
         continue;
       }
       if (++at == live) at = 0;
