@@ -359,9 +359,9 @@ void TtournamentProgram::JsonPieces(const TtournamentResult& result,
     return;
   }
   const TtournamentReport::TjsonFrame frame = TtournamentReport::JsonFrame(result);
-  put(frame.Head);
+  put(frame.Head());
   Outputs->JsonPairings(put);
-  put(frame.Tail);
+  put(frame.Tail());
 }
 
 void TtournamentProgram::PairingsCsvPieces(const TtournamentResult& result,
