@@ -13,11 +13,18 @@
 // A crash, a sanitizer report, any other ending, a run past libFuzzer's
 // -timeout or an allocation past its -malloc_limit_mb is a finding.
 //
+// Every count in a complete Results.bin is at least 0: a counter that
+// wrapped past 2^31 - 1 shows as a negative one, and is a finding too.
+//
 // Run time grows with rounds x cycles x pairs of warriors, all of which the
 // file sets. The harness therefore folds the values that the program accepts
-// into tiny ones before the run (MaxRounds 1..3, MaxCycles 1..300,
-// MaxProcesses 1..4096, WarriorCount 1..6); values of 0 or less, and values
-// that the program refuses, are left as they are.
+// into small ones before the run; values of 0 or less, and values that the
+// program refuses, are left as they are. Most inputs are short (MaxRounds
+// 1..3, MaxCycles 1..300, MaxProcesses 1..4096, WarriorCount 1..6). An input
+// whose MaxRounds has bit 30 set is long: two warriors at most, MaxRounds
+// 1..4096 and MaxCycles 1..16384, up to 67 million cycles, which carries
+// the counters of a full core past 2^31 (a detailed score of two imps in a
+// core of 16384 cells passes it after 3600 such rounds) within a few seconds.
 #include <stdlib.h>
 
 #include <cstddef>
@@ -63,6 +70,8 @@ constexpr size_t kMaxProcessesOffset = 17;
 constexpr size_t kMaxCyclesOffset = 21;
 constexpr size_t kMaxRoundsOffset = 25;
 constexpr size_t kWarriorCountOffset = 35;
+// The bit of MaxRounds that makes an input long (see above).
+constexpr int32_t kLongRunBit = 1 << 30;
 
 int32_t ReadInt32(const std::string& bytes, size_t offset) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + offset);
@@ -125,7 +134,8 @@ bool EndsWithExpectedError(std::string_view output) {
         kFailedToFindAddressingB, kFailedToReadValueA, kFailedToReadValueB})
     if (message == parserMessage) return true;
   if (message.find(" is outside the accepted range ") != std::string_view::npos) return true;
-  return StartsWith(message, "Warrior ") && EndsWith(message, " MiB for all warriors");
+  return EndsWith(message, " fit with these settings)") &&
+         message.find(" warriors would take the battle past the memory limit of ") != std::string_view::npos;
 }
 
 // The number of warrior entries that the program reads from `bytes`: whole
@@ -161,6 +171,8 @@ void CheckRun(int status, const std::string& output, const fs::path& directory, 
     if (ReadInt32(results, 4 + 8 * static_cast<size_t>(n)) != n)
       Fail("the two counts of Results.bin differ", output);
     if (n != entries) Fail("Results.bin lost a warrior", output);
+    for (size_t at = 4; at + 4 <= results.size(); at += 4)
+      if (ReadInt32(results, at) < 0) Fail("a negative count in Results.bin (a counter wrapped)", output);
     return;
   }
   if (status != kExitFailure) Fail("exit status " + std::to_string(status), output);
@@ -187,10 +199,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fs::path directory = MakeDirectory();
 
   std::string bytes(reinterpret_cast<const char*>(data), size);
+  const bool longRun =
+      bytes.size() >= kMaxRoundsOffset + 4 && (ReadInt32(bytes, kMaxRoundsOffset) & kLongRunBit) != 0;
   Tame(bytes, kMaxProcessesOffset, 4096, kMaxMaxProcesses);
-  Tame(bytes, kMaxCyclesOffset, 300);
-  Tame(bytes, kMaxRoundsOffset, 3);
-  Tame(bytes, kWarriorCountOffset, 6);
+  Tame(bytes, kMaxCyclesOffset, longRun ? 16384 : 300);
+  Tame(bytes, kMaxRoundsOffset, longRun ? 4096 : 3);
+  Tame(bytes, kWarriorCountOffset, longRun ? 2 : 6);
   std::ofstream(directory / "Settings.bin", std::ios::binary | std::ios::trunc) << bytes;
   std::error_code ec;
   fs::remove(directory / "Results.bin", ec);

@@ -132,6 +132,10 @@ SETTINGS = {
     "crowded": block(core=30, size=10, battle=1, scoring=2) + entries(*[("W", x) for x in "abcd"]),
     "trailing_bytes": block() + entries(("Imp", "a")) + b"\xff" * 40,
     "report_text_in_name": block(battle=1) + entries(("P\nLoading warrior: \n", "d"), ("Split", "c")),
+    # Long (bit 30 of MaxRounds): 3600 rounds of 16384 cycles, two imps in a
+    # core of 16384 cells, whose detailed scores pass 2^31.
+    "long_imps": block(core=16384, size=1, processes=8, cycles=16384, rounds=(1 << 30) + 3600)
+                 + entries(("Imp", "a"), ("Imp2", "a")),
 }
 
 

@@ -6,10 +6,11 @@
 # FUZZ_SECONDS sets the time per target (default 60). Each target starts from
 # its committed seeds (fuzz/corpus/<target>/, only read) and from what earlier
 # runs kept in BUILD_DIR/corpus/<target>/, with fuzz/<target>.dict as its
-# dictionary when there is one. A finding (crash, sanitizer report,
-# broken invariant, an input that runs past 20 s or allocates past the
-# limits) leaves its input in BUILD_DIR/findings/<target>/, prints the end of
-# the log and makes the script fail; replay it with BUILD_DIR/fuzz_<target> FILE.
+# dictionary when there is one. A finding (crash, sanitizer report, broken
+# invariant, an input that runs past 20 s (60 s for settings_file) or
+# allocates past the limits) leaves its input in BUILD_DIR/findings/<target>/,
+# prints the end of the log and makes the script fail; replay it with
+# BUILD_DIR/fuzz_<target> FILE.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,8 +28,12 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   dictionary=()
   [ -f "$here/$target.dict" ] && dictionary=(-dict="$here/$target.dict")
+  # An input of settings_file may be long (its MaxRounds bit 30): up to 67
+  # million cycles, which under the sanitizers take up to a minute.
+  timeout=20
+  [ "$target" = settings_file ] && timeout=60
   echo "fuzz_$target: ${seconds} s"
-  if "$build/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+  if "$build/fuzz_$target" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
       "${dictionary[@]}" -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "$here/corpus/$target" \
       >"$log" 2>&1; then
     grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)|^Done ' "$log" | sed 's/^/  /' || true

@@ -280,33 +280,47 @@ bool MarsUsesPSpace(const std::vector<TmarsFighter>& fighters) {
 }
 
 TmarsTally PlayMarsBattle(const TmarsBattleSettings& settings, const std::vector<TmarsFighter>& fighters,
-                          const TmarsPlan& plan) {
+                          TmarsPlacer& placer, int32_t rounds) {
   const int32_t count = static_cast<int32_t>(fighters.size());
-  assert(plan.Warriors == count && count >= 1);
-  const int32_t rounds = plan.Rounds();
-  const auto positionsOf = [&](int32_t r) {
+  assert(count >= 1 && rounds >= 0);
+  // Placements are drawn in blocks of rounds, in order, so that a long
+  // battle keeps one block's placements at a time.
+  constexpr int32_t kBlockRounds = 1 << 16;
+  const auto positionsOf = [count](const TmarsPlan& plan, int32_t r) {
     return plan.Positions.data() + static_cast<size_t>(r) * static_cast<size_t>(count);
   };
   TmarsTally total(count);
   int32_t simulators = std::max(1, std::min(settings.Simulators, rounds));
   if (MarsUsesPSpace(fighters)) simulators = 1;
   if (simulators == 1) {
+    // One simulator for the whole battle: p-space lasts from round to round.
     TmarsSimulator simulator(settings, fighters);
-    for (int32_t r = 0; r < rounds; ++r) simulator.PlayRound(positionsOf(r), plan.FirstMover[static_cast<size_t>(r)], total);
+    for (int32_t first = 0; first < rounds; first += kBlockRounds) {
+      const TmarsPlan plan = DrawMarsRounds(placer, count, first, std::min(kBlockRounds, rounds - first));
+      for (int32_t r = 0; r < plan.Rounds(); ++r)
+        simulator.PlayRound(positionsOf(plan, r), plan.FirstMover[static_cast<size_t>(r)], total);
+    }
     return total;
   }
-  // Rounds in any order: each thread takes the next round not yet taken.
-  std::atomic<int32_t> next{0};
+  // Rounds in any order: each simulator takes the next round of the block
+  // not yet taken, and keeps a tally of its own.
   std::vector<TmarsTally> tallies(static_cast<size_t>(simulators), TmarsTally(count));
-  std::vector<std::thread> threads;
-  for (int32_t t = 0; t < simulators; ++t) {
-    threads.emplace_back([&, t] {
-      TmarsSimulator simulator(settings, fighters);
-      for (int32_t r = next.fetch_add(1); r < rounds; r = next.fetch_add(1))
-        simulator.PlayRound(positionsOf(r), plan.FirstMover[static_cast<size_t>(r)], tallies[static_cast<size_t>(t)]);
-    });
+  for (int32_t first = 0; first < rounds; first += kBlockRounds) {
+    const TmarsPlan plan = DrawMarsRounds(placer, count, first, std::min(kBlockRounds, rounds - first));
+    const int32_t blockRounds = plan.Rounds();
+    const int32_t threadCount = std::min(simulators, blockRounds);
+    std::atomic<int32_t> next{0};
+    std::vector<std::thread> threads;
+    for (int32_t t = 0; t < threadCount; ++t) {
+      threads.emplace_back([&, t] {
+        TmarsSimulator simulator(settings, fighters);
+        for (int32_t r = next.fetch_add(1); r < blockRounds; r = next.fetch_add(1))
+          simulator.PlayRound(positionsOf(plan, r), plan.FirstMover[static_cast<size_t>(r)],
+                              tallies[static_cast<size_t>(t)]);
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
   }
-  for (std::thread& thread : threads) thread.join();
   for (const TmarsTally& tally : tallies) total.Add(tally);
   return total;
 }

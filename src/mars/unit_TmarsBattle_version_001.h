@@ -1,4 +1,4 @@
-// One battle of velderan-mars: the rounds of a plan (see
+// One battle of velderan-mars: the rounds that a placer draws (see
 // mars/unit_TmarsPlacement_version_001.h) played under the rules of the
 // field's standard command line, and their scores.
 //
@@ -68,10 +68,10 @@ struct TmarsTally {
 // other through p-space).
 bool MarsUsesPSpace(const std::vector<TmarsFighter>& fighters);
 
-// Plays the rounds of `plan`. REQUIRES: plan.Warriors == fighters.size() >= 1,
-// positions at least each fighter's length apart, settings.Points of
-// N + 1 entries.
+// Plays `rounds` rounds drawn in order by `placer`. REQUIRES:
+// fighters.size() >= 1 (the placer's warriors), positions at least each
+// fighter's length apart, settings.Points of N + 1 entries, rounds >= 0.
 TmarsTally PlayMarsBattle(const TmarsBattleSettings& settings, const std::vector<TmarsFighter>& fighters,
-                          const TmarsPlan& plan);
+                          TmarsPlacer& placer, int32_t rounds);
 
 #endif  // VELDERAN_MARS_UNIT_TMARSBATTLE_VERSION_001_H_

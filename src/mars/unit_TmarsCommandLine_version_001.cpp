@@ -176,7 +176,7 @@ int TmarsCommandLine::Run(const std::vector<std::string>& arguments) {
   placement.Warriors = warriorCount;
   placement.Rounds = rounds;
   placement.Permutations = options.Permutations;
-  const TmarsPlan plan = DrawMarsPlan(placement, seed);
+  TmarsPlacer placer(placement, seed);
 
   TmarsBattleSettings battle;
   battle.CoreSize = options.CoreSize;
@@ -192,7 +192,7 @@ int TmarsCommandLine::Run(const std::vector<std::string>& arguments) {
     fighters.push_back(TmarsFighter{warrior.Instructions, warrior.StartOffset, warrior.Pin});
     names.push_back(warrior.Name + " by " + warrior.Author);
   }
-  const TmarsTally tally = PlayMarsBattle(battle, fighters, plan);
+  const TmarsTally tally = PlayMarsBattle(battle, fighters, placer, rounds);
   WriteMarsResults(Out, names, tally, TmarsResultsFormat{options.HillFormat, options.SortByScore});
   return kDone;
 }

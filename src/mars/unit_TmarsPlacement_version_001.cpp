@@ -66,38 +66,54 @@ int32_t MarsNextSeed(int32_t seed) {
   return t < 0 ? t + 2147483647 : t;
 }
 
-TmarsPlan DrawMarsPlan(const TmarsPlacementSettings& settings, int32_t seed) {
-  TmarsPlan plan;
-  const int32_t n = settings.Warriors;
-  const int32_t d = settings.Distance;
-  const int32_t room = settings.CoreSize - 2 * d + 1;
-  plan.Warriors = n;
-  plan.Positions.assign(static_cast<size_t>(settings.Rounds) * static_cast<size_t>(n), 0);
-  plan.FirstMover.assign(static_cast<size_t>(settings.Rounds), 0);
-  std::vector<int32_t> combinations;
-  for (int32_t r = 0; r < settings.Rounds; ++r) {
-    int32_t* const positions = plan.Positions.data() + static_cast<size_t>(r) * static_cast<size_t>(n);
-    if (settings.Permutations) {
-      if (combinations.empty()) {
-        combinations.resize(2 * static_cast<size_t>(room));
-        for (size_t c = 0; c < combinations.size(); ++c) combinations[c] = static_cast<int32_t>(c);
-      }
-      const size_t at = static_cast<size_t>(seed % static_cast<int32_t>(combinations.size()));
-      const int32_t combination = combinations[at];
-      combinations[at] = combinations.back();
-      combinations.pop_back();
-      seed = MarsNextSeed(seed);
-      positions[1] = d + combination / 2;
-      plan.FirstMover[static_cast<size_t>(r)] = combination % 2;
-      continue;
-    }
-    plan.FirstMover[static_cast<size_t>(r)] = r % n;
-    if (n == 2) {
-      positions[1] = d + seed % room;
-      seed = MarsNextSeed(seed);
-    } else if (n > 2) {
-      PlaceMany(settings, seed, positions);
-    }
+TmarsPlacer::TmarsPlacer(const TmarsPlacementSettings& settings, int32_t seed) : Settings(settings), Seed(seed) {
+  if (settings.Permutations) {
+    const int32_t room = settings.CoreSize - 2 * settings.Distance + 1;
+    Combinations.resize(2 * static_cast<size_t>(room));
+    for (size_t c = 0; c < Combinations.size(); ++c) Combinations[c] = static_cast<int32_t>(c);
   }
+}
+
+void TmarsPlacer::Draw(int32_t round, int32_t* positions, int32_t& firstMover) {
+  const int32_t n = Settings.Warriors;
+  const int32_t d = Settings.Distance;
+  const int32_t room = Settings.CoreSize - 2 * d + 1;
+  std::fill(positions, positions + n, 0);
+  if (Settings.Permutations) {
+    // Without repetition: the entry drawn is replaced by the last one. Past
+    // every combination (more rounds than them), the series starts again.
+    if (Combinations.empty()) *this = TmarsPlacer(Settings, Seed);
+    const size_t at = static_cast<size_t>(Seed % static_cast<int32_t>(Combinations.size()));
+    const int32_t combination = Combinations[at];
+    Combinations[at] = Combinations.back();
+    Combinations.pop_back();
+    Seed = MarsNextSeed(Seed);
+    positions[1] = d + combination / 2;
+    firstMover = combination % 2;
+    return;
+  }
+  firstMover = round % n;
+  if (n == 2) {
+    positions[1] = d + Seed % room;
+    Seed = MarsNextSeed(Seed);
+  } else if (n > 2) {
+    PlaceMany(Settings, Seed, positions);
+  }
+}
+
+TmarsPlan DrawMarsRounds(TmarsPlacer& placer, int32_t warriors, int32_t first, int32_t count) {
+  TmarsPlan plan;
+  plan.Warriors = warriors;
+  plan.FirstRound = first;
+  plan.Positions.assign(static_cast<size_t>(count) * static_cast<size_t>(warriors), 0);
+  plan.FirstMover.assign(static_cast<size_t>(count), 0);
+  for (int32_t r = 0; r < count; ++r)
+    placer.Draw(first + r, plan.Positions.data() + static_cast<size_t>(r) * static_cast<size_t>(warriors),
+                plan.FirstMover[static_cast<size_t>(r)]);
   return plan;
+}
+
+TmarsPlan DrawMarsPlan(const TmarsPlacementSettings& settings, int32_t seed) {
+  TmarsPlacer placer(settings, seed);
+  return DrawMarsRounds(placer, settings.Warriors, 0, settings.Rounds);
 }

@@ -25,6 +25,7 @@ int32_t MarsNextSeed(int32_t seed);
 // (Positions[r * Warriors + w]) and the index of the first mover.
 struct TmarsPlan {
   int32_t Warriors = 0;
+  int32_t FirstRound = 0;  // the battle's index of the plan's first round
   std::vector<int32_t> Positions;
   std::vector<int32_t> FirstMover;
   int32_t Rounds() const { return static_cast<int32_t>(FirstMover.size()); }
@@ -38,9 +39,28 @@ struct TmarsPlacementSettings {
   bool Permutations = false;
 };
 
-// Draws the rounds of a battle from `seed` (F - d for -F F, the advanced
-// checksum for -f, else any; for permutations the start as the caller made
-// it). REQUIRES: Warriors * Distance <= CoreSize, Distance >= 1.
+// The generator of a battle's rounds, drawn in order from `seed` (F - d
+// for -F F, the advanced checksum for -f, else any; for permutations the
+// start as the caller made it): each Draw gives the next round.
+// REQUIRES: Warriors * Distance <= CoreSize, Distance >= 1, Warriors >= 1.
+class TmarsPlacer {
+ public:
+  TmarsPlacer(const TmarsPlacementSettings& settings, int32_t seed);
+  // Round `round`'s positions (Warriors entries; warrior 1's is 0) and the
+  // index of its first mover. REQUIRES: rounds drawn in order from 0.
+  void Draw(int32_t round, int32_t* positions, int32_t& firstMover);
+
+ private:
+  TmarsPlacementSettings Settings;
+  int32_t Seed;
+  std::vector<int32_t> Combinations;  // -P: the combinations not drawn yet
+};
+
+// Rounds first .. first + count - 1 of a battle drawn by `placer` into a
+// plan. REQUIRES: the placer has drawn rounds 0 .. first - 1.
+TmarsPlan DrawMarsRounds(TmarsPlacer& placer, int32_t warriors, int32_t first, int32_t count);
+
+// Every round of a battle (settings.Rounds) drawn from `seed`.
 TmarsPlan DrawMarsPlan(const TmarsPlacementSettings& settings, int32_t seed);
 
 #endif  // VELDERAN_MARS_UNIT_TMARSPLACEMENT_VERSION_001_H_

@@ -185,6 +185,8 @@ TEST_F(TmarsCommandLineTest, TheResultsDoNotDependOnTheNumberOfSimulators) {
       {"-b", "-r", "200", "-F", "321", "-s", "2000", "-l", "20", "dwarf.red", "imp.red", "stone.red", "dwarf.red"},
       {"-bk", "-r", "200", "-F", "555", "memo.red", "dwarf.red"},
       {"-bkP", "-s", "400", "-l", "10", "dwarf.red", "imp.red"},
+      // More rounds than one block of placements.
+      {"-bk", "-r", "140000", "-F", "50", "-s", "200", "-l", "10", "-c", "200", "dwarf.red", "imp.red"},
   };
   for (const std::vector<std::string>& battle : battles) {
     std::vector<std::string> one = battle;
