@@ -1,14 +1,16 @@
 // velderan-bench: whole-battle throughput on real warriors.
 //
 //   velderan-bench [--rounds R] [--multi-rounds M] [--no-duels] [--no-multi]
-//                  [--statistics all|none] [FIRST.load SECOND.load ...]
+//                  [--statistics all|none] [--engine lean|design]
+//                  [FIRST.load SECOND.load ...]
 //   velderan-bench --tournament ...   the tournament benchmark (tournament_bench.cpp)
 //
 // Plays each pair of warriors as a duel of R rounds (default 200) with the
 // standard settings (core 8000, 8000 processes, 80000 cycles, p-space 500,
 // warriors of up to 100 cells) through RunRounds and the executor, on the
 // calling thread, with every statistic on (--statistics none: the
-// scores-only engine, which counts the same instructions). Load files given on the command
+// scores-only engine, which counts the same instructions: in the lean
+// engine, or with --engine design in the design's scores-only loops). Load files given on the command
 // line are paired two by two; without them the benchmark plays a fixed list
 // of 20 pairs from ../shared/warriors/hill94/, so that runs are comparable,
 // and says so and ends when that folder is absent.
@@ -86,6 +88,10 @@ const std::vector<std::vector<const char*>> kDefaultSets = {
      "frontwards2"},
 };
 
+// Whether --statistics none plays in the lean engine (--engine lean, the
+// default) or in the design's scores-only loops (--engine design).
+bool gLeanEngine = true;
+
 double ThreadSeconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -131,6 +137,7 @@ TBattleResult RunBattle(const std::vector<fs::path>& paths, int32_t rounds, uint
   RandomSeed(seed);
   TSimulator simulator(settings);
   simulator.KeepStatistics = statistics;
+  simulator.UseLeanEngine = gLeanEngine;
   simulator.PrepareForBattle();
   battle.ResetWarriors();
   for (int32_t i = 0; i < battle.Count; ++i)
@@ -172,6 +179,7 @@ TBattleResult RunSetDuels(const std::vector<fs::path>& set, int32_t rounds, uint
 constexpr const char* kUsage =
     "usage: velderan-bench [--rounds R] [--multi-rounds M] [--no-duels] [--no-multi] [--no-set-duels]\n"
     "                      [--set-size N] [--set A.load,B.load,C.load...] [--statistics all|none]\n"
+    "                      [--engine lean|design]\n"
     "                      [FIRST.load SECOND.load ...]\n";
 
 int Usage() {
@@ -223,6 +231,10 @@ int main(int argc, char** argv) {
       }
       if (set.size() < 3) return Usage();
       givenSets.push_back(std::move(set));
+    } else if (argument == "--engine" && i + 1 < argc) {
+      const std::string value = argv[++i];
+      if (value != "lean" && value != "design") return Usage();
+      gLeanEngine = value == "lean";
     } else if (argument == "--statistics" && i + 1 < argc) {
       const std::string value = argv[++i];
       if (value != "all" && value != "none") return Usage();

@@ -150,7 +150,7 @@ class TSimulator : public TThread {
   // (no damaged modes byte, CoreSize up to 16384, every queue of
   // MaxProcesses slots, at least one cycle); the rest, or false, play in
   // the design's loops. The results are the same either way.
-  bool UseLeanEngine = false;
+  bool UseLeanEngine = true;
   // The lean engine's state: its core and queues, each warrior's code in
   // lean cells (LeanCodeStarts[a] .. LeanCodeStarts[a + 1]) and p-space.
   lean::TLeanEngine Lean;

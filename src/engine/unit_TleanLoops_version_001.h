@@ -65,13 +65,20 @@ struct TLeanLoops {
     Turn<kSpecialised && !kCounting>(world, queue, head, tail, pspace);
   }
 
-  // The cycles of the next block, `left` cycles not yet begun: a look
-  // every kLookEvery cycles, every 64 once the processes proof may hold
-  // (no queue holds more processes than MaxProcesses + 1).
-  static uint32_t Block(const TLeanEngine& engine, uint32_t left) {
+  // The cycles of the next block, `left` cycles not yet begun and
+  // `fewest` processes held by an alive warrior at least: a look every
+  // kLookEvery cycles; where no STP can run, also once MaxProcesses - 1
+  // cycles are left (no queue holds more than MaxProcesses), then every 64
+  // cycles, or sooner at fewest - 1 cycles left, where the processes proof
+  // holds unless a process dies before (the design's loops look at the
+  // same cycles).
+  static uint32_t Block(const TLeanEngine& engine, uint32_t left, uint32_t fewest) {
     uint32_t block = std::min(left, TLeanEngine::kLookEvery);
-    if (!engine.StpPossible && left <= static_cast<uint32_t>(engine.MaxProcesses) + TLeanEngine::kLookEvery)
-      block = std::min(block, 64u);
+    if (engine.StpPossible) return block;
+    const uint32_t first = engine.MaxProcesses > 0 ? static_cast<uint32_t>(engine.MaxProcesses) - 1 : 0;
+    if (left > first) return std::min(block, left - first);
+    block = std::min(block, 64u);
+    if (fewest <= left) block = std::min(block, left - fewest + 1);
     return block;
   }
 
@@ -92,7 +99,7 @@ struct TLeanLoops {
     TLeanRound round;
     bool full = false;  // every cycle counts as played
     for (;;) {
-      const uint32_t block = Block(engine, left);
+      const uint32_t block = Block(engine, left, std::min(t0 - h, t1 - h));
       const uint32_t stop = h + block;
       do {
         Step(world, q0, h, t0, p0, counts);
@@ -169,7 +176,7 @@ struct TLeanLoops {
     };
     for (;;) {
       // One cycle only when fewer than two are alive from the start.
-      const uint32_t block = alive < 2 ? 1 : Block(engine, left);
+      const uint32_t block = alive < 2 ? 1 : Block(engine, left, fewest());
       const uint32_t stop = h + block;
       do {
         bool death = false;

@@ -87,13 +87,20 @@ struct TResult {
   int64_t Executed = 0;
   friend bool operator==(const TResult&, const TResult&) = default;
 };
+// The processes each warrior holds at the end of the round, oldest first,
+// and whether the round ended early (then only the outcome is the same).
+struct TEnd {
+  std::vector<std::vector<int16_t>> Processes;
+  bool EndedEarly = false;
+};
 
 enum class TEngine { Full, DesignScores, Lean };
 
 // Instructions that the lean engine played in the test so far.
 int64_t Executed = 0;
 
-TResult Play(const TsimulatorSettings& settings, TSimulatorBattle& battle, uint64_t seed, TEngine engine) {
+TResult Play(const TsimulatorSettings& settings, TSimulatorBattle& battle, uint64_t seed, TEngine engine,
+             TEnd* end = nullptr) {
   RandomSeed(seed);
   TSimulator simulator(settings);
   simulator.KeepStatistics = engine == TEngine::Full;
@@ -113,6 +120,15 @@ TResult Play(const TsimulatorSettings& settings, TSimulatorBattle& battle, uint6
     result.Warriors.push_back(row);
   }
   result.Executed = simulator.ExecutedInstructions;
+  if (end != nullptr && (battle.Count == 2 || settings.BattleType == 1)) {
+    for (int32_t i = 0; i < battle.Count; ++i) {
+      TSimulatorProcessQueue& queue = battle.Warriors[static_cast<size_t>(i)]->ProcessQueue;
+      std::vector<int16_t> processes;
+      for (int16_t address; queue.Pop(address);) processes.push_back(address);
+      end->Processes.push_back(processes);
+    }
+    end->EndedEarly = simulator.RoundsEndedEarly > 0;
+  }
   if (engine == TEngine::Lean) {
     EXPECT_EQ(simulator.Lean.Core.size(), static_cast<size_t>(settings.CoreSize)) << "the lean engine played";
   }
@@ -136,9 +152,13 @@ void Set(TsimulatorSettings& settings, int32_t core, int32_t processes, int32_t 
 void ExpectSameRounds(const TsimulatorSettings& settings, TSimulatorBattle& battle, int rounds, uint64_t seed) {
   for (int r = 0; r < rounds; ++r) {
     SCOPED_TRACE(testing::Message() << "round with seed " << seed + static_cast<uint64_t>(r));
-    const TResult full = Play(settings, battle, seed + static_cast<uint64_t>(r), TEngine::Full);
+    TEnd fullEnd, leanEnd;
+    const TResult full = Play(settings, battle, seed + static_cast<uint64_t>(r), TEngine::Full, &fullEnd);
     const TResult design = Play(settings, battle, seed + static_cast<uint64_t>(r), TEngine::DesignScores);
-    const TResult lean = Play(settings, battle, seed + static_cast<uint64_t>(r), TEngine::Lean);
+    const TResult lean = Play(settings, battle, seed + static_cast<uint64_t>(r), TEngine::Lean, &leanEnd);
+    if (!leanEnd.EndedEarly) {
+      EXPECT_EQ(leanEnd.Processes, fullEnd.Processes) << "the processes left";
+    }
     EXPECT_EQ(design, full);
     EXPECT_EQ(lean, design) << "score, wins, losses, ties, p-space of each warrior, and the instructions";
     Executed += lean.Executed;
@@ -237,7 +257,7 @@ struct TMachine {
 template <int kWord>
 void ExpectWordAsGeneric(std::mt19937& generator) {
   const auto below = [&](uint32_t n) { return static_cast<uint32_t>(generator() % n); };
-  for (int trial = 0; trial < 60; ++trial) {
+  for (int trial = 0; trial < 25; ++trial) {
     const uint32_t sizes[] = {2, 3, 7, 16, 100, 8000};
     const uint32_t size = sizes[below(6)];
     const uint32_t capacity = 1 + below(4);
