@@ -1,5 +1,5 @@
 // The files a report page inlines, embedded into the library at build time
-// (src/report/report.cmake generates their definitions), so that writing a
+// (src/report/CMakeLists.txt generates their definitions), so that writing a
 // page reads no file and opening it fetches nothing.
 #ifndef VELDERAN_REPORT_UNIT_REPORTASSETS_VERSION_001_H_
 #define VELDERAN_REPORT_UNIT_REPORTASSETS_VERSION_001_H_
@@ -14,6 +14,9 @@ std::string_view ReportPageStyle();
 std::string_view ReportPageGuard();
 // src/report/report_page.js: sorting, charts and core maps.
 std::string_view ReportPageScript();
+// src/report/report_page.html: the page's markup, with the slots that
+// TpageTemplate fills.
+std::string_view ReportPageTemplate();
 
 // The release of the charting library, as its README under third_party/ names it.
 constexpr std::string_view kReportChartLibraryName = "Chart.js 4.6.3";

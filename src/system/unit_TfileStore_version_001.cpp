@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -23,7 +24,7 @@ namespace {
 
 }  // namespace
 
-bool TfileStore::TryReadAll(const fs::path& path, std::string& text, TreadError& error) {
+bool TfileStore::TryReadAll(const fs::path& path, std::string& text, TreadError& error, uint64_t limit) {
   const auto fail = [&error](TreadFailure failure, int systemError) {
     error = {failure, systemError};
     return false;
@@ -34,10 +35,23 @@ bool TfileStore::TryReadAll(const fs::path& path, std::string& text, TreadError&
   if (fs::is_directory(status)) return fail(TreadFailure::Directory, EISDIR);
   if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_fifo(status))
     return fail(TreadFailure::Device, ENODEV);
+  uintmax_t size = 0;
+  if (fs::is_regular_file(status)) {
+    size = fs::file_size(path, ec);
+    if (ec) size = 0;
+    if (size > limit) return fail(TreadFailure::TooLarge, EFBIG);
+  }
   errno = 0;
   std::ifstream stream(path, std::ios::binary);
   if (!stream.is_open()) return fail(TreadFailure::Open, errno ? errno : ENOENT);
-  text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+  text.clear();
+  text.reserve(size);  // a regular file's, held once, without spare room
+  char buffer[1 << 16];
+  while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
+    const auto got = static_cast<size_t>(stream.gcount());
+    if (got > limit - std::min<uint64_t>(limit, text.size())) return fail(TreadFailure::TooLarge, EFBIG);
+    text.append(buffer, got);
+  }
   if (stream.bad()) return fail(TreadFailure::Read, errno ? errno : EIO);
   return true;
 }

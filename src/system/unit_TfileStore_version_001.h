@@ -5,6 +5,7 @@
 #ifndef VELDERAN_SYSTEM_UNIT_TFILESTORE_VERSION_001_H_
 #define VELDERAN_SYSTEM_UNIT_TFILESTORE_VERSION_001_H_
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -26,14 +27,18 @@ class TfileStore {
     Device,     // neither a regular file nor a pipe
     Open,       // cannot be opened; SystemError tells why
     Read,       // failed while reading; SystemError tells why
+    TooLarge,   // longer than the limit asked for (EFBIG)
   };
   struct TreadError {
     TreadFailure Failure = TreadFailure::Open;
     int SystemError = 0;  // an errno value
   };
   // As ReadAll, but false with `error` set instead of throwing; `text` is
-  // then unspecified.
-  [[nodiscard]] static bool TryReadAll(const std::filesystem::path& path, std::string& text, TreadError& error);
+  // then unspecified. A file longer than `limit` bytes is refused as
+  // TooLarge: a regular file before it is read, a pipe once `limit` + 1
+  // bytes have come, so that no more than that is ever held.
+  [[nodiscard]] static bool TryReadAll(const std::filesystem::path& path, std::string& text, TreadError& error,
+                                       uint64_t limit = UINT64_MAX);
 
   // Writes `content` to `path` through ToutputFile: a file there is
   // replaced whole or left as it was. Throws EFileError "Cannot write file"

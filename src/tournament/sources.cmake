@@ -3,6 +3,7 @@ list(APPEND VELDERAN_DIR_SOURCES
   unit_Base64_version_001.cpp
   unit_TpairingOutputs_version_001.cpp
   unit_TtournamentCoreMaps_version_001.cpp
+  unit_TtournamentPartParser_version_001.cpp
   unit_TtournamentPartReader_version_001.cpp
   unit_TtournamentPlan_version_001.cpp
   unit_TtournamentReplay_version_001.cpp

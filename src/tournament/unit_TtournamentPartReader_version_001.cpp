@@ -16,6 +16,7 @@
 #include "core/unit_NumberText_version_001.h"
 #include "options/unit_TbattleSettingsDescription_version_001.h"
 #include "tournament/unit_Base64_version_001.h"
+#include "tournament/unit_TtournamentPartParser_version_001.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentReport_version_001.h"
 #include "tournament/unit_TtournamentSchema_version_001.h"
@@ -114,7 +115,11 @@ bool WholeNumber(const Tjson& value, int64_t low, int64_t high, int64_t& number)
 // number) where strict mode would refuse.
 class TdocumentReader {
  public:
-  TdocumentReader(const std::string& file, TdocumentMode mode) : File(file), Strict(mode == TdocumentMode::Strict) {}
+  // `pairingsAside`: the entries of "pairings" as compact text
+  // (TtournamentPartParser), or null to read them from the document.
+  // Each is let go once read.
+  TdocumentReader(const std::string& file, TdocumentMode mode, std::vector<std::string>* pairingsAside = nullptr)
+      : File(file), Strict(mode == TdocumentMode::Strict), PairingsAside(pairingsAside) {}
 
   TtournamentDocument Read(const Tjson& document) {
     const Tplace root;
@@ -377,9 +382,15 @@ class TdocumentReader {
                                         static_cast<int>(std::min<size_t>(Array(Get(side, place.Member(S::kCounters)), place).size(),
                                                                           kStatisticsCounterCount)));
     }
-    for (size_t i = 0; i < list.size(); ++i) {
+    const size_t entries = PairingsAside != nullptr ? PairingsAside->size() : list.size();
+    Tjson held;  // an entry kept aside, parsed
+    for (size_t i = 0; i < entries; ++i) {
       const Tplace entryPlace = place.Entry(i);
-      const Tjson& entry = Object(list[i], entryPlace);
+      if (PairingsAside != nullptr) {
+        held = Tjson::parse((*PairingsAside)[i]);
+        std::string().swap((*PairingsAside)[i]);
+      }
+      const Tjson& entry = Object(PairingsAside != nullptr ? held : list[i], entryPlace);
       const Tplace index = entryPlace.Member(S::kIndex), warriors = entryPlace.Member(S::kWarriors),
                    roundsPlace = entryPlace.Member(S::kRounds), sides = entryPlace.Member(S::kSides);
       TpairingResult pairing;
@@ -542,6 +553,7 @@ class TdocumentReader {
 
   const std::string& File;
   const bool Strict;
+  std::vector<std::string>* const PairingsAside;
   TtournamentDocument Doc;
   TtournamentResult Result;
   TsimulatorSettings Settings;
@@ -552,26 +564,35 @@ class TdocumentReader {
 
 }  // namespace
 
-TtournamentResult TtournamentPartReader::Read(const std::string& text, const std::string& file) {
+TtournamentResult TtournamentPartReader::Read(std::string text, const std::string& file) {
   const auto fail = [&file](const std::string& what) { throw EtournamentPartError(file + ": " + what); };
+  if (static_cast<int64_t>(text.size()) > kMaxPartBytes) fail(TooLargeMessage());
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) fail("is empty, not a part file");
   if (DeeperThan(text, kMaxDepth))
     fail("not a part file (arrays and objects nested more than " + std::to_string(kMaxDepth) + " deep)");
-  Tjson document;
+  TtournamentPartText parsed;
   try {
-    document = Tjson::parse(text);
+    parsed = TtournamentPartParser::Parse(text);
   } catch (const Tjson::parse_error& e) {
     if (e.byte > text.size()) fail("the JSON ends too early: a truncated file?");
     fail("not JSON (" + ParseMessage(e.what()) + ")");
   } catch (const Tjson::exception& e) {
     fail("not JSON (" + ParseMessage(e.what()) + ")");
   }
-  return TdocumentReader(file, TdocumentMode::Strict).Read(document).Result;
+  std::string().swap(text);
+  return TdocumentReader(file, TdocumentMode::Strict, parsed.PairingsKeptAside ? &parsed.Pairings : nullptr)
+      .Read(parsed.Document)
+      .Result;
 }
 
 TtournamentDocument TtournamentPartReader::ReadDocument(const nlohmann::json& document, TdocumentMode mode,
                                                         const std::string& file) {
   return TdocumentReader(file, mode).Read(document);
+}
+
+std::string TtournamentPartReader::TooLargeMessage() {
+  return "longer than the " + std::to_string(kMaxPartBytes >> 20) + " MiB (" + std::to_string(kMaxPartBytes) +
+         " bytes) a part file may hold; split the tournament into more shards";
 }
 
 std::string TtournamentPartReader::Printable(const std::string& text, size_t limit) {

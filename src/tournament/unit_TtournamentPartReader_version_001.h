@@ -24,8 +24,11 @@
 // file and where in it, e.g.
 //   part1.json: pairings[2].rounds: expected a whole number from 0 to 2147483647, found "6"
 // Work and memory grow with the text's length only, never with a number
-// written in it; documents nested deeper than kMaxDepth are refused before
-// they are parsed.
+// written in it; a text longer than kMaxPartBytes and documents nested
+// deeper than kMaxDepth are refused before they are parsed. Members the
+// reader does not look at are skipped as they are parsed and pairings are
+// parsed one at a time (TtournamentPartParser), so that a part takes about
+// twice its length in memory while read, and its result about its length.
 //
 // Lenient, for the report: any JSON value gives a document and nothing
 // throws. A missing or mistyped member reads as empty, zero or false (an
@@ -40,6 +43,7 @@
 #define VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTPARTREADER_VERSION_001_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,10 +78,17 @@ class TtournamentPartReader {
  public:
   // Arrays and objects inside each other; the documents written have 5.
   static constexpr int kMaxDepth = 64;
+  // The longest part file read (256 MiB): about 400 000 pairings of duels
+  // with statistics, a million without. A longer tournament is split into
+  // more shards.
+  static constexpr int64_t kMaxPartBytes = int64_t{256} << 20;
+  // The one line that refuses a longer part, after "FILE: ".
+  static std::string TooLargeMessage();
 
-  // The part file in `text`, read strictly; `file` labels errors. Throws
-  // EtournamentPartError.
-  static TtournamentResult Read(const std::string& text, const std::string& file);
+  // The part file in `text`, read strictly; `file` labels errors. The text
+  // is let go once parsed (a caller that moves it in holds it no longer).
+  // Throws EtournamentPartError.
+  static TtournamentResult Read(std::string text, const std::string& file);
 
   // The parsed `document` in `mode`. Strict: throws EtournamentPartError
   // labelled with `file`. Lenient: never throws.

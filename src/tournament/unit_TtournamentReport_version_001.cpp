@@ -260,11 +260,11 @@ std::string TtournamentReport::Json(const TtournamentResult& result) {
 }
 
 
-TtournamentResult TtournamentReport::ReadJson(const std::string& text, const std::string& file) {
-  return TtournamentPartReader::Read(text, file);
+TtournamentResult TtournamentReport::ReadJson(std::string text, const std::string& file) {
+  return TtournamentPartReader::Read(std::move(text), file);
 }
 
-TtournamentResult TtournamentReport::Merge(const std::vector<std::pair<std::string, TtournamentResult>>& parts) {
+TtournamentResult TtournamentReport::Merge(std::vector<std::pair<std::string, TtournamentResult>> parts) {
   if (parts.empty()) throw EtournamentPartError("no part files to merge");
   const std::string& firstFile = parts.front().first;
   const TtournamentResult& first = parts.front().second;
@@ -276,9 +276,12 @@ TtournamentResult TtournamentReport::Merge(const std::vector<std::pair<std::stri
   merged.PairingCount = first.PairingCount;
   merged.Statistics = first.Statistics;
   std::map<int64_t, std::string> seen;  // pairing index -> the part that holds it
-  for (const auto& named : parts) {
+  size_t pairings = 0;
+  for (const auto& named : parts) pairings += named.second.Pairings.size();
+  merged.Pairings.reserve(pairings);
+  for (auto& named : parts) {
     const std::string& file = named.first;  // a reference the lambda below can capture
-    const TtournamentResult& part = named.second;
+    TtournamentResult& part = named.second;
     auto differs = [&](const std::string& what, const std::string& detail = "") {
       Fail(file, what + " from " + firstFile + "'s" + detail + ": not a part of the same tournament");
     };
@@ -301,16 +304,17 @@ TtournamentResult TtournamentReport::Merge(const std::vector<std::pair<std::stri
         differs("warrior " + std::to_string(i) + " (" + TtournamentPartReader::Printable(part.Warriors[i].Name) +
                 ") differs");
     if (part.PairingCount != first.PairingCount) differs("the pairing count differs");
-    for (const TpairingResult& pairing : part.Pairings) {
+      for (TpairingResult& pairing : part.Pairings) {
       if (pairing.Index < 0 || pairing.Index >= merged.PairingCount)
         Fail(file, "pairing " + std::to_string(pairing.Index) + " is not one of this tournament's");
       const auto [entry, isNew] = seen.emplace(pairing.Index, file);
       if (!isNew)
         Fail(file, "pairing " + std::to_string(pairing.Index) + " appears twice (in " + entry->second + " and " + file +
                        ")");
-      merged.Pairings.push_back(pairing);
+      merged.Pairings.push_back(std::move(pairing));
     }
-    for (const TcoreMap& map : part.CoreMaps) merged.CoreMaps.push_back(map);
+    part.Pairings = {};  // moved from: given back now
+    for (TcoreMap& map : part.CoreMaps) merged.CoreMaps.push_back(std::move(map));
   }
   if (static_cast<int64_t>(seen.size()) != merged.PairingCount) {
     int64_t missing = 0;

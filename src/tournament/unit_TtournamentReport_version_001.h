@@ -56,11 +56,13 @@ class TtournamentReport {
   // Reads a document written by Json from untrusted text, checking that it
   // holds together (TtournamentPartReader); `file` labels errors. Throws
   // EtournamentPartError.
-  static TtournamentResult ReadJson(const std::string& text, const std::string& file);
+  static TtournamentResult ReadJson(std::string text, const std::string& file);
   // The whole tournament from its parts (file name, content): same format,
   // kind, seed, settings and warriors (by hash and role), every pairing
-  // exactly once, none partial. Throws EtournamentPartError.
-  static TtournamentResult Merge(const std::vector<std::pair<std::string, TtournamentResult>>& parts);
+  // exactly once, none partial. The parts' pairings and core maps are moved
+  // into the result: a caller that moves its parts in holds them once.
+  // Throws EtournamentPartError.
+  static TtournamentResult Merge(std::vector<std::pair<std::string, TtournamentResult>> parts);
 
   // TtournamentSchema::CounterNames.
   static std::vector<std::string> CounterNames();

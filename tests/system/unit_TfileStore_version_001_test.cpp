@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -181,6 +183,49 @@ TEST(FileStore, WriteFromAProducerJoinsItsPiecesOrLeavesTheOldFile) {
   EXPECT_EQ(dir.Read("f"), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
   EXPECT_EQ(ToutputFile::PendingTemporary(), nullptr);
+}
+
+// A limit on what is read: a regular file over it is refused before it is
+// read (even one far larger than memory, here a sparse 64 GiB file), a
+// pipe once one byte past it has come; at the limit both are read whole.
+TEST(FileStore, TryReadAllRefusesWhatIsLongerThanItsLimit) {
+  TTempDirectory dir;
+  dir.Write("ten", "0123456789");
+  {
+    std::ofstream(dir.Path() / "huge");
+  }
+  fs::resize_file(dir.Path() / "huge", uintmax_t{64} << 30);
+  struct Row {
+    std::string Command;  // a file, or a shell command whose output is read through a pipe
+    uint64_t Limit;
+    bool Read;
+  };
+  const Row rows[] = {
+      {"ten", 10, true}, {"ten", 9, false}, {"huge", 1 << 20, false},
+      {"printf 0123456789 |", 10, true}, {"printf 0123456789 |", 9, false}, {"cat /dev/zero |", 1 << 20, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Command + " " + std::to_string(row.Limit));
+    std::string text;
+    TfileStore::TreadError error;
+    bool read = false;
+    if (row.Command.back() != '|') {
+      read = TfileStore::TryReadAll(dir.Path() / row.Command, text, error, row.Limit);
+    } else {
+      std::FILE* pipe = ::popen((row.Command.substr(0, row.Command.size() - 1) + " 2>/dev/null").c_str(), "r");
+      ASSERT_NE(pipe, nullptr);
+      read = TfileStore::TryReadAll("/dev/fd/" + std::to_string(::fileno(pipe)), text, error, row.Limit);
+      ::pclose(pipe);
+    }
+    EXPECT_EQ(read, row.Read);
+    if (row.Read) {
+      EXPECT_EQ(text, "0123456789");
+    } else {
+      EXPECT_EQ(error.Failure, TfileStore::TreadFailure::TooLarge);
+      EXPECT_EQ(error.SystemError, EFBIG);
+      EXPECT_LE(text.size(), row.Limit);
+    }
+  }
 }
 
 }  // namespace

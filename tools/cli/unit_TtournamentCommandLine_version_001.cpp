@@ -22,6 +22,7 @@
 #include "system/unit_TfileStore_version_001.h"
 #include "tournament/unit_TpairingOutputs_version_001.h"
 #include "tournament/unit_TtournamentCoreMaps_version_001.h"
+#include "tournament/unit_TtournamentPartReader_version_001.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentReport_version_001.h"
 #include "tournament/unit_TtournamentRunner_version_001.h"
@@ -91,12 +92,14 @@ std::string Clock(double seconds) {
 }
 
 // A part file's text. Regular files and pipes (`merge <(ssh host cat part.json)`)
-// are read; a device such as /dev/zero, which never ends, is refused.
+// are read; a device such as /dev/zero, which never ends, is refused, and so
+// is a part longer than the reader takes, before more than that is read.
 std::string ReadPartFile(const std::string& path) {
   std::string text;
   TfileStore::TreadError error;
-  if (TfileStore::TryReadAll(path, text, error)) return text;
+  if (TfileStore::TryReadAll(path, text, error, TtournamentPartReader::kMaxPartBytes)) return text;
   switch (error.Failure) {
+    case TfileStore::TreadFailure::TooLarge: throw EtournamentPartError(path + ": " + TtournamentPartReader::TooLargeMessage());
     case TfileStore::TreadFailure::Directory: throw EtournamentPartError(path + ": is a directory");
     case TfileStore::TreadFailure::Device: throw EtournamentPartError(path + ": not a regular file or a pipe");
     case TfileStore::TreadFailure::Read: throw EtournamentPartError(path + ": cannot be read");
@@ -246,7 +249,7 @@ TtournamentResult TtournamentProgram::MergeParts() const {
   std::vector<std::pair<std::string, TtournamentResult>> parts;
   for (const std::string& file : Options.Parts)
     parts.emplace_back(file, TtournamentReport::ReadJson(ReadPartFile(file), file));
-  return TtournamentReport::Merge(parts);
+  return TtournamentReport::Merge(std::move(parts));
 }
 
 bool TtournamentProgram::Load(Tfield& field) const {
@@ -354,35 +357,49 @@ bool TtournamentProgram::ChooseCoreMaps(TtournamentResult& result, std::vector<T
 
 void TtournamentProgram::JsonPieces(const TtournamentResult& result,
                                     const std::function<void(std::string_view)>& put) const {
-  if (!Outputs) {
-    put(TtournamentReport::Json(result));
-    return;
-  }
   const TtournamentReport::TjsonFrame frame = TtournamentReport::JsonFrame(result);
   put(frame.Head);
-  Outputs->JsonPairings(put);
+  if (Outputs) {
+    Outputs->JsonPairings(put);
+  } else {
+    // A merge's pairings, all in `result`, one by one.
+    for (size_t p = 0; p < result.Pairings.size(); ++p) {
+      put(p == 0 ? "\n" : ",\n");
+      put(TtournamentReport::JsonPairingEntry(result.Pairings[p], result.Statistics));
+    }
+    if (!result.Pairings.empty()) put("\n ");
+  }
   put(frame.Tail);
 }
 
 void TtournamentProgram::PairingsCsvPieces(const TtournamentResult& result,
                                            const std::function<void(std::string_view)>& put) const {
-  if (!Outputs) {
-    put(TtournamentReport::PairingsCsv(result));
-    return;
-  }
   put(TtournamentReport::PairingsCsvHeader(result));
-  Outputs->CsvRows(put);
+  if (Outputs)
+    Outputs->CsvRows(put);
+  else
+    for (const TpairingResult& pairing : result.Pairings) put(TtournamentReport::PairingsCsvRow(result, pairing));
 }
 
 void TtournamentProgram::Write(const TtournamentResult& result) const {
   const std::string& format = Options.Format;
+  int64_t length = 0;
   const TfileStore::Tproducer document = [&](const std::function<void(std::string_view)>& put) {
+    const auto counted = [&](std::string_view piece) {
+      length += static_cast<int64_t>(piece.size());
+      put(piece);
+    };
     if (format == "json")
-      JsonPieces(result, put);
+      JsonPieces(result, counted);
     else
-      put(format == "csv" ? TtournamentReport::StandingsCsv(result) : TtournamentReport::Text(result));
+      counted(format == "csv" ? TtournamentReport::StandingsCsv(result) : TtournamentReport::Text(result));
   };
-  TfileStore::Write(Options.OutputFile.empty() ? "-" : Options.OutputFile, document, Output);
+  const std::string output = Options.OutputFile.empty() ? "-" : Options.OutputFile;
+  TfileStore::Write(output, document, Output);
+  // Said when it is written, not when the merge refuses it.
+  if (!Options.Shard.empty() && length > TtournamentPartReader::kMaxPartBytes)
+    Errors << kProgram << ": warning: " << (output == "-" ? "the part" : output) << " is "
+           << TtournamentPartReader::TooLargeMessage() << '\n';
   if (!Options.PairingsFile.empty())
     TfileStore::Write(
         Options.PairingsFile,
