@@ -1,5 +1,6 @@
 // velderan-mars: Core War battles with the field's standard command line and
 // its results. The program's logic is in src/mars/.
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,6 +10,18 @@
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  TmarsCommandLine commandLine(std::cin, std::cout, std::cerr);
-  return commandLine.Run(arguments);
+  try {
+    TmarsCommandLine commandLine(std::cin, std::cout, std::cerr);
+    const int status = commandLine.Run(arguments);
+    std::cout.flush();
+    if (!std::cout) {
+      std::cerr << "velderan-mars: the results could not be written to standard output\n";
+      return TmarsCommandLine::kFailed;
+    }
+    return status;
+  } catch (const std::exception& error) {
+    // Out of memory, or no thread to be had: the run itself failed.
+    std::cerr << "velderan-mars: " << error.what() << '\n';
+    return TmarsCommandLine::kFailed;
+  }
 }

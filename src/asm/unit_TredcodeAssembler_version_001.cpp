@@ -893,7 +893,7 @@ void TredcodeAssembler::Stop(int lineNumber, const std::string& reason) {
 
 void TredcodeAssembler::Record(const EAssemblerError& error) {
   for (const TassemblerFault& fault : error.Faults) {
-    if (!FaultsGiven.insert(fault.Message).second) continue;
+    if (!FaultsGiven.insert(std::hash<std::string>{}(fault.Message)).second) continue;
     ++FaultCount;
     if (Faults.size() < kMaxErrors) Faults.push_back(fault);
   }

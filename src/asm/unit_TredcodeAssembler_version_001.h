@@ -24,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -189,7 +190,9 @@ class TredcodeAssembler {
   bool Expanded = false;      // some of ExpansionWork came from FOR or EQU
   int32_t DroppedInstructions = 0;  // past MaxLength: given addresses, not kept
   std::vector<TassemblerFault> Faults;   // in the order found; the first kMaxErrors
-  std::set<std::string> FaultsGiven;
+  // Hashes of the messages recorded, so that each fault counts once; a
+  // source of a million faulty lines keeps 8 bytes for each, not its text.
+  std::unordered_set<size_t> FaultsGiven;
   size_t FaultCount = 0;
   TassembledWarrior Result;
 };

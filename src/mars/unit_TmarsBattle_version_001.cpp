@@ -160,7 +160,11 @@ class TmarsSimulator {
     constexpr executor::TLoopShape kSecondShape = PeekedShape(kSecond);
     TRing qa = Rings[kFirst];
     TRing qb = Rings[kSecond];
-    const executor::TExecutionContext& c = Context;
+    // The context and lanes in locals: the core's byte stores could alias
+    // members, which the compiler would then read again after each.
+    executor::TLane lanes[2] = {Lanes[0], Lanes[1]};
+    executor::TExecutionContext c = Context;
+    c.Lanes = lanes;
     bool aliveA = true;
     bool aliveB = true;
     const int32_t cycles = Settings.Cycles;
@@ -200,6 +204,8 @@ class TmarsSimulator {
     constexpr executor::TLoopShape kShape = TurnShape(0, -1);
     int32_t live = Count;
     for (int32_t w = 0; w < Count; ++w) Order[static_cast<size_t>(w)] = w;
+    // The context in a local, as in the duel.
+    const executor::TExecutionContext c = Context;
     int32_t at = first;
     int64_t left = static_cast<int64_t>(Settings.Cycles) * Count;
     // With Looks, the round ends early once every live warrior holds more
@@ -213,7 +219,7 @@ class TmarsSimulator {
       if constexpr (kShared) {
         if (Shared[i]) Lanes[i].PSpace[0] = Own[i];
       }
-      const TStep step = executor::ExecuteStep<kShape>(Context, a, q);
+      const TStep step = executor::ExecuteStep<kShape>(c, a, q);
       if constexpr (kShared) {
         if (Shared[i]) Own[i] = Lanes[i].PSpace[0];
       }
@@ -222,7 +228,9 @@ class TmarsSimulator {
         Order.erase(Order.begin() + at);
         Order.push_back(a);
         if (--live < 2) break;
+        // Then the turn ends as any other.
         if (at == live) at = 0;
+        if (--left <= 0) break;
         continue;
       }
       if (++at == live) at = 0;

@@ -7,9 +7,10 @@
 // round the live warriors in order from the round's first mover, one
 // instruction each, within a budget of Cycles * N turns; when a warrior loses
 // its last process and L were alive, the budget is scaled to the rest
-// (T := T - 1 - (T - 1) / L), and the round ends as soon as fewer than two
-// are left. Each survivor gets Points[S] for S survivors. A warrior's p-space
-// lasts the whole battle; its cell 0 holds its last result (CoreSize - 1
+// (T := T - 1 - (T - 1) / L) and the round ends as soon as fewer than two
+// are left; otherwise that turn then ends as any other (T := T - 1). Each
+// survivor gets Points[S] for S survivors. A warrior's p-space lasts the
+// whole battle; its cell 0 holds its last result (CoreSize - 1
 // before the first round, then S when it survived, else 0), and warriors
 // with the same PIN share the cells from 1 up.
 //

@@ -29,6 +29,10 @@ int32_t At(const std::string& bytes, size_t offset) {
 class WideCounters : public TThreadlessRoundsFixture {};
 
 TEST_F(WideCounters, ALongBattlePassesTwoToTheThirtyOneWithoutWrapping) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "one thread plays these 59 million cycles, for minutes under ThreadSanitizer; "
+                  "the plain and AddressSanitizer runs play them";
+#endif
   Settings.CoreSize = kCells;
   Settings.MaxCycles = kCells;
   Settings.MaxRounds = kRounds;

@@ -150,10 +150,12 @@ TEST_F(TmarsCommandLineTest, ResultsAreWrittenInTheFieldsFormats) {
       // The fuse dies on its fourth instruction: within 4 cycles, not 3.
       {{"-bk", "-r", "2", "-c", "3", "fuse.red", "stone.red"}, "0 2\n0 2\n"},
       {{"-bk", "-r", "2", "-c", "4", "fuse.red", "stone.red"}, "0 0\n2 0\n"},
-      // When the duck dies, the budget of 3 x 4 turns shrinks to the two
-      // left's share: the fuse still has its four cycles, then three only.
-      {{"-bk", "-r", "1", "-c", "4", "duck.red", "stone.red", "fuse.red"}, "0 0 0 0 1\n8 1 0 0 0\n0 0 0 0 1\n"},
-      {{"-bk", "-r", "1", "-c", "3", "duck.red", "stone.red", "fuse.red"}, "0 0 0 0 1\n4 0 1 0 0\n4 0 1 0 0\n"},
+      // When the duck dies on the first turn, the budget of 3 x c turns
+      // shrinks to the two left's share, T - 1 - (T - 1) / 3, and that turn
+      // then counts as any other: 9 turns are left of 15, 7 of 12, so the
+      // fuse runs its fourth instruction with 5 cycles and not with 4.
+      {{"-bk", "-r", "1", "-c", "5", "duck.red", "stone.red", "fuse.red"}, "0 0 0 0 1\n8 1 0 0 0\n0 0 0 0 1\n"},
+      {{"-bk", "-r", "1", "-c", "4", "duck.red", "stone.red", "fuse.red"}, "0 0 0 0 1\n4 0 1 0 0\n4 0 1 0 0\n"},
       {{"-A", "dwarf.red"},
        "       ORG          0\n       ADD.AB #     4, $     3     \n       MOV.I  $     2, @     2     \n"
        "       JMP.B  $    -2, $     0     \n       DAT.F  #     0, #     0     \n       END\n"},
