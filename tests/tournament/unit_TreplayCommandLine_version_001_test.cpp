@@ -102,6 +102,8 @@ TEST_F(ReplayCommandLine, ReportLinksTheReplaysAndServesAsTheirSource) {
               std::string::npos);
   }
   EXPECT_EQ(pages, 5) << "the top warrior's five pairings have core maps";
+  EXPECT_NE(page.find("<code>velderan-tournament replay --from REPORT.html --pairing K --round R</code>"),
+            std::string::npos);
   const Trun fromReport = RunProgram({"replay", "--from", report, "--pairing", "4", "--round", "1"});
   const Trun fromResults = RunProgram({"replay", "--from", Results, "--pairing", "4", "--round", "1"});
   ASSERT_EQ(fromReport.Status, 0) << fromReport.Errors;

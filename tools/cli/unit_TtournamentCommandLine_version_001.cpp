@@ -422,8 +422,10 @@ void TtournamentProgram::Write(const TtournamentResult& result) const {
     // The page shows every pairing: it is made from the whole document.
     std::string json;
     JsonPieces(result, [&json](std::string_view piece) { json.append(piece); });
+    // The page names itself REPORT.html in the command, so that what it
+    // holds does not depend on where it is written.
     TreportReplays replays = Replays;
-    replays.Command = ReplayCommand();
+    replays.Command = "velderan-tournament replay --from REPORT.html";
     WriteReportPage(Options.ReportFile, json, Output, replays);
   }
 }
