@@ -17,6 +17,10 @@ std::string_view ReportPageScript();
 // src/report/report_page.html: the page's markup, with the slots that
 // TpageTemplate fills.
 std::string_view ReportPageTemplate();
+// src/report/replay_page.css and replay_page.js: the replay page's style and
+// its player.
+std::string_view ReplayPageStyle();
+std::string_view ReplayPageScript();
 
 // The release of the charting library, as its README under third_party/ names it.
 constexpr std::string_view kReportChartLibraryName = "Chart.js 4.6.3";

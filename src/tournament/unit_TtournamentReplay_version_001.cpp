@@ -88,7 +88,8 @@ TreplayedRound TtournamentReplay::Play(const TsimulatorSettings& settings,
 std::string TtournamentReplay::CellText(const Tinstruction& cell, int32_t coreSize) {
   const int opcode = cell.OpcodeByte >> 3;
   std::string text = opcode < kOpcodeCount ? OpcodeNames[opcode] : "OP#" + std::to_string(opcode);
-  std::string modifier = ModifierNames[cell.OpcodeByte & 7];
+  const int modifierIndex = cell.OpcodeByte & 7;
+  std::string modifier = modifierIndex < kModifierCount ? ModifierNames[modifierIndex] : ".M" + std::to_string(modifierIndex);
   while (!modifier.empty() && modifier.back() == ' ') modifier.pop_back();
   const auto operand = [coreSize](int mode, int16_t value) {
     const int32_t number = value > coreSize / 2 ? value - coreSize : value;
@@ -186,6 +187,9 @@ void TtournamentReplay::WriteTrace(const TreplayedRound& replay, std::ostream& o
                {"core_size", record.CoreSize},
                {"max_cycles", record.MaxCycles},
                {"default_cell", CellText(kDefaultInstruction, record.CoreSize)}};
+  json names = json::array();
+  for (int k = 0; k < kStatisticsCounterCount; ++k) names.push_back(CounterName(k));
+  head["counter_names"] = names;
   json warriors = json::array();
   for (size_t w = 0; w < record.Warriors.size(); ++w) {
     const TroundWarrior& warrior = record.Warriors[w];

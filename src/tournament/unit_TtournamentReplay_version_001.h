@@ -49,7 +49,8 @@ class TtournamentReplay {
   static void WriteTrace(const TreplayedRound& replay, std::ostream& out);
 
   // A cell as Redcode text, "MOV.I $0, $1", its numbers from -CoreSize/2
-  // up (an opcode byte outside the instruction set as "OP#n").
+  // up (an opcode outside the instruction set as "OP#n", a modifier past .I
+  // as ".Mn").
   static std::string CellText(const Tinstruction& cell, int32_t coreSize);
   // The name of counter k (0 .. 16), "UniqueCorePositionsOwned", ...
   static std::string CounterName(int k);

@@ -13,8 +13,10 @@ its fence says otherwise:
                                 this tree), a program on PATH or a Python
                                 module; otherwise reported as skipped
 
-Every relative link of those files must name a file that exists. Prints one
-line per block; the exit status is 1 when a block fails or a link is broken.
+Every relative link of those files must name a file that exists, and the
+table of counters in docs/battles.md must give the code's names, order and
+weights. Prints one line per block; the exit status is 1 when a block fails,
+a link is broken or the table differs.
 
     docs_commands_test.py ROOT BUILD PYTHON
 """
@@ -108,6 +110,20 @@ def broken_links(doc, root):
     return problems
 
 
+def counter_table_problems(root):
+    """The differences between docs/battles.md's counters and the code's."""
+    code = (root / "src" / "core" / "unit_TsimulatorWarriorStatistics_version_001.cpp").read_text()
+    labels = re.search(r"StatisticsCounterLabels\[[^]]*\] = \{(.*?)\};", code, re.S).group(1)
+    names = [label.rstrip("->: ") for label in re.findall(r'"([^"]*)"', labels)]
+    weights = re.search(r"StatisticsCounterWeights\[[^]]*\] = \{(.*?)\};", code, re.S).group(1)
+    expected = list(zip(names, (int(w) for w in re.findall(r"-?\d+", weights))))
+    rows = re.findall(r"^\| (\d+) \| `(\w+)` \| (\d+) \|", (root / "docs" / "battles.md").read_text(), re.M)
+    documented = [(name, int(weight)) for _, name, weight in rows]
+    if documented != expected:
+        return [f"docs/battles.md: the counters table {documented} is not the code's {expected}"]
+    return []
+
+
 def main():
     root = pathlib.Path(sys.argv[1]).resolve()
     build = pathlib.Path(sys.argv[2]).resolve()
@@ -121,6 +137,9 @@ def main():
         for problem in broken_links(doc, root):
             print(problem)
             failures += 1
+    for problem in counter_table_problems(root):
+        print(problem)
+        failures += 1
     print(f"{failures} failures")
     return 1 if failures else 0
 

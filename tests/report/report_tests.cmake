@@ -32,3 +32,21 @@ if(VELDERAN_PYTHON3)
 else()
   message(STATUS "python3 not found: the report's browser test is not registered")
 endif()
+
+# The replay page in headless Chromium: sought at several cycles it shows
+# what the trace gives, at the last the tournament's core map; with our own
+# warriors always, with two published ones when ../shared is there (77:
+# skipped, Chromium or the warriors missing).
+if(VELDERAN_PYTHON3)
+  add_test(NAME ReplayBrowser.OwnWarriors
+    COMMAND ${VELDERAN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/report/replay_browser_test.py
+            --tournament $<TARGET_FILE:velderan-tournament> --work ${CMAKE_CURRENT_BINARY_DIR}/replay_browser_own
+            --warriors ${PROJECT_SOURCE_DIR}/examples/duel/imp.load ${PROJECT_SOURCE_DIR}/examples/duel/dwarf.load
+                       ${PROJECT_SOURCE_DIR}/examples/duel/replicator.load)
+  add_test(NAME ReplayBrowser.PublishedWarriors
+    COMMAND ${VELDERAN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/report/replay_browser_test.py
+            --tournament $<TARGET_FILE:velderan-tournament> --work ${CMAKE_CURRENT_BINARY_DIR}/replay_browser_shared
+            --shared ${PROJECT_SOURCE_DIR}/../shared)
+  set_tests_properties(ReplayBrowser.OwnWarriors ReplayBrowser.PublishedWarriors
+                       PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+endif()

@@ -59,7 +59,8 @@ TEST_F(ReplayCommandLine, SeedAndResultsNameTheSameRound) {
                                  "7", "--round", "2", "--trace", File("a.jsonl"), (Folder.Path() / "w").string()});
   ASSERT_EQ(named.Status, 0) << named.Errors;
   const Trun read =
-      RunProgram({"replay", "--from", Results, "--pairing", "7", "--round", "2", "--trace", File("b.jsonl")});
+      RunProgram({"replay", "--from", Results, "--pairing", "7", "--round", "2", "--trace", File("b.jsonl"), "-o",
+                  File("round.html")});
   ASSERT_EQ(read.Status, 0) << read.Errors;
   EXPECT_EQ(named.Output, read.Output);
   EXPECT_EQ(named.Output.rfind("pairing 7, round 2: ", 0), 0u) << named.Output;
@@ -68,6 +69,13 @@ TEST_F(ReplayCommandLine, SeedAndResultsNameTheSameRound) {
   EXPECT_EQ(trace.rfind("{\"core_size\":8000,", 0), 0u) << trace.substr(0, 80);
   EXPECT_NE(trace.find("\"type\":\"end\""), std::string::npos);
   EXPECT_EQ(named.Errors, "");
+  // The page names the command that plays the round again, without the
+  // files it writes.
+  const std::string page = ReadAll(File("round.html"));
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(page.find("id=\"replay-data\""), std::string::npos);
+  EXPECT_NE(page.find("velderan-tournament replay --from " + Results + " --pairing 7 --round 2</code>"),
+            std::string::npos);
 }
 
 TEST_F(ReplayCommandLine, ChangedWarriorIsRefused) {

@@ -13,7 +13,9 @@
 #include "core/unit_Exception_version_001.h"
 #include "options/unit_TbattleSettingsOptions_version_001.h"
 #include "system/unit_TfileStore_version_001.h"
+#include "report/unit_TreplayPage_version_001.h"
 #include "tournament/unit_TtournamentReplay_version_001.h"
+#include "velderan_version.h"
 #include "tournament/unit_TtournamentReport_version_001.h"
 #include "tournament/unit_TtournamentWarriorLoader_version_001.h"
 
@@ -44,6 +46,18 @@ struct Toptions {
   std::string Page;
   std::string Trace;
 };
+
+// `argument` as one word for a POSIX shell: as it is when it holds only
+// characters no shell treats specially, else in single quotes.
+std::string ShellWord(const std::string& argument) {
+  const bool plain = !argument.empty() && argument.find_first_not_of(
+                                              "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_./=:,+@%") ==
+                                              std::string::npos;
+  if (plain) return argument;
+  std::string word = "'";
+  for (char c : argument) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
 
 // What a replay plays: the tournament's kind, warriors and seed.
 struct Ttournament {
@@ -153,6 +167,8 @@ int TreplayCommandLine::Run(const std::vector<std::string>& arguments) {
   CLI::Option* from =
       app.add_option("--from", options.From, "take settings, seed and warriors from a tournament's JSON results")
           ->type_name("FILE.json");
+  app.add_option("-o,--output", options.Page, "write the page that shows the round, self-contained, to FILE.html")
+      ->type_name("FILE.html");
   app.add_option("--trace", options.Trace, "write the record as JSON lines, one object per cycle, to FILE")
       ->type_name("FILE");
   app.add_option("warriors", options.Warriors, "the tournament's warriors, in its order")->type_name("WARRIOR...");
@@ -163,7 +179,8 @@ int TreplayCommandLine::Run(const std::vector<std::string>& arguments) {
     if (from->count() > 0) {
       for (const CLI::Option* option : app.get_options())
         if (option->count() > 0 && option != from && option->get_name() != "--pairing" &&
-            option->get_name() != "--round" && option->get_name() != "--trace")
+            option->get_name() != "--round" && option->get_name() != "--trace" &&
+            option->get_name() != "--output")
           throw TUsageError{"--from takes the settings, seed and warriors from the results; " + option->get_name() +
                             " does not apply"};
       tournament = FromResults(options);
@@ -180,6 +197,23 @@ int TreplayCommandLine::Run(const std::vector<std::string>& arguments) {
       std::ostringstream trace;
       TtournamentReplay::WriteTrace(replay, trace);
       TfileStore::Write(options.Trace, trace.str(), Output);
+    }
+    if (!options.Page.empty()) {
+      // The command that plays this round again, without the files it writes.
+      std::string command = kProgram;
+      for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "-o" || argument == "--output" || argument == "--trace") {
+          ++i;
+          continue;
+        }
+        if (argument.rfind("--output=", 0) == 0 || argument.rfind("--trace=", 0) == 0 ||
+            (argument.rfind("-o", 0) == 0 && argument.size() > 2))
+          continue;
+        command += " " + ShellWord(argument);
+      }
+      TfileStore::Write(options.Page,
+                        TreplayPage::Render(replay, command, std::string(kProgram) + " " + VELDERAN_VERSION), Output);
     }
     Output << "pairing " << replay.Pairing << ", round " << replay.Round << ": " << TtournamentReplay::EndText(replay)
            << '\n';
