@@ -231,10 +231,13 @@ TtournamentReport::TjsonFrame TtournamentReport::JsonFrame(const TtournamentResu
   document[S::kCoreMaps] = maps;
   // Split after the empty array's "[": a line break in the text comes only
   // from the layout, and the top-level keys are indented by one blank.
-  const std::string text = document.dump(1) + "\n";
+  TjsonFrame frame;
+  frame.Text = document.dump(1);
+  document = nullptr;
+  frame.Text += '\n';
   const std::string key = "\n \"" + std::string(S::kPairings) + "\": [";
-  const size_t at = text.find(key) + key.size();
-  return {text.substr(0, at), text.substr(at)};
+  frame.Split = frame.Text.find(key) + key.size();
+  return frame;
 }
 
 std::string TtournamentReport::JsonPairingEntry(const TpairingResult& pairing, bool statistics) {
@@ -252,11 +255,11 @@ std::string TtournamentReport::JsonPairingEntry(const TpairingResult& pairing, b
 
 std::string TtournamentReport::Json(const TtournamentResult& result) {
   const TjsonFrame frame = JsonFrame(result);
-  std::string document = frame.Head;
+  std::string document(frame.Head());
   for (size_t p = 0; p < result.Pairings.size(); ++p)
     document += (p == 0 ? "\n" : ",\n") + JsonPairingEntry(result.Pairings[p], result.Statistics);
   if (!result.Pairings.empty()) document += "\n ";
-  return document + frame.Tail;
+  return document.append(frame.Tail());
 }
 
 

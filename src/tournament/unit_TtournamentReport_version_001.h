@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,7 +47,10 @@ class TtournamentReport {
   // JsonPairingEntry texts joined by ",\n" and "\n ", then Tail.
   // result.Pairings is not read.
   struct TjsonFrame {
-    std::string Head, Tail;
+    std::string Text;  // the document without pairings
+    size_t Split = 0;  // where the pairings go
+    std::string_view Head() const { return std::string_view(Text).substr(0, Split); }
+    std::string_view Tail() const { return std::string_view(Text).substr(Split); }
   };
   static TjsonFrame JsonFrame(const TtournamentResult& result);
   // One entry of the document's "pairings", indented as Json writes it.

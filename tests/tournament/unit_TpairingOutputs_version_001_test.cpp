@@ -77,9 +77,9 @@ Twritten WriteStreamed(TtournamentResult result, const std::vector<size_t>& arri
   EXPECT_EQ(PlayedPairings(result), static_cast<int64_t>(arrival.size()));
   Twritten written;
   const TtournamentReport::TjsonFrame frame = TtournamentReport::JsonFrame(result);
-  written.Json = frame.Head;
+  written.Json = frame.Head();
   outputs.JsonPairings([&](std::string_view piece) { written.Json.append(piece); });
-  written.Json += frame.Tail;
+  written.Json += frame.Tail();
   written.PairingsCsv = TtournamentReport::PairingsCsvHeader(result);
   outputs.CsvRows([&](std::string_view piece) { written.PairingsCsv.append(piece); });
   written.Text = TtournamentReport::Text(result);

@@ -358,7 +358,7 @@ bool TtournamentProgram::ChooseCoreMaps(TtournamentResult& result, std::vector<T
 void TtournamentProgram::JsonPieces(const TtournamentResult& result,
                                     const std::function<void(std::string_view)>& put) const {
   const TtournamentReport::TjsonFrame frame = TtournamentReport::JsonFrame(result);
-  put(frame.Head);
+  put(frame.Head());
   if (Outputs) {
     Outputs->JsonPairings(put);
   } else {
@@ -369,7 +369,7 @@ void TtournamentProgram::JsonPieces(const TtournamentResult& result,
     }
     if (!result.Pairings.empty()) put("\n ");
   }
-  put(frame.Tail);
+  put(frame.Tail());
 }
 
 void TtournamentProgram::PairingsCsvPieces(const TtournamentResult& result,
