@@ -14,6 +14,7 @@
 
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_NumberText_version_001.h"
+#include "core/unit_TsimulatorWarriorStatistics_version_001.h"
 #include "options/unit_TbattleSettingsDescription_version_001.h"
 #include "tournament/unit_Base64_version_001.h"
 #include "tournament/unit_TtournamentPartParser_version_001.h"
@@ -425,13 +426,17 @@ class TdocumentReader {
 
       const Tjson& sideList = Array(Get(entry, sides), sides, perPairing, "sides, one per warrior");
       if (!Strict && (!known || sideList.size() != pairing.Warriors.size())) continue;
-      for (size_t s = 0; s < sideList.size(); ++s) pairing.Sides.push_back(ReadSide(sideList[s], sides.Entry(s), rounds));
+      for (size_t s = 0; s < sideList.size(); ++s)
+        pairing.Sides.push_back(ReadSide(sideList[s], sides.Entry(s), rounds, perPairing, pairing.Index));
+      if (Strict) CheckSides(pairing, sides);
       PairingAt.emplace(pairing.Index, Result.Pairings.size());
       Result.Pairings.push_back(std::move(pairing));
     }
   }
 
-  TpairingSide ReadSide(const Tjson& value, const Tplace& place, int32_t rounds) const {
+  // `warriors`: the pairing's count; `pairing`: its index, for messages.
+  TpairingSide ReadSide(const Tjson& value, const Tplace& place, int32_t rounds, int64_t warriors,
+                        int64_t pairing) const {
     const Tjson& entry = Object(value, place);
     const Tplace points = place.Member(S::kPoints), wins = place.Member(S::kWins), losses = place.Member(S::kLosses),
                  ties = place.Member(S::kTies), counters = place.Member(S::kCounters),
@@ -446,13 +451,82 @@ class TdocumentReader {
     if (Strict && int64_t{side.Wins} + side.Losses + side.Ties != rounds)
       Fail(place, "wins, losses and ties add up to " + std::to_string(int64_t{side.Wins} + side.Losses + side.Ties) +
                       ", not to the " + std::to_string(rounds) + " rounds played");
+    if (Strict) CheckPoints(side, points, warriors, pairing);
     if (!Result.Statistics) return side;
     const Tjson& counterList =
         Array(Get(entry, counters), counters, static_cast<int64_t>(side.Counters.size()), S::kCounters);
-    for (size_t k = 0; k < side.Counters.size() && k < counterList.size(); ++k)
+    // Strict: no counter past what the rounds can give. In a round a
+    // warrior's instruction adds at most one to a counter for each other
+    // warrior, each instruction of the others at most one more, and the
+    // counts of unique cells at most the core's cells.
+    const __int128 perRound = Settings.CoreSize + __int128{2} * warriors * std::max(Settings.MaxCycles, 0);
+    const __int128 counterMost = perRound * rounds;
+    for (size_t k = 0; k < side.Counters.size() && k < counterList.size(); ++k) {
       side.Counters[k] = Integer(counterList[k], counters.Entry(k), 0, kInt64Max);
+      if (Strict && side.Counters[k] > counterMost)
+        Fail(counters.Entry(k), "pairing " + std::to_string(pairing) + ": " + std::to_string(side.Counters[k]) +
+                                    ", more than " + std::to_string(static_cast<int64_t>(counterMost)) + " (" +
+                                    std::to_string(static_cast<int64_t>(perRound)) + " a round) that " +
+                                    Plural(rounds, "round") + " can give");
+    }
     side.DetailedScore = Integer(Get(entry, detailed), detailed, 0, kInt64Max);
+    if (Strict) {
+      // As the simulator sums it, in 64 bits.
+      uint64_t sum = 0;
+      for (size_t k = 0; k < side.Counters.size(); ++k)
+        sum += static_cast<uint64_t>(side.Counters[k]) * static_cast<uint64_t>(StatisticsCounterWeights[k]);
+      if (static_cast<uint64_t>(side.DetailedScore) != sum)
+        Fail(detailed, "pairing " + std::to_string(pairing) + ": " + std::to_string(side.DetailedScore) +
+                           ", not the " + std::to_string(static_cast<int64_t>(sum)) + " its counters give");
+    }
     return side;
+  }
+
+  // Strict: the points are what the side's wins and ties give under the
+  // settings' scoring rule. A win gives `win`; a tie of `s` survivors out
+  // of `n` warriors from `tieLeast` (s = n) to `tieMost` (s = 2): the same
+  // for every s but under the survivors rule in a multi battle.
+  void CheckPoints(const TpairingSide& side, const Tplace& place, int64_t n, int64_t pairing) const {
+    const uint8_t rule = std::min<uint8_t>(Settings.ScoringType, 2);  // the settings' check keeps it within
+    const int64_t survivorsWin = n * n - 1;
+    const int64_t win = rule == 0 ? 1 : rule == 1 ? 3 : survivorsWin;
+    const int64_t tieLeast = rule == 0 ? 0 : rule == 1 ? 1 : survivorsWin / std::max<int64_t>(n, 1);
+    const int64_t tieMost = rule == 0 ? 0 : rule == 1 ? 1 : survivorsWin / 2;
+    const __int128 least = __int128{win} * side.Wins + __int128{tieLeast} * side.Ties;
+    const __int128 most = __int128{win} * side.Wins + __int128{tieMost} * side.Ties;
+    if (side.Points >= least && side.Points <= most) return;
+    const auto text = [](__int128 value) { return std::to_string(static_cast<int64_t>(value)); };
+    Fail(place, "pairing " + std::to_string(pairing) + ": " + std::to_string(side.Points) + ", not " +
+                    (least == most ? "the " + text(least) : "from " + text(least) + " to " + text(most)) + " that " +
+                    Plural(side.Wins, "win") + " and " + Plural(side.Ties, "tie") + " give under " +
+                    kScoringRuleNames[rule] + " scoring" +
+                    (least == most ? "" : " of " + std::to_string(n) + " warriors"));
+  }
+
+  // Strict: the sides' outcomes fit together round by round. A tie is a
+  // round that two sides or more survive, a win one that one side alone
+  // survives, so no side ties more rounds than the others together, and the
+  // rounds won and those tied are within the rounds played.
+  void CheckSides(const TpairingResult& pairing, const Tplace& place) const {
+    int64_t wins = 0, ties = 0, mostTies = 0;
+    for (const TpairingSide& side : pairing.Sides) {
+      wins += side.Wins;
+      ties += side.Ties;
+      mostTies = std::max<int64_t>(mostTies, side.Ties);
+    }
+    const std::string name = "pairing " + std::to_string(pairing.Index) + ": ";
+    for (size_t s = 0; s < pairing.Sides.size(); ++s)
+      if (2 * int64_t{pairing.Sides[s].Ties} > ties)
+        Fail(place, name + "side " + std::to_string(s) + " ties " + Plural(pairing.Sides[s].Ties, "round") +
+                        ", the others together " + std::to_string(ties - pairing.Sides[s].Ties) +
+                        ": a tie is shared");
+    if (wins + mostTies > pairing.Rounds)
+      Fail(place, name + Plural(wins, "round") + " won and at least " + std::to_string(mostTies) +
+                      " tied, more than the " + std::to_string(pairing.Rounds) + " played");
+  }
+
+  static std::string Plural(int64_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
   }
 
   // Never refused: a merge computes its own standings. Rows naming no

@@ -17,6 +17,10 @@
 //     at most once, with its warriors in battle order, max_rounds rounds,
 //     one side per warrior whose wins, losses and ties add up to the rounds,
 //     and 17 counters (none where "statistics" says "none")
+//   - each side's points are what its wins and ties give under the scoring
+//     rule, its detailed score what its counters give, and no counter is
+//     more than its rounds can give; the sides fit together (a tie is
+//     shared, the rounds won and tied are within the rounds played)
 //   - each core map belongs to a pairing of the document, at most once, has
 //     the settings' core size and ceil(core_size/8) bytes per layer and side
 //

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/unit_TsimulatorWarriorStatistics_version_001.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentReport_version_001.h"
 
@@ -13,8 +14,9 @@ namespace {
 using Tjson = nlohmann::ordered_json;
 
 // A finished tournament of `kind` between `entrants` and `opponents`, two
-// rounds per pairing, with odd settings, counts past 32 bits and a core map
-// of its first pairing.
+// rounds per pairing, with odd settings, counts past 32 bits, points and
+// detailed scores as the rules give them, and a core map of its first
+// pairing.
 TtournamentResult Finished(TtournamentKind kind, int32_t entrants, int32_t opponents = 0) {
   TsimulatorSettings settings;
   settings.PSpaceEnabled = 0;
@@ -23,7 +25,7 @@ TtournamentResult Finished(TtournamentKind kind, int32_t entrants, int32_t oppon
   settings.MaxWarriorSize = 9;
   settings.MaxWarriors = -3;
   settings.MaxProcesses = 11;
-  settings.MaxCycles = 123;
+  settings.MaxCycles = 2000000123;
   settings.MaxRounds = 2;
   settings.MinDistance = 5;
   settings.BattleType = kind == TtournamentKind::Multi ? 1 : 0;
@@ -53,9 +55,12 @@ TtournamentResult Finished(TtournamentKind kind, int32_t entrants, int32_t oppon
       side.Wins = s == 0 ? 1 : 0;
       side.Losses = 1 - side.Wins;
       side.Ties = 1;
-      side.Points = 3 * side.Wins + side.Ties;
-      side.Counters[16] = int64_t{7} << 33;  // 64-bit counts read back whole
-      side.DetailedScore = int64_t{3} << 33;
+      // The survivors rule: n * n - 1 for a win, (n * n - 1) / n for a tie
+      // of all n.
+      const int32_t n = static_cast<int32_t>(planned.Warriors.size());
+      side.Points = (n * n - 1) * side.Wins + (n * n - 1) / n * side.Ties;
+      side.Counters[16] = int64_t{3} << 32;  // 64-bit counts read back whole
+      side.DetailedScore = side.Counters[16] * StatisticsCounterWeights[16];
       pairing.Sides.push_back(side);
     }
     result.Pairings.push_back(pairing);
@@ -156,6 +161,36 @@ TEST(TournamentPartReader, DocumentsThatDoNotHoldTogetherAreRefused) {
        "18446744073709551615"},
       {"negative counter", roundRobin, [](Tjson& d) { d["pairings"][0]["sides"][1]["detailed_score"] = -1; },
        "x.json: pairings[0].sides[1].detailed_score: expected a whole number from 0 to 9223372036854775807, found -1"},
+      {"points the outcomes do not give", roundRobin,
+       [](Tjson& d) { d["pairings"][0]["sides"][0]["points"] = 2147483647; },
+       "x.json: pairings[0].sides[0].points: pairing 0: 2147483647, not the 4 that 1 win and 1 tie give under "
+       "survivors scoring"},
+      {"points of a multi battle's tie", multi, [](Tjson& d) { d["pairings"][0]["sides"][1]["points"] = 5; },
+       "x.json: pairings[0].sides[1].points: pairing 0: 5, not from 2 to 4 that 0 wins and 1 tie give under "
+       "survivors scoring of 3 warriors"},
+      {"detailed score the counters do not give", roundRobin,
+       [](Tjson& d) { d["pairings"][0]["sides"][1]["detailed_score"] = 1; },
+       "x.json: pairings[0].sides[1].detailed_score: pairing 0: 1, not the 51539607552 its counters give"},
+      {"counter past what the rounds give", roundRobin,
+       [](Tjson& d) { d["pairings"][0]["sides"][0]["counters"][3] = 9000000000000000000; },
+       "x.json: pairings[0].sides[0].counters[3]: pairing 0: 9000000000000000000, more than 16000001152 "
+       "(8000000576 a round) that 2 rounds can give"},
+      {"a tie of one side", roundRobin,
+       [](Tjson& d) {
+         Tjson& side = d["pairings"][0]["sides"][1];
+         side["ties"] = 0;
+         side["losses"] = 2;
+         side["points"] = 0;
+       },
+       "x.json: pairings[0].sides: pairing 0: side 0 ties 1 round, the others together 0: a tie is shared"},
+      {"more rounds won than played", roundRobin,
+       [](Tjson& d) {
+         Tjson& side = d["pairings"][0]["sides"][1];
+         side["wins"] = 1;
+         side["losses"] = 0;
+         side["points"] = 4;
+       },
+       "x.json: pairings[0].sides: pairing 0: 2 rounds won and at least 1 tied, more than the 2 played"},
       {"long name in a message", roundRobin, [](Tjson& d) { d["kind"] = std::string(5000, 'k') + "\n"; },
        "x.json: kind: expected round-robin, benchmark or multi, found \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...\""},
   };

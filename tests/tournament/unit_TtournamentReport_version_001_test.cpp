@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/unit_TsimulatorWarriorStatistics_version_001.h"
+
 namespace {
 
 // Three warriors, a round robin of two rounds per pairing.
@@ -81,6 +83,11 @@ TEST(TournamentReport, JsonReadsBackToTheSameDocument) {
   result.ShardIndex = 1;
   result.ShardCount = 2;
   result.Pairings = {result.Pairings[1]};  // shard 1/2's only pairing, the one with the core map
+  // The detailed scores its counters give, as a part must hold them.
+  for (TpairingSide& side : result.Pairings[0].Sides) {
+    side.DetailedScore = 0;
+    for (size_t k = 0; k < side.Counters.size(); ++k) side.DetailedScore += side.Counters[k] * StatisticsCounterWeights[k];
+  }
   const std::string json = TtournamentReport::Json(result);
   EXPECT_NE(json.find("\"seed\": \"18446744073709551615\""), std::string::npos);
   const TtournamentResult back = TtournamentReport::ReadJson(json, "part.json");

@@ -225,6 +225,8 @@ TEST_F(TournamentTool, DamagedPartsGetOneLineNamingTheFile) {
        "part1.json: pairings[0].index: expected a whole number from 0 to 14, found 1e+18"},
       {"negative points", edit([](Tjson& d) { d["pairings"][2]["sides"][1]["points"] = -1; }),
        "part1.json: pairings[2].sides[1].points: expected a whole number from 0 to 2147483647, found -1"},
+      {"points past what the rounds give", edit([](Tjson& d) { d["pairings"][2]["sides"][1]["points"] = 2147483647; }),
+       "part1.json: pairings[2].sides[1].points: pairing 7: 2147483647, not the "},
       {"core size past 32 bits", edit([](Tjson& d) { d["settings"]["core_size"] = 2147483648LL; }),
        "part1.json: settings.core_size: expected a whole number from -2147483648 to 2147483647, found 2147483648"},
       {"core size refused", edit([](Tjson& d) { d["settings"]["core_size"] = 100000; }),
