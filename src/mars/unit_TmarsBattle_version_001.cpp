@@ -9,6 +9,8 @@
 
 #include "engine/forced_inline.h"
 #include "engine/unit_TsimulatorExecutionTypes_version_001.h"
+#include "engine/unit_TleanCell_version_001.h"
+#include "engine/unit_TleanEngine_version_001.h"
 #include "engine/unit_TsimulatorExecutor_version_001.h"
 
 namespace {
@@ -90,6 +92,20 @@ class TmarsSimulator {
       }
     }
     Looks = !(anyLdp && anyStp);
+    // A duel without shared p-space, where p-space cannot matter, whose
+    // code holds no form that reads the design's and the field's way
+    // differently plays in the lean engine, with the first mover as its
+    // warrior 0 (see LeanDuelFits and PlayLeanDuel).
+    UseLean = settings.LeanDuels && Count == 2 && !AnyShared && Looks &&
+              lean::TLeanEngine::Serves(settings.CoreSize, settings.Processes) && LeanDuelFits(fighters);
+    if (UseLean) {
+      Lean.Prepare(settings.CoreSize, settings.Processes, settings.Cycles, settings.PSpaceSize, 2);
+      Lean.StpPossible = anyStp;
+      for (int32_t w = 0; w < 2; ++w) {
+        for (const Tinstruction& cell : fighters[static_cast<size_t>(w)].Cells)
+          LeanCode[static_cast<size_t>(w)].push_back(lean::LeanCell(cell));
+      }
+    }
     Context.Core = Core.data();
     Context.CoreSize = settings.CoreSize;
     Context.PSpaceSize = settings.PSpaceSize;
@@ -101,6 +117,74 @@ class TmarsSimulator {
 
   // Plays one round and adds its outcome to `tally`.
   void PlayRound(const int32_t* positions, int32_t first, TmarsTally& tally) {
+    if (UseLean) {
+      PlayLeanDuel(positions, first);
+    } else {
+      PlayInCore(positions, first);
+    }
+    int32_t survivors = 0;
+    for (int32_t w = 0; w < Count; ++w) survivors += Alive[static_cast<size_t>(w)];
+    const size_t stride = static_cast<size_t>(Count + 1);
+    for (int32_t w = 0; w < Count; ++w) {
+      const size_t i = static_cast<size_t>(w);
+      const int32_t result = Alive[i] ? survivors : 0;
+      if (Alive[i]) tally.Scores[i] += Settings.Points[static_cast<size_t>(survivors)];
+      ++tally.Outcomes[i * stride + static_cast<size_t>(result)];
+      Own[i] = static_cast<int16_t>(result);
+      if (!Shared[i]) Lanes[i].PSpace[0] = Own[i];
+    }
+  }
+
+ private:
+  // The instructions where the field's rule for an immediate B operand
+  // (ImmediateBAfterA) and the design's can differ: an A mode that changes
+  // its pointer cell, which may be the executing cell, with an immediate B.
+  // Execution never makes a form (opcode, modifier, modes) that the
+  // warriors' code and the default cell do not hold, it only copies cells;
+  // without such a form in the code, the design's executor, and so the
+  // lean engine, plays the field's rules.
+  static bool LeanDuelFits(const std::vector<TmarsFighter>& fighters) {
+    using enum TAddressingMode;
+    for (const TmarsFighter& fighter : fighters) {
+      for (const Tinstruction& cell : fighter.Cells) {
+        const TAddressingMode a = cell.AddressingA();
+        const bool changesPointer = a == Smaller || a == Greater || a == Open || a == Close;
+        if (changesPointer && cell.AddressingB() == Number) return false;
+      }
+    }
+    return true;
+  }
+
+  // A duel in the lean engine: its warrior k is warrior (first + k) mod 2,
+  // so that the first mover moves first; a duel's rules are the lean
+  // engine's cycles (both move once a cycle, Cycles cycles, the round over
+  // at the first death) but for the last turn below. Only where p-space
+  // cannot matter (Looks).
+  void PlayLeanDuel(const int32_t* positions, int32_t first) {
+    const int32_t coreSize = Settings.CoreSize;
+    Lean.ClearCore();
+    int16_t* pspaces[2];
+    for (int32_t k = 0; k < 2; ++k) {
+      const size_t w = static_cast<size_t>((first + k) % 2);
+      const int32_t at = ((positions[w] % coreSize) + coreSize) % coreSize;
+      Lean.Load(LeanCode[w].data(), LeanCode[w].size(), at);
+      Lean.AddProcess(k, (at + Fighters[w].Start) % coreSize);
+      pspaces[k] = Lanes[w].PSpace;
+    }
+    Lean.Play(pspaces);
+    // The lean engine plays whole cycles: when its warrior 0 dies, warrior
+    // 1 still takes the cycle's turn, where the round here is already over.
+    // Warrior 1 was alive before that turn, which could only lose its last
+    // process (or store to p-space, which is why p-space that is read again
+    // keeps a duel out of the lean engine).
+    const bool alive0 = Lean.ProcessCount(0) > 0;
+    const bool alive1 = Lean.ProcessCount(1) > 0 || !alive0;
+    Alive[static_cast<size_t>(first)] = alive0;
+    Alive[static_cast<size_t>(1 - first)] = alive1;
+  }
+
+  // A round on this simulator's core with the design's executor.
+  void PlayInCore(const int32_t* positions, int32_t first) {
     const int32_t coreSize = Settings.CoreSize;
     std::fill(Core.begin(), Core.end(), kDefaultInstruction);
     for (int32_t w = 0; w < Count; ++w) {
@@ -127,20 +211,8 @@ class TmarsSimulator {
     } else {
       PlayTurns<false>(first);
     }
-    int32_t survivors = 0;
-    for (int32_t w = 0; w < Count; ++w) survivors += Alive[static_cast<size_t>(w)];
-    const size_t stride = static_cast<size_t>(Count + 1);
-    for (int32_t w = 0; w < Count; ++w) {
-      const size_t i = static_cast<size_t>(w);
-      const int32_t result = Alive[i] ? survivors : 0;
-      if (Alive[i]) tally.Scores[i] += Settings.Points[static_cast<size_t>(survivors)];
-      ++tally.Outcomes[i * stride + static_cast<size_t>(result)];
-      Own[i] = static_cast<int16_t>(result);
-      if (!Shared[i]) Lanes[i].PSpace[0] = Own[i];
-    }
   }
 
- private:
   // A duel without shared p-space: turns alternate strictly, so a round is
   // `Cycles` pairs of turns, first mover first, and ends at the first death.
   // The two actors are fixed at compile time and the queues kept in locals;
@@ -261,6 +333,10 @@ class TmarsSimulator {
   // warrior holds an STP (the skipped turns could store) or none holds an
   // LDP (nothing stored is read).
   bool Looks = false;
+  // Whether the duels play in the lean engine, with its code per warrior.
+  bool UseLean = false;
+  lean::TLeanEngine Lean;
+  std::vector<lean::TLeanCell> LeanCode[2];
   std::vector<bool> Alive;    // at the end of the round
   std::vector<int32_t> Order;  // the live warriors in turn order, then the dead
   executor::TExecutionContext Context{};
