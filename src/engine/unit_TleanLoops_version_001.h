@@ -59,10 +59,10 @@ struct TLeanLoops {
             {static_cast<uint32_t>(engine.MaxProcesses)}, engine.PSpaceSize};
   }
 
-  VELDERAN_ALWAYS_INLINE static void Step(const TWorldOf& world, uint16_t* queue, uint32_t head, uint32_t& tail,
-                                          int16_t* pspace, int64_t* counts) {
-    if constexpr (kCounting) ++counts[world.Core[queue[head]].Word];
-    Turn<kSpecialised && !kCounting>(world, queue, head, tail, pspace);
+  VELDERAN_ALWAYS_INLINE static void Step(const TWorldOf& world, uint32_t pc, uint16_t* queue, uint32_t head,
+                                          uint32_t& tail, int16_t* pspace, int64_t* counts) {
+    if constexpr (kCounting) ++counts[world.Core[pc].Word];
+    Turn<kSpecialised && !kCounting>(world, pc, queue, head, tail, pspace);
   }
 
   // The cycles of the next block, `left` cycles not yet begun and
@@ -101,14 +101,22 @@ struct TLeanLoops {
     for (;;) {
       const uint32_t block = Block(engine, left, std::min(t0 - h, t1 - h));
       const uint32_t stop = h + block;
+      // Each turn reads the other warrior's next address before its own
+      // step (a turn changes only its own queue), so that after a
+      // mispredicted branch the next turn waits for one load of the core,
+      // not for the queue's slot first. A warrior alive after its turn
+      // holds its next address at head + 1.
+      uint32_t pc0 = q0[h];
       do {
-        Step(world, q0, h, t0, p0, counts);
+        const uint32_t pc1 = q1[h];
+        Step(world, pc0, q0, h, t0, p0, counts);
         if (t0 == h + 1) [[unlikely]] {
-          Step(world, q1, h, t1, p1, counts);
+          Step(world, pc1, q1, h, t1, p1, counts);
           ++h;
           goto over;
         }
-        Step(world, q1, h, t1, p1, counts);
+        pc0 = q0[h + 1];
+        Step(world, pc1, q1, h, t1, p1, counts);
         if (t1 == h + 1) [[unlikely]] {
           ++h;
           goto over;
@@ -182,7 +190,7 @@ struct TLeanLoops {
         bool death = false;
         for (uint32_t k = 0; k < alive; ++k) {
           TLeanEngine::TSeat& seat = seats[k];
-          Step(world, seat.Queue, h, seat.Tail, seat.PSpace, counts);
+          Step(world, seat.Queue[h], seat.Queue, h, seat.Tail, seat.PSpace, counts);
           death |= seat.Tail == h + 1;
         }
         if (death) [[unlikely]] {

@@ -413,12 +413,11 @@ VELDERAN_ALWAYS_INLINE inline void Dispatch(uint32_t index, TLeaf& leaf) {
   }
 }
 
-// One turn: the instruction of the process in Queue[head], dispatched by the
-// index of its cell. kSpecialised false: every word takes the generic path.
+// One turn: the instruction at pc of the process in Queue[head] (read by the
+// caller, who may read it ahead), dispatched by the index of its cell. kSpecialised false: every word takes the generic path.
 template <bool kSpecialised, typename TWorldOf>
-VELDERAN_ALWAYS_INLINE inline void Turn(const TWorldOf& world, uint16_t* queue, uint32_t head,
+VELDERAN_ALWAYS_INLINE inline void Turn(const TWorldOf& world, uint32_t pc, uint16_t* queue, uint32_t head,
                                         uint32_t& tail, int16_t* pspace) {
-  const uint32_t pc = queue[head];
   if constexpr (kSpecialised && kDispatchWords > 0) {
     auto leaf = [&]<int kLeaf>() VELDERAN_ALWAYS_INLINE {
       if constexpr (kLeaf < kDispatchWords) {

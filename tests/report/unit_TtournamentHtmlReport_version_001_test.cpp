@@ -176,6 +176,33 @@ TEST(TournamentHtmlReport, MultiTournamentSaysItIsOnePairing) {
   EXPECT_NE(page.find("count survivals"), std::string::npos);
 }
 
+// Pointed at replays, the page says for every pairing the command that plays
+// its rounds again, and links the pages of the mapped pairings that have
+// one; without, it names none.
+TEST(TournamentHtmlReport, PairingsNameTheirReplayCommandAndLinkTheirPages) {
+  const json document = LoadReportFixture("round_robin_3.json");
+  TreportReplays replays;
+  replays.Command = "velderan-tournament replay --from 'my report.html'";
+  replays.Pages = {{2, "pages/pairing-2.html"}, {1, "pages/pairing-1.html"}};
+  std::ostringstream out;
+  WriteTournamentHtmlReport(document, out, replays);
+  const std::string page = out.str();
+  const std::string command = "velderan-tournament replay --from &#39;my report.html&#39;";
+  EXPECT_EQ(Count(page, "<code>" + command + " --pairing K --round R</code>"), 1u);
+  for (int pairing = 0; pairing < 3; ++pairing) {
+    // Each pairing's matrix cells (one each way) and each mapped pairing's card.
+    const std::string each = "; watch a round: " + command + " --pairing " + std::to_string(pairing) + " --round R";
+    EXPECT_EQ(Count(page, each), 2u) << pairing;
+  }
+  EXPECT_EQ(Count(page, "class=\"replay\""), 1u) << "pairing 1 has no core map";
+  EXPECT_NE(page.find("<a class=\"replay\" href=\"pages/pairing-2.html\">"), std::string::npos);
+  EXPECT_EQ(Count(page, "Replay it: <code>" + command + " --pairing "), 2u);
+
+  const std::string plain = RenderReport(document);
+  EXPECT_EQ(plain.find("velderan-tournament replay"), std::string::npos);
+  EXPECT_EQ(plain.find("class=\"replay\""), std::string::npos);
+}
+
 TEST(TournamentHtmlReport, BenchmarkMatrixShowsEntrantsAgainstOpponents) {
   const std::string page = RenderReport(LoadReportFixture("benchmark_2x2.json"));
   EXPECT_NE(page.find("class=\"partial\""), std::string::npos);
