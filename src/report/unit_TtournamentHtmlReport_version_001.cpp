@@ -64,7 +64,8 @@ std::string ShareStyle(double share) {
 // its parts. The template holds all the markup.
 class TpageValues {
  public:
-  TpageValues(const json& document, const TtournamentView& view) : Document(document), View(view) {}
+  TpageValues(const json& document, const TtournamentView& view, const TreportReplays& replays)
+      : Document(document), View(view), Replays(replays) {}
 
   json Values() const {
     const std::string tool = View.Tool.empty() ? std::string("velderan") : View.Tool;
@@ -92,6 +93,14 @@ class TpageValues {
  private:
   const json& Document;
   const TtournamentView& View;
+  const TreportReplays& Replays;
+
+  // The command that replays a round of `pairing`, its rounds as a range.
+  std::string ReplayCommand(const TreportPairing& pairing) const {
+    if (Replays.Command.empty()) return "";
+    return Replays.Command + " --pairing " + std::to_string(pairing.Index) + " --round " +
+           (pairing.Rounds > 1 ? "R (R from 0 to " + std::to_string(pairing.Rounds - 1) + ")" : std::string("0"));
+  }
 
   const std::string& NameOf(int warrior) const { return View.Warriors[warrior].Name; }
 
@@ -136,13 +145,23 @@ class TpageValues {
     return facts;
   }
 
+  // The standings, and a benchmark's opponents against the entrants in a
+  // table of their own below.
   void Standings(json& values) const {
     values["standings_shown"] = !View.Standings.empty();
     values["multi"] = View.Kind == "multi";
+    values["benchmark"] = View.Kind == "benchmark";
+    json tables = json::array({{{"rows", StandingRows(View.Standings)}}});
+    if (!View.OpponentResults.empty())
+      tables.push_back({{"heading", "Opponents against the entrants"}, {"rows", StandingRows(View.OpponentResults)}});
+    values["standing_tables"] = std::move(tables);
+  }
+
+  json StandingRows(const std::vector<TstandingRow>& standings) const {
     double best = 0;
-    for (const TstandingRow& s : View.Standings) best = std::max(best, s.HillScore);
+    for (const TstandingRow& s : standings) best = std::max(best, s.HillScore);
     json rows = json::array();
-    for (const TstandingRow& s : View.Standings) {
+    for (const TstandingRow& s : standings) {
       const double fraction = best > 0 && std::isfinite(s.HillScore) ? std::clamp(s.HillScore / best, 0.0, 1.0) : 0;
       json row = {{"rank", Number(s.Rank)},
                   {"warrior", std::to_string(s.Warrior)},
@@ -155,7 +174,7 @@ class TpageValues {
                   {"detailed", Number(s.DetailedScore)}};
       rows.push_back(std::move(row));
     }
-    values["standings"] = std::move(rows);
+    return rows;
   }
 
   // The document's core map of `pairing`, or -1.
@@ -182,7 +201,8 @@ class TpageValues {
                                GroupDigits(theirs.Points) + " points (" + FormatFixed(share * 100, 1) + "%), " +
                                GroupDigits(mine.Wins) + " won, " + GroupDigits(mine.Losses) + " lost, " +
                                GroupDigits(mine.Ties) + " tied in " + Plural(pairing->Rounds, "round", "rounds") +
-                               "; pairing " + std::to_string(pairing->Index)},
+                               "; pairing " + std::to_string(pairing->Index) +
+                               (Replays.Command.empty() ? "" : "; watch a round: " + ReplayCommand(*pairing))},
                  {"points", GroupDigits(mine.Points)}};
     if (const int map = MapOf(*pairing); map >= 0) cell["map"] = std::to_string(map);
     return cell;
@@ -193,7 +213,10 @@ class TpageValues {
       values["pairings_note"] = "This multi tournament is one pairing: all " +
                                 Plural(static_cast<int64_t>(View.Warriors.size()), "warrior", "warriors") +
                                 " fought together in every round, so there is no matrix of pairs. The standings "
-                                "above are its result.";
+                                "above are its result." +
+                                (View.Pairings.empty() || Replays.Command.empty()
+                                     ? std::string()
+                                     : " Watch a round: " + ReplayCommand(View.Pairings.front()) + ".");
       return;
     }
     if (View.MatrixRows.empty() || View.MatrixColumns.empty()) {
@@ -209,6 +232,7 @@ class TpageValues {
       for (const int column : View.MatrixColumns) cells.push_back(MatrixCell(row, column));
       rows.push_back({{"rank", Rank(row)}, {"name", NameOf(row)}, {"cells", std::move(cells)}});
     }
+    if (!Replays.Command.empty()) matrix["replay_command"] = Replays.Command + " --pairing K --round R";
     matrix["columns"] = std::move(columns);
     matrix["rows"] = std::move(rows);
     values["matrix"] = std::move(matrix);
@@ -269,12 +293,17 @@ class TpageValues {
                          {"box_label", std::string("cells ") + layer + " by " + NameOf(pairing.Warriors[i])}});
       layers.push_back({{"layer", layer}, {"boxes", std::move(boxes)}});
     }
-    return {{"source", std::to_string(map.Source)},
+    json card = {{"source", std::to_string(map.Source)},
             {"index", std::to_string(pairing.Index)},
             {"sides", Sides(pairing)},
             {"meta", meta},
             {"label", "Core map of pairing " + std::to_string(pairing.Index)},
             {"layers", std::move(layers)}};
+    if (!Replays.Command.empty() && pairing.Rounds > 0)
+      card["replay_command"] = Replays.Command + " --pairing " + std::to_string(pairing.Index) + " --round " +
+                               std::to_string(pairing.Rounds - 1);
+    if (const auto page = Replays.Pages.find(pairing.Index); page != Replays.Pages.end()) card["replay"] = page->second;
+    return card;
   }
 
   void CoreMaps(json& values) const {
@@ -332,15 +361,23 @@ const TpageTemplate& PageTemplate() {
 }  // namespace
 
 void WriteTournamentHtmlReport(const json& tournament, std::ostream& out) {
+  WriteTournamentHtmlReport(tournament, out, TreportReplays{});
+}
+
+void WriteTournamentHtmlReport(const json& tournament, std::ostream& out, const TreportReplays& replays) {
   const TtournamentView view(tournament);
   std::string page;
-  PageTemplate().Render(TpageValues(tournament, view).Values(), page);
+  PageTemplate().Render(TpageValues(tournament, view, replays).Values(), page);
   out << page;
 }
 
 bool WriteTournamentHtmlReportFromText(std::string_view text, std::ostream& out) {
+  return WriteTournamentHtmlReportFromText(text, out, TreportReplays{});
+}
+
+bool WriteTournamentHtmlReportFromText(std::string_view text, std::ostream& out, const TreportReplays& replays) {
   const json document = json::parse(text.begin(), text.end(), nullptr, false);
   if (document.is_discarded()) return false;
-  WriteTournamentHtmlReport(document, out);
+  WriteTournamentHtmlReport(document, out, replays);
   return true;
 }

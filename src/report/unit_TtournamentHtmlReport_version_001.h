@@ -11,18 +11,33 @@
 #ifndef VELDERAN_REPORT_UNIT_TTOURNAMENTHTMLREPORT_VERSION_001_H_
 #define VELDERAN_REPORT_UNIT_TTOURNAMENTHTMLREPORT_VERSION_001_H_
 
+#include <cstdint>
+#include <map>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+// How a page points at replays of its pairings' rounds: the command that
+// plays one again, to which " --pairing K --round R" is added ("": the page
+// names none), and, for some pairings, the address of a page of their last
+// round (velderan-tournament replay -o).
+struct TreportReplays {
+  std::string Command;
+  std::map<int64_t, std::string> Pages;
+};
 
 // Writes the page for `tournament` to `out`. Reading is lenient (see
 // TtournamentView): a document missing parts gives a page with those parts
 // empty, and nothing throws. The caller checks `out` for write failures.
 void WriteTournamentHtmlReport(const nlohmann::json& tournament, std::ostream& out);
+void WriteTournamentHtmlReport(const nlohmann::json& tournament, std::ostream& out, const TreportReplays& replays);
 
 // The same from the document's JSON text (as velderan-tournament --format
 // json writes it); false, with nothing written, when `text` is not JSON.
 [[nodiscard]] bool WriteTournamentHtmlReportFromText(std::string_view text, std::ostream& out);
+[[nodiscard]] bool WriteTournamentHtmlReportFromText(std::string_view text, std::ostream& out,
+                                                     const TreportReplays& replays);
 
 #endif  // VELDERAN_REPORT_UNIT_TTOURNAMENTHTMLREPORT_VERSION_001_H_

@@ -176,6 +176,33 @@ TEST(TournamentHtmlReport, MultiTournamentSaysItIsOnePairing) {
   EXPECT_NE(page.find("count survivals"), std::string::npos);
 }
 
+// Pointed at replays, the page says for every pairing the command that plays
+// its rounds again, and links the pages of the mapped pairings that have
+// one; without, it names none.
+TEST(TournamentHtmlReport, PairingsNameTheirReplayCommandAndLinkTheirPages) {
+  const json document = LoadReportFixture("round_robin_3.json");
+  TreportReplays replays;
+  replays.Command = "velderan-tournament replay --from 'my report.html'";
+  replays.Pages = {{2, "pages/pairing-2.html"}, {1, "pages/pairing-1.html"}};
+  std::ostringstream out;
+  WriteTournamentHtmlReport(document, out, replays);
+  const std::string page = out.str();
+  const std::string command = "velderan-tournament replay --from &#39;my report.html&#39;";
+  EXPECT_EQ(Count(page, "<code>" + command + " --pairing K --round R</code>"), 1u);
+  for (int pairing = 0; pairing < 3; ++pairing) {
+    // Each pairing's matrix cells (one each way) and each mapped pairing's card.
+    const std::string each = "; watch a round: " + command + " --pairing " + std::to_string(pairing) + " --round R";
+    EXPECT_EQ(Count(page, each), 2u) << pairing;
+  }
+  EXPECT_EQ(Count(page, "class=\"replay\""), 1u) << "pairing 1 has no core map";
+  EXPECT_NE(page.find("<a class=\"replay\" href=\"pages/pairing-2.html\">"), std::string::npos);
+  EXPECT_EQ(Count(page, "Replay it: <code>" + command + " --pairing "), 2u);
+
+  const std::string plain = RenderReport(document);
+  EXPECT_EQ(plain.find("velderan-tournament replay"), std::string::npos);
+  EXPECT_EQ(plain.find("class=\"replay\""), std::string::npos);
+}
+
 TEST(TournamentHtmlReport, BenchmarkMatrixShowsEntrantsAgainstOpponents) {
   const std::string page = RenderReport(LoadReportFixture("benchmark_2x2.json"));
   EXPECT_NE(page.find("class=\"partial\""), std::string::npos);
@@ -187,6 +214,28 @@ TEST(TournamentHtmlReport, BenchmarkMatrixShowsEntrantsAgainstOpponents) {
   // A pairing where nobody scored is an even share.
   EXPECT_NE(page.find("data-share=\"0.5000\" title=\"New One vs Old Hill B: 0 to 0 points"), std::string::npos);
   EXPECT_NE(page.find("holds no core map"), std::string::npos);
+}
+
+TEST(TournamentHtmlReport, BenchmarkOpponentsHaveATableOfTheirOwn) {
+  json document = LoadReportFixture("benchmark_2x2.json");
+  const std::string without = RenderReport(document);
+  EXPECT_EQ(without.find("Opponents against the entrants"), std::string::npos);
+  document["opponent_results"] = json::array(
+      {{{"rank", 1}, {"warrior", 3}, {"name", "Old Hill B"}, {"points", 6}, {"wins", 2}, {"losses", 0}, {"ties", 0},
+        {"rounds", 4}, {"hill_score", 150.0}, {"detailed_score", 0}},
+       {{"rank", 2}, {"warrior", 2}, {"name", "Old Hill A"}, {"points", 3}, {"wins", 1}, {"losses", 3}, {"ties", 0},
+        {"rounds", 8}, {"hill_score", 37.5}, {"detailed_score", 5}}});
+  const std::string page = RenderReport(document);
+  const size_t table = page.find("<h3 id=\"opponent-results\">Opponents against the entrants</h3>");
+  ASSERT_NE(table, std::string::npos);
+  EXPECT_NE(page.find("ranks its entrants alone"), std::string::npos);
+  EXPECT_EQ(Count(page, "<table class=\"standings\""), 2u);
+  // The entrants above, the opponents below, each table in its own order.
+  EXPECT_LT(page.find("data-sort=\"New One"), table);
+  const size_t b = page.find("data-sort=\"Old Hill B", table);
+  const size_t a = page.find("data-sort=\"Old Hill A", table);
+  EXPECT_NE(b, std::string::npos);
+  EXPECT_LT(b, a);
 }
 
 TEST(TournamentHtmlReport, RendersFromJsonTextOrRefusesText) {

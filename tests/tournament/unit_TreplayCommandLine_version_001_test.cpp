@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -76,6 +77,45 @@ TEST_F(ReplayCommandLine, SeedAndResultsNameTheSameRound) {
   EXPECT_NE(page.find("id=\"replay-data\""), std::string::npos);
   EXPECT_NE(page.find("velderan-tournament replay --from " + Results + " --pairing 7 --round 2</code>"),
             std::string::npos);
+}
+
+// --replays writes the last round of every mapped pairing, the report links
+// them, and a round read back from the report is the one read from the
+// results.
+TEST_F(ReplayCommandLine, ReportLinksTheReplaysAndServesAsTheirSource) {
+  const std::string report = File("report.html");
+  const Trun run = RunProgram({"--max-rounds", "3", "--max-cycles", "2000", "--seed", "31", "-q", "-j", "2",
+                               "--core-maps", "top", "--report", report, "--replays", File("pages"), "-o",
+                               File("standings.txt"), (Folder.Path() / "w").string()});
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  const std::string page = ReadAll(report);
+  int pages = 0;
+  for (int pairing = 0; pairing < 15; ++pairing) {
+    const std::filesystem::path replay = Folder.Path() / "pages" / ("pairing-" + std::to_string(pairing) + ".html");
+    const bool linked =
+        page.find("href=\"pages/pairing-" + std::to_string(pairing) + ".html\"") != std::string::npos;
+    EXPECT_EQ(std::filesystem::exists(replay), linked) << pairing;
+    if (!linked) continue;
+    ++pages;
+    EXPECT_NE(ReadAll(replay).find("velderan-tournament replay --from " + report + " --pairing " +
+                                   std::to_string(pairing) + " --round 2</code>"),
+              std::string::npos);
+  }
+  EXPECT_EQ(pages, 5) << "the top warrior's five pairings have core maps";
+  EXPECT_NE(page.find("<code>velderan-tournament replay --from REPORT.html --pairing K --round R</code>"),
+            std::string::npos);
+  const Trun fromReport = RunProgram({"replay", "--from", report, "--pairing", "4", "--round", "1"});
+  const Trun fromResults = RunProgram({"replay", "--from", Results, "--pairing", "4", "--round", "1"});
+  ASSERT_EQ(fromReport.Status, 0) << fromReport.Errors;
+  EXPECT_EQ(fromReport.Output, fromResults.Output);
+
+  for (const std::vector<std::string>& refused :
+       {std::vector<std::string>{"--shard", "0/2", "--replays", File("x"), (Folder.Path() / "w").string()},
+        std::vector<std::string>{"--statistics", "none", "--replays", File("x"), (Folder.Path() / "w").string()}}) {
+    const Trun no = RunProgram(refused);
+    EXPECT_EQ(no.Status, 1);
+    EXPECT_NE(no.Errors.find("--replays"), std::string::npos) << no.Errors;
+  }
 }
 
 TEST_F(ReplayCommandLine, ChangedWarriorIsRefused) {

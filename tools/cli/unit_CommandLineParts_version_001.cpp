@@ -89,8 +89,13 @@ void WriteReportPage(const std::string& file, const TtournamentResult& result, s
 }
 
 void WriteReportPage(const std::string& file, std::string_view document, std::ostream& standardOutput) {
+  WriteReportPage(file, document, standardOutput, TreportReplays{});
+}
+
+void WriteReportPage(const std::string& file, std::string_view document, std::ostream& standardOutput,
+                     const TreportReplays& replays) {
   std::ostringstream page;
-  if (!WriteTournamentHtmlReportFromText(document, page))
+  if (!WriteTournamentHtmlReportFromText(document, page, replays))
     throw EFileError("Cannot render the report \"" + file + "\"");
   TfileStore::Write(file, page.str(), standardOutput);
 }

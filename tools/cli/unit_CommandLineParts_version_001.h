@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/unit_NumberText_version_001.h"
+#include "report/unit_TtournamentHtmlReport_version_001.h"
 #include "tournament/unit_TtournamentResult_version_001.h"
 #include "tournament/unit_TtournamentRunner_version_001.h"
 
@@ -83,5 +84,8 @@ int RunReportingErrors(const std::string& program, std::ostream& errors, const s
 void WriteReportPage(const std::string& file, const TtournamentResult& result, std::ostream& standardOutput);
 // The same from the result's JSON document.
 void WriteReportPage(const std::string& file, std::string_view document, std::ostream& standardOutput);
+// The same, pointing at replays of its pairings' rounds (see TreportReplays).
+void WriteReportPage(const std::string& file, std::string_view document, std::ostream& standardOutput,
+                     const TreportReplays& replays);
 
 #endif  // VELDERAN_TOOLS_CLI_UNIT_COMMANDLINEPARTS_VERSION_001_H_

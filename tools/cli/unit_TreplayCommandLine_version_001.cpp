@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "cli/unit_CommandLineParts_version_001.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
@@ -46,18 +47,6 @@ struct Toptions {
   std::string Page;
   std::string Trace;
 };
-
-// `argument` as one word for a POSIX shell: as it is when it holds only
-// characters no shell treats specially, else in single quotes.
-std::string ShellWord(const std::string& argument) {
-  const bool plain = !argument.empty() && argument.find_first_not_of(
-                                              "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_./=:,+@%") ==
-                                              std::string::npos;
-  if (plain) return argument;
-  std::string word = "'";
-  for (char c : argument) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return word + "'";
-}
 
 // What a replay plays: the tournament's kind, warriors and seed.
 struct Ttournament {
@@ -114,6 +103,13 @@ Ttournament FromResults(Toptions& options) {
   std::string text;
   TfileStore::TreadError error;
   if (!TfileStore::TryReadAll(options.From, text, error)) throw TUsageError{options.From + ": cannot be read"};
+  // A report page carries the whole document in its data block.
+  constexpr std::string_view kDataBlock = "<script type=\"application/json\" id=\"tournament-data\">";
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (const size_t block = text.find(kDataBlock); first != std::string::npos && text[first] == '<' && block != std::string::npos) {
+    const size_t start = block + kDataBlock.size();
+    text = text.substr(start, text.find("</script>", start) - start);
+  }
   const TtournamentResult result = TtournamentReport::ReadJson(text, options.From);
   for (const TsettingValue& value : result.Settings) {
     const std::string refusal = value.IsName ? TbattleSettingsDescription::Set(options.Settings, value.Key, value.Name)
@@ -165,8 +161,9 @@ int TreplayCommandLine::Run(const std::vector<std::string>& arguments) {
                      [&options](int32_t round) { options.Round = round; }, "the round, counted from 0 [0]")
       ->type_name("R");
   CLI::Option* from =
-      app.add_option("--from", options.From, "take settings, seed and warriors from a tournament's JSON results")
-          ->type_name("FILE.json");
+      app.add_option("--from", options.From,
+                     "take settings, seed and warriors from a tournament's JSON results or its --report page")
+          ->type_name("FILE");
   app.add_option("-o,--output", options.Page, "write the page that shows the round, self-contained, to FILE.html")
       ->type_name("FILE.html");
   app.add_option("--trace", options.Trace, "write the record as JSON lines, one object per cycle, to FILE")
@@ -210,7 +207,7 @@ int TreplayCommandLine::Run(const std::vector<std::string>& arguments) {
         if (argument.rfind("--output=", 0) == 0 || argument.rfind("--trace=", 0) == 0 ||
             (argument.rfind("-o", 0) == 0 && argument.size() > 2))
           continue;
-        command += " " + ShellWord(argument);
+        command += " " + TreplayCommandLine::ShellWord(argument);
       }
       TfileStore::Write(options.Page,
                         TreplayPage::Render(replay, command, std::string(kProgram) + " " + VELDERAN_VERSION), Output);
@@ -219,4 +216,43 @@ int TreplayCommandLine::Run(const std::vector<std::string>& arguments) {
            << '\n';
     return 0;
   });
+}
+
+std::string TreplayCommandLine::ShellWord(const std::string& argument) {
+  const bool plain = !argument.empty() && argument.find_first_not_of(
+                                              "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_./=:,+@%") ==
+                                              std::string::npos;
+  if (plain) return argument;
+  std::string word = "'";
+  for (char c : argument) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
+std::map<int64_t, std::string> TreplayCommandLine::WritePages(const TsimulatorSettings& settings,
+                                                              const std::vector<TtournamentWarrior>& warriors,
+                                                              const TtournamentResult& result, const std::string& folder,
+                                                              const std::string& command, const std::string& beside,
+                                                              std::ostream& output) {
+  int32_t entrants = 0;
+  for (const TtournamentWarrior& warrior : warriors) entrants += warrior.Role == TwarriorRole::Entrant;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  std::map<int64_t, std::string> pages;
+  for (const TcoreMap& map : result.CoreMaps) {
+    // Every pairing of a finished tournament plays all its rounds.
+    const int32_t rounds = settings.MaxRounds;
+    if (rounds <= 0) continue;
+    const TreplayedRound replay =
+        TtournamentReplay::Play(settings, warriors, result.Kind, entrants, result.Seed, map.Pairing, rounds - 1);
+    const std::filesystem::path page = std::filesystem::path(folder) / ("pairing-" + std::to_string(map.Pairing) + ".html");
+    TfileStore::Write(page,
+                      TreplayPage::Render(replay,
+                                          command + " --pairing " + std::to_string(map.Pairing) + " --round " +
+                                              std::to_string(rounds - 1),
+                                          std::string(kProgram) + " " + VELDERAN_VERSION),
+                      output);
+    pages[map.Pairing] = std::filesystem::proximate(page, beside.empty() ? "." : beside, error).generic_string();
+    if (error) pages[map.Pairing] = page.generic_string();
+  }
+  return pages;
 }

@@ -15,9 +15,14 @@
 #ifndef VELDERAN_TOOLS_CLI_UNIT_TREPLAYCOMMANDLINE_VERSION_001_H_
 #define VELDERAN_TOOLS_CLI_UNIT_TREPLAYCOMMANDLINE_VERSION_001_H_
 
+#include <cstdint>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "config/unit_TsimulatorSettings_version_001.h"
+#include "tournament/unit_TtournamentResult_version_001.h"
 
 class TreplayCommandLine {
  public:
@@ -26,6 +31,21 @@ class TreplayCommandLine {
   // Runs the subcommand; `arguments` follow the word "replay". Returns the
   // exit status.
   int Run(const std::vector<std::string>& arguments);
+
+  // For velderan-tournament --replays: writes into `folder` (made when
+  // missing) the page of the last round (of settings.MaxRounds) of every
+  // pairing of the finished tournament `result` that has a core map, as pairing-K.html, naming `command` + " --pairing K
+  // --round R" as what plays it again; `warriors` as loaded, in the
+  // tournament's order. Returns the pages by pairing, as addresses relative
+  // to the folder `beside` (the report's). Throws Exception, EFileError.
+  static std::map<int64_t, std::string> WritePages(const TsimulatorSettings& settings,
+                                                   const std::vector<TtournamentWarrior>& warriors,
+                                                   const TtournamentResult& result, const std::string& folder,
+                                                   const std::string& command, const std::string& beside,
+                                                   std::ostream& output);
+  // `argument` as one word for a POSIX shell: as it is when it holds only
+  // characters no shell treats specially, else in single quotes.
+  static std::string ShellWord(const std::string& argument);
 
  private:
   std::ostream& Output;

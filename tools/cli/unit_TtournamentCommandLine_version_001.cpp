@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -63,6 +64,7 @@ struct TparsedOptions {
   std::string OutputFile;
   std::string PairingsFile;
   std::string ReportFile;
+  std::string ReplaysFolder;
   std::string Shard;  // as given
   int32_t ShardIndex = 0;
   int32_t ShardCount = 0;
@@ -134,9 +136,14 @@ class TtournamentProgram {
   bool ChooseCoreMaps(TtournamentResult& result, std::vector<TcoreMap> maps);
   // The results in their forms and files.
   void Write(const TtournamentResult& result) const;
+  std::string ReplayCommand() const;
 
   // Set after parsing.
   TparsedOptions Options;
+  // The report's pointers to replays (filled by WriteReplays).
+  TreportReplays Replays;
+  // Writes the pages of --replays and fills Replays.
+  void WriteReplays(const TtournamentResult& result);
   // Set by Play: the pairings this run was to play, and where those
   // played went.
   std::optional<TpairingCursor> Planned;
@@ -191,6 +198,10 @@ bool TtournamentProgram::Parse(const std::vector<std::string>& arguments, int& s
                                      "also write an HTML page of the results to FILE: standings, pairings, counter "
                                      "profiles and core maps, self-contained")
                           ->type_name("FILE.html"));
+  app.add_option("--replays", options.ReplaysFolder,
+                 "also write into DIR a page of the last round of every pairing with a core map, to watch it "
+                 "cycle by cycle (pairing-K.html); the report links them")
+      ->type_name("DIR");
   app.add_option("--shard", options.Shard, "play only the pairings whose index is I modulo N; write a JSON part file")
       ->type_name("I/N");
   AddChoice(app, "--core-maps", kCoreMapModeNames,
@@ -231,8 +242,11 @@ void TtournamentProgram::CheckCombinations() {
     if (options.FormatGiven && options.Format != "json")
       throw TUsageError{"--shard writes a JSON part file; --format " + options.Format + " does not apply"};
     if (!options.ReportFile.empty()) throw TUsageError{"--shard writes a JSON part file; --report goes with merge"};
+    if (!options.ReplaysFolder.empty()) throw TUsageError{"--shard writes a JSON part file; --replays does not apply"};
     options.Format = "json";
   }
+  if (!options.Statistics && !options.ReplaysFolder.empty())
+    throw TUsageError{"--replays shows the pairings with core maps; --statistics none keeps none"};
   if (const std::string refusal = TbattleSettingsDescription::Check(options.Settings); !refusal.empty())
     throw TUsageError{refusal};
   if (!options.Merge) {
@@ -408,8 +422,40 @@ void TtournamentProgram::Write(const TtournamentResult& result) const {
     // The page shows every pairing: it is made from the whole document.
     std::string json;
     JsonPieces(result, [&json](std::string_view piece) { json.append(piece); });
-    WriteReportPage(Options.ReportFile, json, Output);
+    // The page names itself REPORT.html in the command, so that what it
+    // holds does not depend on where it is written.
+    TreportReplays replays = Replays;
+    replays.Command = "velderan-tournament replay --from REPORT.html";
+    WriteReportPage(Options.ReportFile, json, Output, replays);
   }
+}
+
+// The command that replays a round of this tournament, up to its pairing:
+// from the report or the JSON results when it writes either to a file.
+std::string TtournamentProgram::ReplayCommand() const {
+  const std::string from = !Options.ReportFile.empty() && Options.ReportFile != "-" ? Options.ReportFile
+                           : Options.Format == "json" && !Options.OutputFile.empty() && Options.OutputFile != "-"
+                               ? Options.OutputFile
+                               : "";
+  return from.empty() ? "" : "velderan-tournament replay --from " + TreplayCommandLine::ShellWord(from);
+}
+
+void TtournamentProgram::WriteReplays(const TtournamentResult& result) {
+  std::string command = ReplayCommand();
+  if (command.empty()) {
+    command = "velderan-tournament replay --seed " + std::to_string(result.Seed);
+    for (const std::string& warrior : Options.Warriors) command += " " + TreplayCommandLine::ShellWord(warrior);
+    if (!Options.Against.empty()) {
+      command += " --against";
+      for (const std::string& warrior : Options.Against) command += " " + TreplayCommandLine::ShellWord(warrior);
+    }
+    command += " (with the tournament's settings)";
+  }
+  const std::string beside =
+      Options.ReportFile.empty() ? "." : std::filesystem::path(Options.ReportFile).parent_path().string();
+  // Play moved the warriors into the result and set the instruction set.
+  Replays.Pages = TreplayCommandLine::WritePages(Options.Settings, result.Warriors, result, Options.ReplaysFolder,
+                                                 command, beside, Output);
 }
 
 }  // namespace
@@ -435,6 +481,7 @@ int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
       std::vector<TcoreMap> maps;
       interrupted = !program.Play(field, result, maps);
       interrupted = !program.ChooseCoreMaps(result, std::move(maps)) || interrupted;
+      if (!program.Options.ReplaysFolder.empty() && !interrupted && !result.Partial) program.WriteReplays(result);
     }
     program.Write(result);
     // The process ends right after an interrupted run: the battles still
