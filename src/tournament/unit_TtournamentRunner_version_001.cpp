@@ -205,7 +205,11 @@ bool TtournamentRunner::Play(int64_t count, const std::function<bool(Tpairing&)>
       WithdrawPending();
       return false;
     }
-    while (static_cast<int32_t>(InFlight.size()) < MaxInFlight && (!waiting.empty() || take())) {
+    // No pairing is taken further than Window past the oldest one still
+    // playing: those that finish meanwhile wait for it in whatever keeps
+    // them in index order, and stay few however long it plays.
+    const auto inWindow = [&] { return Playing.empty() || key - Playing.begin()->first + 1 < std::max<int64_t>(Window, 1); };
+    while (static_cast<int32_t>(InFlight.size()) < MaxInFlight && (!waiting.empty() || (inWindow() && take()))) {
       Post(waiting.front(), seed);
       waiting.pop_front();
     }

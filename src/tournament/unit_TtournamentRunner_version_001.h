@@ -80,6 +80,12 @@ class TtournamentRunner {
   // Blocks of rounds per simulator when a pairing is spread: more than one,
   // so that a simulator whose block ends early takes another.
   static constexpr int32_t kBlocksPerSimulator = 4;
+  // How many pairings, counting from the oldest one still playing, may be
+  // taken (at least 1): a pairing that plays long holds back new ones once
+  // this many are taken from it on, so that the results that finish early
+  // and wait for it (TpairingOutputs keeps index order) stay bounded.
+  int64_t Window = kWindow;
+  static constexpr int64_t kWindow = int64_t{1} << 16;
   // The simulators rounds are spread over at most (at least 1): the
   // machine's hardware threads unless set before Play.
   int32_t SpreadWidth = HardwareThreads();

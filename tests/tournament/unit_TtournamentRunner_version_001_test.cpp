@@ -147,3 +147,41 @@ TEST_F(TournamentRunner, AStopEndsPlayWithTheFinishedPairingsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TournamentRunner, ALongPairingHoldsBackNewOnesPastTheWindow) {
+  // Pairing 0 plays two warriors that never die, for many cycles; the
+  // others end at once. With a window of 4, at most 3 pairings can be
+  // taken, and so finish, while pairing 0 plays, however long it takes.
+  size_t sleeper = 0, imp = 0, suicide = 0;
+  for (size_t w = 0; w < Warriors.size(); ++w) {
+    if (Warriors[w].Name == "Sleeper") sleeper = w;
+    if (Warriors[w].Name == "Imp") imp = w;
+    if (Warriors[w].Name == "Suicide") suicide = w;
+  }
+  Settings.MaxCycles = 200000;
+  std::vector<Tpairing> pairings = {{0, {static_cast<int32_t>(sleeper), static_cast<int32_t>(imp)}}};
+  for (int64_t p = 1; p < 40; ++p) pairings.push_back({p, {static_cast<int32_t>(suicide), static_cast<int32_t>(imp)}});
+  for (const int64_t window : {int64_t{4}, int64_t{1}}) {
+    SCOPED_TRACE("window " + std::to_string(window));
+    TtournamentRunner runner(Settings, Warriors, 3);
+    runner.Window = window;
+    std::vector<int64_t> order;
+    std::vector<TcoreMap> maps;
+    size_t next = 0;
+    ASSERT_TRUE(runner.Play(
+        static_cast<int64_t>(pairings.size()),
+        [&](Tpairing& pairing) {
+          if (next >= pairings.size()) return false;
+          pairing = pairings[next++];
+          return true;
+        },
+        5, {}, [&](TpairingResult& result) { order.push_back(result.Index); }, maps, nullptr, {}));
+    ASSERT_EQ(order.size(), pairings.size());
+    const auto first = std::find(order.begin(), order.end(), 0);
+    EXPECT_LE(first - order.begin(), window - 1);
+  }
+}
+
+}  // namespace
