@@ -210,6 +210,30 @@ def tournament_seeds(program):
         seeds["error_not_json"] = "these are not the results you are looking for\n"
         seeds["error_deep"] = '{"tool": "velderan-tournament", "x": ' + "[" * 70 + "]" * 70 + "}"
         seeds["empty"] = ""
+        # Large inputs, for the limits on memory and work: many pairings,
+        # and a part grown by what a merge must skip or refuse cheaply.
+        many = []
+        for i in range(30):
+            many.append(folder / f"many{i}.load")
+            many[-1].write_text(HEADER.replace("seed", f"Many{i}") + f"START   MOV.I   $0, ${i % 7 + 1}\n")
+        seeds["large_round_robin_two_parts"] = "\0".join(shards(2, "--seed", "18", *map(str, many)))
+        part = json.loads(rr3[1])
+        unknown = json.loads(rr3[1])
+        unknown["comment"] = "x" * 300000
+        unknown["noise"] = [0] * 50000
+        for pairing in unknown["pairings"]:
+            pairing["note"] = {"deep": [[1, 2], {"a": "b"}] * 1000}
+        seeds["large_unknown_members"] = rr3[0] + "\0" + json.dumps(unknown, indent=1)
+        repeated = json.loads(rr3[1])
+        repeated["pairings"] = part["pairings"] * 200
+        seeds["large_repeated_pairings"] = rr3[0] + "\0" + json.dumps(repeated, indent=1)
+        counters = json.loads(rr3[1])
+        counters["pairings"][0]["sides"][0]["counters"] = [1] * 30000
+        seeds["large_counter_array"] = json.dumps(counters, indent=1)
+        strings = json.loads(rr3[1])
+        strings["warriors"][0]["name"] = "n" * 200000
+        strings["core_maps"][0]["sides"][0]["owned"] = "A" * 200000
+        seeds["large_strings"] = json.dumps(strings, indent=1)
         return seeds
 
 

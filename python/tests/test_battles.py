@@ -128,6 +128,10 @@ def test_to_dict_equals_the_command_lines_document(warrior_files, options, entra
     assert result.to_dict() == expected
     assert json.loads(result.to_json()) == expected
     assert result.seed == 12345 and result.standings == expected["standings"]
+    # A benchmark ranks its entrants; the opponents' results come apart.
+    assert all(row["warrior"] < entrants for row in result.standings)
+    assert result.opponent_results == expected.get("opponent_results", [])
+    assert sorted(row["warrior"] for row in result.opponent_results) == list(range(entrants, entrants + opponents))
 
 
 def test_threads_play_the_same_battles(warriors, settings):

@@ -37,6 +37,7 @@ def base_blank(kind):
         ("Pairing sides", lambda w, s: blank(velderan.Pairing).sides),
         ("Side name", lambda w, s: blank(velderan.Side).name),
         ("Tournament standings", lambda w, s: blank(velderan.Tournament).standings),
+        ("Tournament opponent results", lambda w, s: blank(velderan.Tournament).opponent_results),
         ("fight with a blank warrior", lambda w, s: velderan.fight([w[0], blank(velderan.Warrior)], s)),
         ("fight with blank settings", lambda w, s: velderan.fight(w[:2], blank(velderan.Settings))),
         ("tournament with a blank warrior", lambda w, s: velderan.tournament([w[0], blank(velderan.Warrior)], s)),

@@ -320,7 +320,10 @@ TassembledWarrior TredcodeAssembler::Assemble(const std::string& source) {
   try {
     CheckRedcodeFileSize(FileName, source.size());
     ProcessLines(ReadLines(source), 0);
-    for (const auto& [name, lineNumber] : PendingLabels) Attempt([&] { DefineLabel(name, NextAddress(), lineNumber); });
+    // (A pair rather than a structured binding: clang before 16 cannot
+    // capture bindings, and the fuzz build uses clang.)
+    for (const auto& pending : PendingLabels)
+      Attempt([&] { DefineLabel(pending.first, NextAddress(), pending.second); });
     PendingLabels.clear();
     if (Parsed.empty() && FaultCount == 0) Fail(0, "no instructions");
     for (const TparsedInstruction& instruction : Parsed) {
@@ -655,8 +658,8 @@ void TredcodeAssembler::AddInstruction(TOpcode opcode, bool spelledCmp, const st
   instruction.Broken = broken;
   // The labels name the instruction even when it is refused, so that they
   // are neither unknown nor defined twice further on.
-  for (const auto& [name, lineNumber] : PendingLabels)
-    Attempt([&] { DefineLabel(name, instruction.Address, lineNumber); });
+  for (const auto& pending : PendingLabels)
+    Attempt([&] { DefineLabel(pending.first, instruction.Address, pending.second); });
   PendingLabels.clear();
   for (const std::string& name : labels) Attempt([&] { DefineLabel(name, instruction.Address, line.LineNumber); });
   if (instruction.Address >= Options.MaxLength) {

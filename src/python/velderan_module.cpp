@@ -606,9 +606,9 @@ TpyTournament FromPairings(const py::object& warriorsObject, const py::object& p
                                                  statistics.value_or(true))};
 }
 
-py::list Standings(const TtournamentResult& result) {
+py::list StandingRows(const TtournamentResult& result, const std::vector<TstandingRow>& standings) {
   py::list rows;
-  for (const TstandingRow& row : ComputeStandings(result)) {
+  for (const TstandingRow& row : standings) {
     py::dict entry;
     // The keys of the document's standings.
     using S = TtournamentSchema;
@@ -849,8 +849,15 @@ Settings().)")
                                return names;
                              },
                              "The warriors' names, entrants then opponents, made unique.")
-      .def_property_readonly("standings", [](const TpyTournament& self) { return Standings(self.Value); },
-                             "One dict per warrior, best first, as the document's \"standings\".")
+      .def_property_readonly(
+          "standings", [](const TpyTournament& self) { return StandingRows(self.Value, ComputeStandings(self.Value)); },
+          "One dict per warrior, best first, as the document's \"standings\"; a benchmark's entrants only, each by "
+          "its games against the opponents.")
+      .def_property_readonly(
+          "opponent_results",
+          [](const TpyTournament& self) { return StandingRows(self.Value, ComputeOpponentResults(self.Value)); },
+          "A benchmark's opponents, each by its games against the entrants, best first, as the document's "
+          "\"opponent_results\"; empty for another kind.")
       .def_property_readonly("pairings",
                              [](const TpyTournament& self) {
                                std::vector<TpyPairing> pairings;

@@ -145,13 +145,23 @@ class TpageValues {
     return facts;
   }
 
+  // The standings, and a benchmark's opponents against the entrants in a
+  // table of their own below.
   void Standings(json& values) const {
     values["standings_shown"] = !View.Standings.empty();
     values["multi"] = View.Kind == "multi";
+    values["benchmark"] = View.Kind == "benchmark";
+    json tables = json::array({{{"rows", StandingRows(View.Standings)}}});
+    if (!View.OpponentResults.empty())
+      tables.push_back({{"heading", "Opponents against the entrants"}, {"rows", StandingRows(View.OpponentResults)}});
+    values["standing_tables"] = std::move(tables);
+  }
+
+  json StandingRows(const std::vector<TstandingRow>& standings) const {
     double best = 0;
-    for (const TstandingRow& s : View.Standings) best = std::max(best, s.HillScore);
+    for (const TstandingRow& s : standings) best = std::max(best, s.HillScore);
     json rows = json::array();
-    for (const TstandingRow& s : View.Standings) {
+    for (const TstandingRow& s : standings) {
       const double fraction = best > 0 && std::isfinite(s.HillScore) ? std::clamp(s.HillScore / best, 0.0, 1.0) : 0;
       json row = {{"rank", Number(s.Rank)},
                   {"warrior", std::to_string(s.Warrior)},
@@ -164,7 +174,7 @@ class TpageValues {
                   {"detailed", Number(s.DetailedScore)}};
       rows.push_back(std::move(row));
     }
-    values["standings"] = std::move(rows);
+    return rows;
   }
 
   // The document's core map of `pairing`, or -1.

@@ -69,6 +69,7 @@ TtournamentView::TtournamentView(const nlohmann::json& document) {
     }
   }
   Standings = std::move(read.Standings);
+  OpponentResults = std::move(read.OpponentResults);
 
   for (size_t m = 0; m < result.CoreMaps.size(); ++m) {
     TreportCoreMap map;
@@ -105,10 +106,11 @@ TtournamentView::TtournamentView(const nlohmann::json& document) {
 
   // Standings order first, then the warriors the standings leave out.
   std::vector<bool> placed(Warriors.size(), false);
-  for (const TstandingRow& standing : Standings) {
-    if (!placed[standing.Warrior]) WarriorOrder.push_back(standing.Warrior);
-    placed[standing.Warrior] = true;
-  }
+  for (const auto* rows : {&Standings, &OpponentResults})
+    for (const TstandingRow& standing : *rows) {
+      if (!placed[standing.Warrior]) WarriorOrder.push_back(standing.Warrior);
+      placed[standing.Warrior] = true;
+    }
   for (int w = 0; w < warriorCount; ++w) {
     if (!placed[w]) WarriorOrder.push_back(w);
   }

@@ -53,11 +53,13 @@ class TtournamentView {
   std::vector<TtournamentWarrior> Warriors;
   std::vector<TreportPairing> Pairings;  // Sides[].Counters: CounterCount leading entries
   std::vector<TstandingRow> Standings;   // as the document gives them
+  std::vector<TstandingRow> OpponentResults;  // a benchmark's opponents against the entrants, as given
   std::vector<TreportCoreMap> CoreMaps;
   std::vector<TreportProfile> Profiles;  // warriors that played at least one round, by index
   std::vector<double> MedianPerRound;    // CounterCount entries: the median over Profiles
 
-  // Every warrior once: in standings order, then those the standings leave out.
+  // Every warrior once: in standings order, then the opponents' results,
+  // then those both leave out.
   std::vector<int> WarriorOrder;
 
   // The warriors of the matrix's rows and columns, in standings order: every

@@ -532,7 +532,12 @@ class TdocumentReader {
   // Never refused: a merge computes its own standings. Rows naming no
   // warrior are dropped.
   void ReadStandings(const Tjson& document) {
-    const auto found = document.find(S::kStandings);
+    ReadRows(document, S::kStandings, Doc.Standings);
+    ReadRows(document, S::kOpponentResults, Doc.OpponentResults);
+  }
+
+  void ReadRows(const Tjson& document, const char* name, std::vector<TstandingRow>& rows) {
+    const auto found = document.find(name);
     if (found == document.end() || !found->is_array()) return;
     const auto number = [&](const Tjson& row, const char* key) {
       const auto member = row.find(key);
@@ -558,7 +563,7 @@ class TdocumentReader {
       const auto hill = row.find(S::kHillScore);
       standing.HillScore = hill != row.end() && hill->is_number() ? hill->get<double>() : 0;
       standing.DetailedScore = number(row, S::kDetailedScore);
-      Doc.Standings.push_back(standing);
+      rows.push_back(standing);
     }
   }
 

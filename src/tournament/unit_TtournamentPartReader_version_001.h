@@ -71,7 +71,8 @@ struct TtournamentDocument {
   // names' count, or without names the longest list; at most
   // kStatisticsCounterCount.
   int CounterCount = 0;
-  std::vector<TstandingRow> Standings;  // as written
+  std::vector<TstandingRow> Standings;        // as written
+  std::vector<TstandingRow> OpponentResults;  // as written (a benchmark's)
   // For each of Result.CoreMaps, its position in the document's "core_maps".
   std::vector<size_t> CoreMapSources;
 };

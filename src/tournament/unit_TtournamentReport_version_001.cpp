@@ -101,19 +101,26 @@ std::string TtournamentReport::Text(const TtournamentResult& result) {
         << " pairings played (interrupted)\n";
   out << '\n';
 
-  const std::vector<TstandingRow> rows = ComputeStandings(result);
   const std::vector<std::string> headers = {"rank", "name", "points", "wins", "losses", "ties",
                                             "rounds", "hill score", "detailed score"};
-  std::vector<std::vector<std::string>> cells;
-  for (const TstandingRow& row : rows)
-    cells.push_back({std::to_string(row.Rank), result.Warriors[static_cast<size_t>(row.Warrior)].Name,
-                     std::to_string(row.Points), std::to_string(row.Wins), std::to_string(row.Losses),
-                     std::to_string(row.Ties), std::to_string(row.Rounds), Fixed2(row.HillScore),
-                     std::to_string(row.DetailedScore)});
+  const auto cellsOf = [&result](const std::vector<TstandingRow>& rows) {
+    std::vector<std::vector<std::string>> cells;
+    for (const TstandingRow& row : rows)
+      cells.push_back({std::to_string(row.Rank), result.Warriors[static_cast<size_t>(row.Warrior)].Name,
+                       std::to_string(row.Points), std::to_string(row.Wins), std::to_string(row.Losses),
+                       std::to_string(row.Ties), std::to_string(row.Rounds), Fixed2(row.HillScore),
+                       std::to_string(row.DetailedScore)});
+    return cells;
+  };
+  const std::vector<std::vector<std::string>> cells = cellsOf(ComputeStandings(result));
+  // A benchmark's opponents, against the entrants, in a table of their own
+  // (the columns line up with the standings').
+  const std::vector<std::vector<std::string>> opponents = cellsOf(ComputeOpponentResults(result));
   std::vector<size_t> widths;
   for (const std::string& header : headers) widths.push_back(header.size());
-  for (const auto& line : cells)
-    for (size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], line[c].size());
+  for (const auto* table : {&cells, &opponents})
+    for (const auto& line : *table)
+      for (size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], line[c].size());
   auto printLine = [&](const std::vector<std::string>& line) {
     std::string text;
     for (size_t c = 0; c < line.size(); ++c) {
@@ -125,16 +132,32 @@ std::string TtournamentReport::Text(const TtournamentResult& result) {
   };
   printLine(headers);
   for (const auto& line : cells) printLine(line);
+  if (result.Kind == TtournamentKind::Benchmark) {
+    out << "\nopponents against the entrants:\n";
+    printLine(headers);
+    for (const auto& line : opponents) printLine(line);
+  }
   return out.str();
 }
 
 std::string TtournamentReport::StandingsCsv(const TtournamentResult& result) {
   std::ostringstream out;
-  out << "rank,name,points,wins,losses,ties,rounds,hill_score,detailed_score,partial\n";
-  for (const TstandingRow& row : ComputeStandings(result))
-    out << row.Rank << ',' << CsvField(result.Warriors[static_cast<size_t>(row.Warrior)].Name) << ','
-        << row.Points << ',' << row.Wins << ',' << row.Losses << ',' << row.Ties << ',' << row.Rounds << ','
-        << Fixed2(row.HillScore) << ',' << row.DetailedScore << ',' << (result.Partial ? 1 : 0) << '\n';
+  // A benchmark adds a last column, role: its entrants' standings, then
+  // the opponents against the entrants (ranked among themselves).
+  const bool benchmark = result.Kind == TtournamentKind::Benchmark;
+  out << "rank,name,points,wins,losses,ties,rounds,hill_score,detailed_score,partial" << (benchmark ? ",role" : "")
+      << '\n';
+  const auto rows = [&](const std::vector<TstandingRow>& list, const char* role) {
+    for (const TstandingRow& row : list) {
+      out << row.Rank << ',' << CsvField(result.Warriors[static_cast<size_t>(row.Warrior)].Name) << ','
+          << row.Points << ',' << row.Wins << ',' << row.Losses << ',' << row.Ties << ',' << row.Rounds << ','
+          << Fixed2(row.HillScore) << ',' << row.DetailedScore << ',' << (result.Partial ? 1 : 0);
+      if (benchmark) out << ',' << role;
+      out << '\n';
+    }
+  };
+  rows(ComputeStandings(result), kWarriorRoleNames[static_cast<int>(TwarriorRole::Entrant)]);
+  rows(ComputeOpponentResults(result), kWarriorRoleNames[static_cast<int>(TwarriorRole::Opponent)]);
   return out.str();
 }
 
@@ -205,19 +228,23 @@ TtournamentReport::TjsonFrame TtournamentReport::JsonFrame(const TtournamentResu
   document[S::kPairingCount] = result.PairingCount;
   if (result.ShardCount > 0) document[S::kShard] = {{S::kIndex, result.ShardIndex}, {S::kCount, result.ShardCount}};
   document[S::kPairings] = TjsonValue::array();
-  TjsonValue standings = TjsonValue::array();
-  for (const TstandingRow& row : ComputeStandings(result))
-    standings.push_back({{S::kRank, row.Rank},
-                         {S::kWarrior, row.Warrior},
-                         {S::kName, result.Warriors[static_cast<size_t>(row.Warrior)].Name},
-                         {S::kPoints, row.Points},
-                         {S::kWins, row.Wins},
-                         {S::kLosses, row.Losses},
-                         {S::kTies, row.Ties},
-                         {S::kRounds, row.Rounds},
-                         {S::kHillScore, row.HillScore},
-                         {S::kDetailedScore, row.DetailedScore}});
-  document[S::kStandings] = standings;
+  const auto rowsValue = [&result](const std::vector<TstandingRow>& rows) {
+    TjsonValue list = TjsonValue::array();
+    for (const TstandingRow& row : rows)
+      list.push_back({{S::kRank, row.Rank},
+                      {S::kWarrior, row.Warrior},
+                      {S::kName, result.Warriors[static_cast<size_t>(row.Warrior)].Name},
+                      {S::kPoints, row.Points},
+                      {S::kWins, row.Wins},
+                      {S::kLosses, row.Losses},
+                      {S::kTies, row.Ties},
+                      {S::kRounds, row.Rounds},
+                      {S::kHillScore, row.HillScore},
+                      {S::kDetailedScore, row.DetailedScore}});
+    return list;
+  };
+  document[S::kStandings] = rowsValue(ComputeStandings(result));
+  if (result.Kind == TtournamentKind::Benchmark) document[S::kOpponentResults] = rowsValue(ComputeOpponentResults(result));
   TjsonValue maps = TjsonValue::array();
   for (const TcoreMap& map : result.CoreMaps) {
     TjsonValue sides = TjsonValue::array();

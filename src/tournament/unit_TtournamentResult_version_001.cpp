@@ -34,14 +34,21 @@ int64_t PlayedPairings(const TtournamentResult& result) {
   return result.Summed ? result.SummedPairings : static_cast<int64_t>(result.Pairings.size());
 }
 
-std::vector<TstandingRow> ComputeStandings(const TtournamentResult& result) {
-  std::vector<TstandingRow> rows(result.Warriors.size());
-  for (size_t w = 0; w < rows.size(); ++w) rows[w].Warrior = static_cast<int32_t>(w);
+namespace {
+
+// The ranked rows of the warriors whose role `keep` accepts.
+template <typename Tkeep>
+std::vector<TstandingRow> RankedRows(const TtournamentResult& result, const Tkeep& keep) {
+  std::vector<TstandingRow> all(result.Warriors.size());
+  for (size_t w = 0; w < all.size(); ++w) all[w].Warrior = static_cast<int32_t>(w);
   if (result.Summed) {
-    for (size_t w = 0; w < rows.size() && w < result.Sums.size(); ++w) rows[w] = result.Sums[w];
+    for (size_t w = 0; w < all.size() && w < result.Sums.size(); ++w) all[w] = result.Sums[w];
   } else {
-    for (const TpairingResult& pairing : result.Pairings) Add(rows, pairing);
+    for (const TpairingResult& pairing : result.Pairings) Add(all, pairing);
   }
+  std::vector<TstandingRow> rows;
+  for (size_t w = 0; w < all.size(); ++w)
+    if (keep(result.Warriors[w].Role)) rows.push_back(all[w]);
   for (TstandingRow& row : rows) row.HillScore = TbattleSettingsDescription::HillScore(row.Points, row.Rounds);
   std::sort(rows.begin(), rows.end(), [](const TstandingRow& a, const TstandingRow& b) {
     if (a.Points != b.Points) return a.Points > b.Points;
@@ -50,4 +57,16 @@ std::vector<TstandingRow> ComputeStandings(const TtournamentResult& result) {
   });
   for (size_t i = 0; i < rows.size(); ++i) rows[i].Rank = static_cast<int32_t>(i + 1);
   return rows;
+}
+
+}  // namespace
+
+std::vector<TstandingRow> ComputeStandings(const TtournamentResult& result) {
+  const bool benchmark = result.Kind == TtournamentKind::Benchmark;
+  return RankedRows(result, [benchmark](TwarriorRole role) { return !benchmark || role == TwarriorRole::Entrant; });
+}
+
+std::vector<TstandingRow> ComputeOpponentResults(const TtournamentResult& result) {
+  if (result.Kind != TtournamentKind::Benchmark) return {};
+  return RankedRows(result, [](TwarriorRole role) { return role == TwarriorRole::Opponent; });
 }

@@ -104,7 +104,12 @@ int64_t PlayedPairings(const TtournamentResult& result);
 
 // Sums of every warrior over its played pairings (Sums when Summed),
 // sorted by points, then detailed score (both descending), then warrior
-// index; ranks 1, 2, ...
+// index; ranks 1, 2, ... A benchmark's standings hold its entrants alone,
+// each summed over its games against the opponents.
 std::vector<TstandingRow> ComputeStandings(const TtournamentResult& result);
+// A benchmark's opponents, each summed over its games against the
+// entrants, in the same order and ranked 1, 2, ... among themselves; none
+// for another kind.
+std::vector<TstandingRow> ComputeOpponentResults(const TtournamentResult& result);
 
 #endif  // VELDERAN_TOURNAMENT_UNIT_TTOURNAMENTRESULT_VERSION_001_H_

@@ -10,7 +10,9 @@
 //   pairings[{index, warriors[], rounds, sides[{points, wins, losses, ties,
 //             counters[], detailed_score}]}],
 //   standings[{rank, warrior, name, points, wins, losses, ties, rounds,
-//              hill_score, detailed_score}],
+//              hill_score, detailed_score}] (a benchmark's entrants only),
+//   opponent_results[{<as standings>}] (benchmarks only: the opponents
+//              against the entrants),
 //   core_maps[{pairing, core_size, sides[{<layer names>}]}]
 //
 // The setting keys are TbattleSettingsDescription's, the kinds, roles and
@@ -46,6 +48,7 @@ struct TtournamentSchema {
   static constexpr const char* kShard = "shard";
   static constexpr const char* kPairings = "pairings";
   static constexpr const char* kStandings = "standings";
+  static constexpr const char* kOpponentResults = "opponent_results";
   static constexpr const char* kCoreMaps = "core_maps";
   // A warrior's (name also a standing's).
   static constexpr const char* kName = "name";

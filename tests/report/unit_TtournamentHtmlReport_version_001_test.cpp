@@ -216,6 +216,28 @@ TEST(TournamentHtmlReport, BenchmarkMatrixShowsEntrantsAgainstOpponents) {
   EXPECT_NE(page.find("holds no core map"), std::string::npos);
 }
 
+TEST(TournamentHtmlReport, BenchmarkOpponentsHaveATableOfTheirOwn) {
+  json document = LoadReportFixture("benchmark_2x2.json");
+  const std::string without = RenderReport(document);
+  EXPECT_EQ(without.find("Opponents against the entrants"), std::string::npos);
+  document["opponent_results"] = json::array(
+      {{{"rank", 1}, {"warrior", 3}, {"name", "Old Hill B"}, {"points", 6}, {"wins", 2}, {"losses", 0}, {"ties", 0},
+        {"rounds", 4}, {"hill_score", 150.0}, {"detailed_score", 0}},
+       {{"rank", 2}, {"warrior", 2}, {"name", "Old Hill A"}, {"points", 3}, {"wins", 1}, {"losses", 3}, {"ties", 0},
+        {"rounds", 8}, {"hill_score", 37.5}, {"detailed_score", 5}}});
+  const std::string page = RenderReport(document);
+  const size_t table = page.find("<h3 id=\"opponent-results\">Opponents against the entrants</h3>");
+  ASSERT_NE(table, std::string::npos);
+  EXPECT_NE(page.find("ranks its entrants alone"), std::string::npos);
+  EXPECT_EQ(Count(page, "<table class=\"standings\""), 2u);
+  // The entrants above, the opponents below, each table in its own order.
+  EXPECT_LT(page.find("data-sort=\"New One"), table);
+  const size_t b = page.find("data-sort=\"Old Hill B", table);
+  const size_t a = page.find("data-sort=\"Old Hill A", table);
+  EXPECT_NE(b, std::string::npos);
+  EXPECT_LT(b, a);
+}
+
 TEST(TournamentHtmlReport, RendersFromJsonTextOrRefusesText) {
   const json document = LoadReportFixture("round_robin_3.json");
   std::ostringstream fromText;

@@ -32,6 +32,12 @@ constexpr bool kMeasured = false;
 #else
 constexpr bool kMeasured = true;
 #endif
+// Unmeasured, under a sanitizer, the same cases are played on a smaller
+// tournament and a shorter unknown member, which an instrumented parser
+// gets through within the test's time.
+constexpr int kWarriors = kMeasured ? 200 : 40;
+constexpr int kPairings = kWarriors * (kWarriors - 1) / 2;
+constexpr size_t kCommentBytes = kMeasured ? size_t{40} << 20 : size_t{1} << 20;
 
 struct Trun {
   int Status = -1;
@@ -71,9 +77,10 @@ Trun RunTool(const TTempDirectory& folder, const std::vector<std::string>& argum
 class MergeMemory : public testing::Test {
  protected:
   void SetUp() override {
-    // 200 warriors: 19 900 pairings, a part of some 13 MB with every counter.
+    // 200 warriors (measured): 19 900 pairings, a part of some 13 MB with every
+    // counter.
     fs::create_directory(Folder.Path() / "w");
-    for (int w = 0; w < 200; ++w)
+    for (int w = 0; w < kWarriors; ++w)
       Folder.Write("w/w" + std::to_string(w) + ".load",
                    ";redcode\n;name W" + std::to_string(w) + "\nSTART  JMP.B  $0, $" + std::to_string(w % 5) + "\n");
     const Trun play = RunTool(Folder, {"-q", "--seed", "3", "--max-rounds", "1", "--max-cycles", "5", "--shard", "0/1",
@@ -109,7 +116,7 @@ class MergeMemory : public testing::Test {
     small["pairings"] = two;
     Folder.Write("small.json", small.dump());
     Tjson extra = Tjson::parse(part);
-    extra["comment"] = std::string(40 << 20, 'x');
+    extra["comment"] = std::string(kCommentBytes, 'x');
     for (Tjson& pairing : extra["pairings"]) {
       pairing["note"] = {{"list", {1, 2, 3}}, {"text", "about this pairing"}};
       pairing["sides"][0]["note"] = {1, 2, 3, 4};
@@ -156,8 +163,8 @@ TEST_F(MergeMemory, ValidUnknownMembersAndRepeatedPairingsTakeASmallMultipleOfTh
   EXPECT_EQ(Folder.Read("extra-merged.json"), Folder.Read("valid.json"));
   const Trun twice = RunTool(Folder, {"merge", "repeated.json", "--format", "csv"});
   EXPECT_EQ(twice.Status, 1);
-  EXPECT_EQ(twice.Errors, "velderan-tournament: repeated.json: pairings[19900].index: pairing 0 appears twice in "
-                          "this file\n");
+  EXPECT_EQ(twice.Errors, "velderan-tournament: repeated.json: pairings[" + std::to_string(kPairings) +
+                              "].index: pairing 0 appears twice in this file\n");
   if (!kMeasured) return;
   // Measured: about 1.8, 2.9 (the parser holds the long string twice while
   // it grows) and 1.3; before, 6.5, 4.6 and 5.7.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/unit_TsimulatorWarriorStatistics_version_001.h"
+#include "tournament/unit_TtournamentPartReader_version_001.h"
 
 namespace {
 
@@ -76,6 +79,85 @@ TEST(TournamentReport, CsvQuotesNamesAndMarksPartialResults) {
             "0,2,Imp,1,0,1,1,10,\"Dwarf, the \"\"second\"\"\",4,1,0,1,20\n"
             "1,2,Imp,2,0,0,2,30,Sleeper,2,0,0,2,1\n"
             "2,2,\"Dwarf, the \"\"second\"\"\",6,2,0,0,40,Sleeper,0,0,2,0,1\n");
+}
+
+// One entrant, Pebble, against three opponents, two rounds per pairing:
+// Pebble 5 points, the opponents 1, 6 and 4 against it.
+TtournamentResult PebbleBenchmark() {
+  TsimulatorSettings settings;
+  settings.MaxRounds = 2;
+  TtournamentResult result;
+  result.Kind = TtournamentKind::Benchmark;
+  result.Seed = 7;
+  result.Settings = TbattleSettingsDescription::Describe(settings);
+  for (const char* name : {"Pebble", "Rock", "Paper", "Scissors"}) {
+    TtournamentWarrior warrior;
+    warrior.Name = name;
+    warrior.Role = result.Warriors.empty() ? TwarriorRole::Entrant : TwarriorRole::Opponent;
+    warrior.Hash = "000000000000000" + std::to_string(result.Warriors.size());
+    warrior.Length = 1;
+    result.Warriors.push_back(warrior);
+  }
+  result.PairingCount = 3;
+  auto side = [](int32_t wins, int32_t losses, int32_t ties) {
+    TpairingSide s;
+    s.Points = 3 * wins + ties;
+    s.Wins = wins;
+    s.Losses = losses;
+    s.Ties = ties;
+    return s;
+  };
+  result.Pairings = {{0, {0, 1}, 2, {side(1, 0, 1), side(0, 1, 1)}, 0},
+                     {1, {0, 2}, 2, {side(0, 2, 0), side(2, 0, 0)}, 0},
+                     {2, {0, 3}, 2, {side(0, 1, 1), side(1, 0, 1)}, 0}};
+  return result;
+}
+
+TEST(TournamentReport, ABenchmarkRanksItsEntrantsAndListsTheOpponentsApart) {
+  const TtournamentResult result = PebbleBenchmark();
+  const std::vector<TstandingRow> standings = ComputeStandings(result);
+  ASSERT_EQ(standings.size(), 1u);
+  EXPECT_EQ(standings[0].Warrior, 0);
+  EXPECT_EQ(standings[0].Rank, 1);
+  EXPECT_EQ(standings[0].Points, 5);
+  std::vector<int32_t> opponents;
+  for (const TstandingRow& row : ComputeOpponentResults(result)) opponents.push_back(row.Warrior);
+  EXPECT_EQ(opponents, (std::vector<int32_t>{2, 3, 1}));
+  EXPECT_TRUE(ComputeOpponentResults(SmallResult()).empty());
+
+  const std::string text = TtournamentReport::Text(result);
+  EXPECT_NE(text.find("\n"
+                      "rank  name      points  wins  losses  ties  rounds  hill score  detailed score\n"
+                      "   1  Pebble         5     1       3     2       6       83.33               0\n"
+                      "\n"
+                      "opponents against the entrants:\n"
+                      "rank  name      points  wins  losses  ties  rounds  hill score  detailed score\n"
+                      "   1  Paper          6     2       0     0       2      300.00               0\n"
+                      "   2  Scissors       4     1       0     1       2      200.00               0\n"
+                      "   3  Rock           1     0       1     1       2       50.00               0\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(TtournamentReport::StandingsCsv(result),
+            "rank,name,points,wins,losses,ties,rounds,hill_score,detailed_score,partial,role\n"
+            "1,Pebble,5,1,3,2,6,83.33,0,0,entrant\n"
+            "1,Paper,6,2,0,0,2,300.00,0,0,opponent\n"
+            "2,Scissors,4,1,0,1,2,200.00,0,0,opponent\n"
+            "3,Rock,1,0,1,1,2,50.00,0,0,opponent\n");
+
+  const nlohmann::json document = nlohmann::json::parse(TtournamentReport::Json(result));
+  ASSERT_EQ(document["standings"].size(), 1u);
+  EXPECT_EQ(document["standings"][0]["name"], "Pebble");
+  EXPECT_EQ(document["standings"][0]["hill_score"].get<double>(), 500.0 / 6);
+  ASSERT_EQ(document["opponent_results"].size(), 3u);
+  EXPECT_EQ(document["opponent_results"][0]["name"], "Paper");
+  EXPECT_EQ(document["opponent_results"][0]["rank"], 1);
+  EXPECT_EQ(document["opponent_results"][2]["warrior"], 1);
+  EXPECT_FALSE(nlohmann::json::parse(TtournamentReport::Json(SmallResult())).contains("opponent_results"));
+  // Read back, the document gives both tables as written.
+  const TtournamentDocument read = TtournamentPartReader::ReadDocument(document, TdocumentMode::Lenient);
+  EXPECT_EQ(read.Standings.size(), 1u);
+  ASSERT_EQ(read.OpponentResults.size(), 3u);
+  EXPECT_EQ(read.OpponentResults[1].Warrior, 3);
 }
 
 TEST(TournamentReport, JsonReadsBackToTheSameDocument) {

@@ -350,6 +350,12 @@ TEST_F(TournamentTool, BenchmarkPlaysEachWarriorAgainstEachOpponentOnly) {
   std::vector<std::vector<int>> pairs;
   for (const auto& pairing : document["pairings"]) pairs.push_back(pairing["warriors"]);
   EXPECT_EQ(pairs, (std::vector<std::vector<int>>{{0, 2}, {0, 3}, {0, 4}, {1, 2}, {1, 3}, {1, 4}}));
+  // The standings rank the two entrants; the opponents' results follow apart.
+  std::set<int> ranked, apart;
+  for (const auto& row : document["standings"]) ranked.insert(row["warrior"].get<int>());
+  for (const auto& row : document["opponent_results"]) apart.insert(row["warrior"].get<int>());
+  EXPECT_EQ(ranked, (std::set<int>{0, 1}));
+  EXPECT_EQ(apart, (std::set<int>{2, 3, 4}));
   // Six pairings up to 50: every one has a core map, each side 1000 bytes.
   ASSERT_EQ(document["core_maps"].size(), 6u);
   EXPECT_EQ(document["core_maps"][0]["sides"][1]["executed"].get<std::string>().size(), 1336u);
