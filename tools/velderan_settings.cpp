@@ -103,6 +103,9 @@ int Run(int argc, char** argv) {
   TbattleSettingsOptions::AddTo(app, settings);
   bool cPrecedence = false;
   TbattleSettingsOptions::AddAssemblerTo(app, cPrecedence);
+  bool allowMissing = false;
+  app.add_flag("--allow-missing", allowMissing,
+               "write the file even when a load file PATH is not there yet (a warning instead of an error)");
   app.add_option("warriors", entries, "warriors in battle order")->type_name("NAME=PATH");
   try {
     app.parse(argc, argv);
@@ -136,6 +139,22 @@ int Run(int argc, char** argv) {
     return 1;
   }
 
+  // A warrior path that does not resolve from the output's folder fails the
+  // battle later: an error, unless the file is to be made afterwards.
+  bool missing = false;
+  for (const TWarriorEntry& warrior : warriors) {
+    const std::filesystem::path path(warrior.Path);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path.is_absolute() ? path : base / path, ec)) continue;
+    std::cerr << "velderan-settings: " << (allowMissing ? "warning: " : "") << warrior.Path << " (" << warrior.Name
+              << ") is not a file seen from " << (base.empty() ? std::string(".") : base.string())
+              << (allowMissing ? "" : " (--allow-missing writes the battle file anyway)") << '\n';
+    missing = true;
+  }
+  if (missing && !allowMissing) return 1;
+  if (const std::string warning = TbattleSettingsDescription::FitWarning(settings, warriors.size()); !warning.empty())
+    std::cerr << "velderan-settings: warning: " << warning << '\n';
+
   std::ostringstream block;
   bool written = settings.SaveToStream(block) && WriteIntegerToStream(block, static_cast<int32_t>(warriors.size()));
   for (const TWarriorEntry& warrior : warriors)
@@ -150,16 +169,6 @@ int Run(int argc, char** argv) {
   } catch (const EFileError& e) {
     std::cerr << "velderan-settings: " << e.what() << '\n';
     return 1;
-  }
-
-  // A warrior path that does not resolve from the output's folder is worth a
-  // warning, not a refusal: the file may be created later.
-  for (const TWarriorEntry& warrior : warriors) {
-    const std::filesystem::path path(warrior.Path);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path.is_absolute() ? path : base / path, ec))
-      std::cerr << "velderan-settings: warning: " << warrior.Path << " (" << warrior.Name
-                << ") is not a file seen from " << (base.empty() ? std::string(".") : base.string()) << '\n';
   }
   return 0;
 }

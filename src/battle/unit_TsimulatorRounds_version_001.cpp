@@ -742,12 +742,8 @@ void TSimulator::RunRounds() {
   const bool earlyEnd = !statistics && !HoldsStp(warriors, warriorCount);
   if (!statistics)
     for (int32_t a = 0; a < warriorCount; ++a) warriors[a]->Statistics.ClearBitSets();
-  // The lean engine plays the scores-only rounds where it serves the run,
-  // but for runs of 3 and 4 warriors: there the design's loop with a copy
-  // of the executor per warrior was measured faster (by 2%, where the lean
-  // one is 4% faster in duels and 10% with 10 warriors).
+  // The lean engine plays the scores-only rounds where it serves the run.
   bool leanRun = !statistics && UseLeanEngine && maxCycles > 0 && warriorCount > 0 && ringed &&
-                 (warriorCount <= 2 || warriorCount > 4) &&
                  lean::TLeanEngine::Serves(coreSize, settings.MaxProcesses);
   for (int32_t a = 0; a < warriorCount && leanRun; ++a)
     leanRun = warriors[a]->ProcessQueue.Capacity == settings.MaxProcesses;

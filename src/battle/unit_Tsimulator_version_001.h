@@ -148,9 +148,8 @@ class TSimulator : public TThread {
   // Whether the scores-only engine plays its rounds in the lean engine
   // (engine/unit_TleanEngine_version_001.h) wherever that serves the run
   // (no damaged modes byte, CoreSize up to 16384, every queue of
-  // MaxProcesses slots, at least one cycle, not 3 or 4 warriors); the rest,
-  // or false, play in the design's loops. The results are the same either
-  // way.
+  // MaxProcesses slots, at least one cycle); the rest, or false, play in
+  // the design's loops. The results are the same either way.
   bool UseLeanEngine = true;
   // The lean engine's state: its core and queues, each warrior's code in
   // lean cells (LeanCodeStarts[a] .. LeanCodeStarts[a + 1]) and p-space.

@@ -186,12 +186,18 @@ struct TLeanLoops {
       // One cycle only when fewer than two are alive from the start.
       const uint32_t block = alive < 2 ? 1 : Block(engine, left, fewest());
       const uint32_t stop = h + block;
+      // As in the duel loop, each turn reads the next turn's address
+      // before its own step: the next seat's, or after the last seat the
+      // first seat's next one (read anew below when that seat has died).
+      uint32_t pc = seats[0].Queue[h];
       do {
         bool death = false;
         for (uint32_t k = 0; k < alive; ++k) {
           TLeanEngine::TSeat& seat = seats[k];
-          Step(world, seat.Queue[h], seat.Queue, h, seat.Tail, seat.PSpace, counts);
+          const uint32_t next = k + 1 < alive ? seats[k + 1].Queue[h] : seats[0].Queue[h + 1];
+          Step(world, pc, seat.Queue, h, seat.Tail, seat.PSpace, counts);
           death |= seat.Tail == h + 1;
+          pc = next;
         }
         if (death) [[unlikely]] {
           uint32_t kept = 0;
@@ -209,6 +215,7 @@ struct TLeanLoops {
             ++h;
             goto over;
           }
+          pc = seats[0].Queue[h + 1];
         }
       } while (++h != stop);
       left -= block;

@@ -1,5 +1,6 @@
 #include "options/unit_TbattleSettingsDescription_version_001.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 
@@ -151,4 +152,14 @@ TredcodeAssemblerOptions TbattleSettingsDescription::AssemblerOptions(const Tsim
 
 double TbattleSettingsDescription::HillScore(int64_t points, int64_t rounds) {
   return rounds > 0 ? static_cast<double>(points) * 100.0 / static_cast<double>(rounds) : 0.0;
+}
+
+std::string TbattleSettingsDescription::FitWarning(const TsimulatorSettings& settings, size_t warriorCount) {
+  const int64_t together = settings.BattleType == 1 ? static_cast<int64_t>(warriorCount)
+                                                    : std::min<int64_t>(static_cast<int64_t>(warriorCount), 2);
+  const int64_t cells = together * int64_t{settings.MaxWarriorSize};
+  if (together < 2 || settings.MaxWarriorSize < 1 || cells <= settings.CoreSize) return std::string();
+  return std::to_string(together) + " warriors cannot all be placed: they need " + std::to_string(cells) +
+         " cells (" + std::to_string(together) + " x max-warrior-size " + std::to_string(settings.MaxWarriorSize) +
+         "), the core has " + std::to_string(settings.CoreSize) + "; those left out sit the round out";
 }

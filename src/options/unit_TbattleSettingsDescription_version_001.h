@@ -101,6 +101,13 @@ class TbattleSettingsDescription {
   // Points per round played, times 100: 300 means every round won under
   // wins-ties. 0 when no round was played.
   static double HillScore(int64_t points, int64_t rounds);
+  // Empty when `warriorCount` warriors of a battle with these settings can
+  // all be placed in one round (a multi battle places them all, a duel two),
+  // else the warning: each takes a block of MaxWarriorSize cells, e.g.
+  // "191 warriors cannot all be placed: they need 19100 cells (191 x
+  // max-warrior-size 100), the core has 8000; those left out sit the round
+  // out".
+  static std::string FitWarning(const TsimulatorSettings& settings, size_t warriorCount);
 };
 
 #endif  // VELDERAN_OPTIONS_UNIT_TBATTLESETTINGSDESCRIPTION_VERSION_001_H_

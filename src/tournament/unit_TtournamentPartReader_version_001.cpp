@@ -111,9 +111,11 @@ bool WholeNumber(const Tjson& value, int64_t low, int64_t high, int64_t& number)
 }
 
 // One reading of one document, strict or lenient; see the header. Every
-// check that refuses a part is strict only; in lenient mode the helpers
-// return a neutral value (null, an empty array or string, a fallback
-// number) where strict mode would refuse.
+// check calls Refuse, the one refusal point, which throws when strict and
+// records nothing when lenient; the helpers then return a neutral value
+// (null, an empty array or string, a fallback number). The mode itself
+// decides only what is read: the ranges of numbers, the settings kept, and
+// which entries a lenient reading drops.
 class TdocumentReader {
  public:
   // `pairingsAside`: the entries of "pairings" as compact text
@@ -127,18 +129,20 @@ class TdocumentReader {
     const auto tool = document.find(S::kTool);
     const bool ours = document.is_object() && tool != document.end() && tool->is_string() &&
                       tool->get_ref<const std::string&>() == S::kToolName;
-    if (Strict && !ours) Fail(root, "not a velderan-tournament document");
+    if (!ours) Refuse(root, "not a velderan-tournament document");
     Doc.Tool = Text(document, S::kTool);
 
     const Tplace format = root.Member(S::kFormat);
-    if (Strict) Integer(Get(document, format), format, TtournamentSchema::kFormatVersion, TtournamentSchema::kFormatVersion);
+    (void)Integer(Get(document, format), format, TtournamentSchema::kFormatVersion, TtournamentSchema::kFormatVersion);
     // Parts of different builds may differ in what they hold (their seeding,
     // counters or rules): they are not merged.
     const Tplace version = root.Member(S::kVersion);
     const Tjson& versionValue = Get(document, version);
-    if (Strict && (!versionValue.is_string() || versionValue.get_ref<const std::string&>() != VELDERAN_VERSION))
-      Expected(version, std::string("\"") + VELDERAN_VERSION + "\" (this build; parts of other builds do not merge)",
-               versionValue);
+    if (!versionValue.is_string() || versionValue.get_ref<const std::string&>() != VELDERAN_VERSION)
+      RefuseExpected(
+          version,
+          std::string("\"") + VELDERAN_VERSION + "\" (this build; parts of other builds do not merge)",
+          versionValue);
     Doc.Version = Text(document, S::kVersion);
     const Tplace kind = root.Member(S::kKind);
     const size_t kindIndex = Choice(Get(document, kind), kind, kTournamentKindNames);
@@ -146,7 +150,7 @@ class TdocumentReader {
     if (Doc.HasKind) Result.Kind = static_cast<TtournamentKind>(kindIndex);
     const Tplace partial = root.Member(S::kPartial);
     const Tjson& partialValue = Get(document, partial);
-    if (Strict && !partialValue.is_boolean()) Expected(partial, "true or false", partialValue);
+    if (!partialValue.is_boolean()) RefuseExpected(partial, "true or false", partialValue);
     Result.Partial = partialValue.is_boolean() && partialValue.get<bool>();
     ReadSeed(document, root);
     ReadSettings(document, root);
@@ -155,8 +159,8 @@ class TdocumentReader {
     // no counters.
     if (const auto found = document.find(S::kStatistics); found != document.end()) {
       const Tplace place = root.Member(S::kStatistics);
-      if (Strict && String(*found, place) != S::kStatisticsNone)
-        Expected(place, std::string("\"") + S::kStatisticsNone + "\"", *found);
+      if (String(*found, place) != S::kStatisticsNone)
+        RefuseExpected(place, std::string("\"") + S::kStatisticsNone + "\"", *found);
       Result.Statistics = !(found->is_string() && found->get_ref<const std::string&>() == S::kStatisticsNone);
     }
     if (!Result.Statistics) {
@@ -173,12 +177,18 @@ class TdocumentReader {
   }
 
  private:
-  [[noreturn]] void Fail(const Tplace& place, const std::string& what) const {
+  // The one place where a document is refused: reading strictly, `what`
+  // at `place` ends the reading with one line naming the file and the
+  // place; reading leniently, nothing is recorded and the caller goes on
+  // with the neutral value it chose.
+  void Refuse(const Tplace& place, const std::string& what) const {
+    if (!Strict) return;
     const std::string where = place.Text();
     throw EtournamentPartError(File + ": " + (where.empty() ? "" : where + ": ") + what);
   }
-  [[noreturn]] void Expected(const Tplace& place, const std::string& what, const Tjson& found) const {
-    Fail(place, "expected " + what + ", found " + Shown(found));
+  // Refuse with "expected WHAT, found <the value>".
+  void RefuseExpected(const Tplace& place, const std::string& what, const Tjson& found) const {
+    if (Strict) Refuse(place, "expected " + what + ", found " + Shown(found));
   }
 
   // The member place.Key of `object`; when lenient, null where strict mode
@@ -187,25 +197,27 @@ class TdocumentReader {
     static const Tjson kNull;
     const auto found = object.find(place.Key);
     if (found != object.end()) return *found;
-    if (Strict) Fail(place, "missing");
+    Refuse(place, "missing");
     return kNull;
   }
   const Tjson& Object(const Tjson& value, const Tplace& place) const {
-    if (Strict && !value.is_object()) Expected(place, "an object", value);
+    if (!value.is_object()) RefuseExpected(place, "an object", value);
     return value;
   }
   // An array of `size` entries, or of any size when `size` is negative.
   // Lenient: any array, and an empty one for a value that is none.
   const Tjson& Array(const Tjson& value, const Tplace& place, int64_t size = -1, const char* what = "entries") const {
     static const Tjson kEmpty = Tjson::array();
-    if (Strict && (!value.is_array() || (size >= 0 && static_cast<int64_t>(value.size()) != size)))
-      Expected(place, size < 0 ? std::string("an array") : "an array of " + std::to_string(size) + " " + what, value);
+    if (!value.is_array() || (size >= 0 && static_cast<int64_t>(value.size()) != size))
+      RefuseExpected(place,
+                     size < 0 ? std::string("an array") : "an array of " + std::to_string(size) + " " + what,
+                     value);
     return value.is_array() ? value : kEmpty;
   }
   const std::string& String(const Tjson& value, const Tplace& place) const {
     static const std::string kNone;
     if (value.is_string()) return value.get_ref<const std::string&>();
-    if (Strict) Expected(place, "a string", value);
+    RefuseExpected(place, "a string", value);
     return kNone;
   }
   // The string member `key` of `object`, or "".
@@ -217,10 +229,10 @@ class TdocumentReader {
   int64_t Integer(const Tjson& value, const Tplace& place, int64_t low, int64_t high, int64_t fallback = 0) const {
     int64_t number = 0;
     if (WholeNumber(value, low, high, number)) return number;
-    if (Strict)
-      Expected(place, low == high ? std::to_string(low)
-                                  : "a whole number from " + std::to_string(low) + " to " + std::to_string(high),
-               value);
+    RefuseExpected(place,
+                   low == high ? std::to_string(low)
+                               : "a whole number from " + std::to_string(low) + " to " + std::to_string(high),
+                   value);
     return fallback;
   }
   // The position of the string `value` in `names`; lenient: names.size()
@@ -230,10 +242,12 @@ class TdocumentReader {
     if (value.is_string())
       for (size_t i = 0; i < n; ++i)
         if (value.get_ref<const std::string&>() == names[i]) return i;
-    if (!Strict) return n;
-    std::string accepted;
-    for (size_t i = 0; i < n; ++i) accepted += std::string(i == 0 ? "" : i + 1 == n ? " or " : ", ") + names[i];
-    Expected(place, accepted, value);
+    if (Strict) {
+      std::string accepted;
+      for (size_t i = 0; i < n; ++i) accepted += std::string(i == 0 ? "" : i + 1 == n ? " or " : ", ") + names[i];
+      RefuseExpected(place, accepted, value);
+    }
+    return n;
   }
 
   void ReadSeed(const Tjson& document, const Tplace& root) {
@@ -241,7 +255,7 @@ class TdocumentReader {
     const Tjson& value = Get(document, place);
     const std::string& text = value.is_string() ? value.get_ref<const std::string&>() : std::string();
     Doc.HasSeed = ParseDecimal(text, Result.Seed);
-    if (Strict && !Doc.HasSeed) Expected(place, "a decimal string from 0 to 18446744073709551615", value);
+    if (!Doc.HasSeed) RefuseExpected(place, "a decimal string from 0 to 18446744073709551615", value);
   }
 
   // Lenient: the settings given with a value the table accepts, in the
@@ -272,12 +286,13 @@ class TdocumentReader {
         }
       }
       if (valid) given.push_back(row.Key);
-      if (Strict && row.ChoiceField == &TsimulatorSettings::BattleType &&
+      if (row.ChoiceField == &TsimulatorSettings::BattleType &&
           (Settings.BattleType == 1) != (Result.Kind == TtournamentKind::Multi))
-        Fail(member, Shown(value) + " does not go with " + kKindPhrases[static_cast<int>(Result.Kind)]);
+        Refuse(member, Shown(value) + " does not go with " + kKindPhrases[static_cast<int>(Result.Kind)]);
     }
     if (Strict) {
-      if (const std::string refusal = TbattleSettingsDescription::Check(Settings); !refusal.empty()) Fail(place, refusal);
+      if (const std::string refusal = TbattleSettingsDescription::Check(Settings); !refusal.empty())
+        Refuse(place, refusal);
       Result.Settings = TbattleSettingsDescription::Describe(Settings);
       return;
     }
@@ -306,7 +321,7 @@ class TdocumentReader {
     }
     for (size_t i = 0; i < names.size(); ++i) {
       const Tplace entry = place.Entry(i);
-      if (String(list[i], entry) != names[i]) Expected(entry, "\"" + names[i] + "\"", list[i]);
+      if (String(list[i], entry) != names[i]) RefuseExpected(entry, "\"" + names[i] + "\"", list[i]);
     }
   }
 
@@ -324,16 +339,16 @@ class TdocumentReader {
       warrior.Name = String(Get(entry, name), name);
       warrior.File = String(Get(entry, file), file);
       warrior.Hash = String(Get(entry, hash), hash);
-      if (Strict && (warrior.Hash.size() != 16 || warrior.Hash.find_first_not_of("0123456789abcdef") != std::string::npos))
-        Expected(hash, "16 hexadecimal digits", Get(entry, hash));
+      if ((warrior.Hash.size() != 16 || warrior.Hash.find_first_not_of("0123456789abcdef") != std::string::npos))
+        RefuseExpected(hash, "16 hexadecimal digits", Get(entry, hash));
       warrior.Length = static_cast<int32_t>(Integer(Get(entry, length), length, 0, kInt32Max));
       const size_t roleIndex = Choice(Get(entry, role), role, kWarriorRoleNames);
       if (roleIndex < std::size(kWarriorRoleNames)) warrior.Role = static_cast<TwarriorRole>(roleIndex);
-      if (Strict && warrior.Role == TwarriorRole::Opponent && Result.Kind != TtournamentKind::Benchmark)
-        Fail(role, "an opponent in " + std::string(kKindPhrases[static_cast<int>(Result.Kind)]) +
+      if (warrior.Role == TwarriorRole::Opponent && Result.Kind != TtournamentKind::Benchmark)
+        Refuse(role, "an opponent in " + std::string(kKindPhrases[static_cast<int>(Result.Kind)]) +
                        ", which has entrants only");
-      if (Strict && warrior.Role == TwarriorRole::Entrant && Opponents > 0)
-        Fail(role, "an entrant after an opponent: a benchmark lists its entrants first");
+      if (warrior.Role == TwarriorRole::Entrant && Opponents > 0)
+        Refuse(role, "an entrant after an opponent: a benchmark lists its entrants first");
       ++(warrior.Role == TwarriorRole::Entrant ? Entrants : Opponents);
       Result.Warriors.push_back(std::move(warrior));
     }
@@ -343,18 +358,18 @@ class TdocumentReader {
       return;
     }
     if (Result.Kind == TtournamentKind::Benchmark && (Entrants < 1 || Opponents < 1))
-      Fail(place, "a benchmark needs an entrant and an opponent, found " + std::to_string(Entrants) + " and " +
+      Refuse(place, "a benchmark needs an entrant and an opponent, found " + std::to_string(Entrants) + " and " +
                       std::to_string(Opponents));
     if (Result.Kind != TtournamentKind::Benchmark && Entrants < 2)
-      Fail(place, std::string(kKindPhrases[static_cast<int>(Result.Kind)]) + " needs at least two warriors, found " +
+      Refuse(place, std::string(kKindPhrases[static_cast<int>(Result.Kind)]) + " needs at least two warriors, found " +
                       std::to_string(Entrants));
-    if (Entrants + Opponents > kInt32Max) Fail(place, "more than 2147483647 warriors");
+    if (Entrants + Opponents > kInt32Max) Refuse(place, "more than 2147483647 warriors");
 
     const Tplace count = root.Member(S::kPairingCount);
     const Tjson& value = Get(document, count);
     Result.PairingCount = TtournamentPlan::PairingCount(Result.Kind, Entrants, Opponents);
     if (Integer(value, count, 0, kInt64Max) != Result.PairingCount)
-      Expected(count, std::to_string(Result.PairingCount) + " (the pairings of " +
+      RefuseExpected(count, std::to_string(Result.PairingCount) + " (the pairings of " +
                           kKindPhrases[static_cast<int>(Result.Kind)] + " of these warriors)", value);
   }
 
@@ -397,11 +412,11 @@ class TdocumentReader {
       TpairingResult pairing;
       pairing.Index = Strict ? Integer(Get(entry, index), index, 0, Result.PairingCount - 1)
                              : Integer(Get(entry, index), index, -1, kInt64Max, -1);
-      if (Strict && Result.ShardCount > 0 && pairing.Index % Result.ShardCount != Result.ShardIndex)
-        Fail(index, "pairing " + std::to_string(pairing.Index) + " is not one of shard " +
+      if (Result.ShardCount > 0 && pairing.Index % Result.ShardCount != Result.ShardIndex)
+        Refuse(index, "pairing " + std::to_string(pairing.Index) + " is not one of shard " +
                         std::to_string(Result.ShardIndex) + "/" + std::to_string(Result.ShardCount) + "'s");
       if (PairingAt.count(pairing.Index) != 0) {
-        if (Strict) Fail(index, "pairing " + std::to_string(pairing.Index) + " appears twice in this file");
+        Refuse(index, "pairing " + std::to_string(pairing.Index) + " appears twice in this file");
         continue;
       }
 
@@ -412,13 +427,13 @@ class TdocumentReader {
             static_cast<int32_t>(Integer(warriorList[w], warriors.Entry(w), 0, warriorCount - 1, -1)));
         known = known && pairing.Warriors.back() >= 0;
       }
-      if (Strict && TtournamentPlan::PairingIndexOf(Result.Kind, Entrants, Opponents, pairing.Warriors) != pairing.Index)
-        Fail(warriors, "not the warriors of pairing " + std::to_string(pairing.Index) + " in battle order");
+      if (TtournamentPlan::PairingIndexOf(Result.Kind, Entrants, Opponents, pairing.Warriors) != pairing.Index)
+        Refuse(warriors, "not the warriors of pairing " + std::to_string(pairing.Index) + " in battle order");
 
       const Tjson& roundsValue = Get(entry, roundsPlace);
       if (Strict) {
         if (Integer(roundsValue, roundsPlace, 0, kInt32Max) != rounds)
-          Expected(roundsPlace, std::to_string(rounds) + " (the settings' max_rounds)", roundsValue);
+          RefuseExpected(roundsPlace, std::to_string(rounds) + " (the settings' max_rounds)", roundsValue);
         pairing.Rounds = rounds;
       } else {
         pairing.Rounds = static_cast<int32_t>(Integer(roundsValue, roundsPlace, kInt32Min, kInt32Max));
@@ -428,7 +443,7 @@ class TdocumentReader {
       if (!Strict && (!known || sideList.size() != pairing.Warriors.size())) continue;
       for (size_t s = 0; s < sideList.size(); ++s)
         pairing.Sides.push_back(ReadSide(sideList[s], sides.Entry(s), rounds, perPairing, pairing.Index));
-      if (Strict) CheckSides(pairing, sides);
+      CheckSides(pairing, sides);
       PairingAt.emplace(pairing.Index, Result.Pairings.size());
       Result.Pairings.push_back(std::move(pairing));
     }
@@ -448,10 +463,10 @@ class TdocumentReader {
     side.Wins = static_cast<int32_t>(Integer(Get(entry, wins), wins, low, most));
     side.Losses = static_cast<int32_t>(Integer(Get(entry, losses), losses, low, most));
     side.Ties = static_cast<int32_t>(Integer(Get(entry, ties), ties, low, most));
-    if (Strict && int64_t{side.Wins} + side.Losses + side.Ties != rounds)
-      Fail(place, "wins, losses and ties add up to " + std::to_string(int64_t{side.Wins} + side.Losses + side.Ties) +
+    if (int64_t{side.Wins} + side.Losses + side.Ties != rounds)
+      Refuse(place, "wins, losses and ties add up to " + std::to_string(int64_t{side.Wins} + side.Losses + side.Ties) +
                       ", not to the " + std::to_string(rounds) + " rounds played");
-    if (Strict) CheckPoints(side, points, warriors, pairing);
+    CheckPoints(side, points, warriors, pairing);
     if (!Result.Statistics) return side;
     const Tjson& counterList =
         Array(Get(entry, counters), counters, static_cast<int64_t>(side.Counters.size()), S::kCounters);
@@ -463,22 +478,20 @@ class TdocumentReader {
     const __int128 counterMost = perRound * rounds;
     for (size_t k = 0; k < side.Counters.size() && k < counterList.size(); ++k) {
       side.Counters[k] = Integer(counterList[k], counters.Entry(k), 0, kInt64Max);
-      if (Strict && side.Counters[k] > counterMost)
-        Fail(counters.Entry(k), "pairing " + std::to_string(pairing) + ": " + std::to_string(side.Counters[k]) +
+      if (side.Counters[k] > counterMost)
+        Refuse(counters.Entry(k), "pairing " + std::to_string(pairing) + ": " + std::to_string(side.Counters[k]) +
                                     ", more than " + std::to_string(static_cast<int64_t>(counterMost)) + " (" +
                                     std::to_string(static_cast<int64_t>(perRound)) + " a round) that " +
                                     Plural(rounds, "round") + " can give");
     }
     side.DetailedScore = Integer(Get(entry, detailed), detailed, 0, kInt64Max);
-    if (Strict) {
-      // As the simulator sums it, in 64 bits.
-      uint64_t sum = 0;
-      for (size_t k = 0; k < side.Counters.size(); ++k)
-        sum += static_cast<uint64_t>(side.Counters[k]) * static_cast<uint64_t>(StatisticsCounterWeights[k]);
-      if (static_cast<uint64_t>(side.DetailedScore) != sum)
-        Fail(detailed, "pairing " + std::to_string(pairing) + ": " + std::to_string(side.DetailedScore) +
+    // As the simulator sums it, in 64 bits.
+    uint64_t sum = 0;
+    for (size_t k = 0; k < side.Counters.size(); ++k)
+      sum += static_cast<uint64_t>(side.Counters[k]) * static_cast<uint64_t>(StatisticsCounterWeights[k]);
+    if (static_cast<uint64_t>(side.DetailedScore) != sum)
+      Refuse(detailed, "pairing " + std::to_string(pairing) + ": " + std::to_string(side.DetailedScore) +
                            ", not the " + std::to_string(static_cast<int64_t>(sum)) + " its counters give");
-    }
     return side;
   }
 
@@ -496,7 +509,7 @@ class TdocumentReader {
     const __int128 most = __int128{win} * side.Wins + __int128{tieMost} * side.Ties;
     if (side.Points >= least && side.Points <= most) return;
     const auto text = [](__int128 value) { return std::to_string(static_cast<int64_t>(value)); };
-    Fail(place, "pairing " + std::to_string(pairing) + ": " + std::to_string(side.Points) + ", not " +
+    Refuse(place, "pairing " + std::to_string(pairing) + ": " + std::to_string(side.Points) + ", not " +
                     (least == most ? "the " + text(least) : "from " + text(least) + " to " + text(most)) + " that " +
                     Plural(side.Wins, "win") + " and " + Plural(side.Ties, "tie") + " give under " +
                     kScoringRuleNames[rule] + " scoring" +
@@ -517,11 +530,11 @@ class TdocumentReader {
     const std::string name = "pairing " + std::to_string(pairing.Index) + ": ";
     for (size_t s = 0; s < pairing.Sides.size(); ++s)
       if (2 * int64_t{pairing.Sides[s].Ties} > ties)
-        Fail(place, name + "side " + std::to_string(s) + " ties " + Plural(pairing.Sides[s].Ties, "round") +
+        Refuse(place, name + "side " + std::to_string(s) + " ties " + Plural(pairing.Sides[s].Ties, "round") +
                         ", the others together " + std::to_string(ties - pairing.Sides[s].Ties) +
                         ": a tie is shared");
     if (wins + mostTies > pairing.Rounds)
-      Fail(place, name + Plural(wins, "round") + " won and at least " + std::to_string(mostTies) +
+      Refuse(place, name + Plural(wins, "round") + " won and at least " + std::to_string(mostTies) +
                       " tied, more than the " + std::to_string(pairing.Rounds) + " played");
   }
 
@@ -587,11 +600,11 @@ class TdocumentReader {
       map.Pairing = Integer(Get(entry, pairing), pairing, 0, kInt64Max, -1);
       const auto held = PairingAt.find(map.Pairing);
       if (held == PairingAt.end()) {
-        if (Strict) Fail(pairing, "pairing " + std::to_string(map.Pairing) + " is not one of this file's pairings");
+        Refuse(pairing, "pairing " + std::to_string(map.Pairing) + " is not one of this file's pairings");
         continue;
       }
-      if (const auto [earlier, isNew] = mapped.emplace(map.Pairing, i); !isNew && Strict)
-        Fail(pairing, "pairing " + std::to_string(map.Pairing) + " already has the core map of core_maps[" +
+      if (const auto [earlier, isNew] = mapped.emplace(map.Pairing, i); !isNew)
+        Refuse(pairing, "pairing " + std::to_string(map.Pairing) + " already has the core map of core_maps[" +
                           std::to_string(earlier->second) + "]");
       const Tjson& coreSizeValue = Get(entry, coreSize);
       if (!Strict) {
@@ -599,7 +612,7 @@ class TdocumentReader {
         if (map.CoreSize <= 0) continue;
       } else {
         if (Integer(coreSizeValue, coreSize, 0, kInt64Max) != Settings.CoreSize)
-          Expected(coreSize, std::to_string(Settings.CoreSize) + " (the settings' core_size)", coreSizeValue);
+          RefuseExpected(coreSize, std::to_string(Settings.CoreSize) + " (the settings' core_size)", coreSizeValue);
         map.CoreSize = Settings.CoreSize;
       }
 
@@ -619,9 +632,9 @@ class TdocumentReader {
           const std::string wanted = std::to_string(bytes) + " bytes in base64 (" + std::to_string(characters) +
                                      " characters)";
           if (static_cast<int64_t>(text.size()) != characters)
-            Fail(layer, "expected " + wanted + ", found " + std::to_string(text.size()) + " characters");
+            Refuse(layer, "expected " + wanted + ", found " + std::to_string(text.size()) + " characters");
           if (!DecodeBase64(text, layers[l]) || static_cast<int64_t>(layers[l].size()) != bytes)
-            Fail(layer, "expected " + wanted + ", found characters that are not");
+            Refuse(layer, "expected " + wanted + ", found characters that are not");
         }
         map.Sides.push_back(std::move(layers));
       }

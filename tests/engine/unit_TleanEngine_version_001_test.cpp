@@ -129,8 +129,7 @@ TResult Play(const TsimulatorSettings& settings, TSimulatorBattle& battle, uint6
     }
     end->EndedEarly = simulator.RoundsEndedEarly > 0;
   }
-  const bool leanServes = settings.BattleType == 0 || battle.Count == 1 || battle.Count > 4;
-  if (engine == TEngine::Lean && leanServes) {
+  if (engine == TEngine::Lean) {
     EXPECT_EQ(simulator.Lean.Core.size(), static_cast<size_t>(settings.CoreSize)) << "the lean engine played";
   }
   return result;
@@ -209,7 +208,7 @@ TEST(LeanEngine, AgreesRoundByRoundOnGeneratedWarriors) {
       {"duels, standard", 8000, 8000, 8000, 3, 0, false},
       {"duels, p-space", 400, 200, 2000, 3, 0, true},
       {"duels, tiny core", 40, 30, 3000, 4, 0, false},
-      {"multi of three (the design's loops)", 300, 100, 2000, 3, 1, false},
+      {"multi of three", 300, 100, 2000, 3, 1, false},
       {"multi of six", 300, 100, 2000, 6, 1, false},
       {"multi of five, p-space", 500, 300, 3000, 5, 1, true},
       {"multi of twelve", 1200, 50, 2000, 12, 1, false},

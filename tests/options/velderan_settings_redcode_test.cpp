@@ -97,4 +97,47 @@ TEST_F(VelderanSettingsRedcode, CPrecedenceGroupsOperatorsAsC) {
   EXPECT_NE(Read("n.load").find("DAT.F  #3, #0"), std::string::npos) << Read("n.load");
 }
 
+TEST_F(VelderanSettingsRedcode, AMissingLoadFileIsAnErrorUnlessAllowed) {
+  Write("imp.load", ";redcode\n;name Imp\n;author x\nSTART  MOV.I  $0, $1\n");
+  const TcommandResult refused = Shell("'" VELDERAN_SETTINGS_TOOL "' -o Settings.bin A=imp.load B=nope.load");
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_EQ(refused.Output,
+            "velderan-settings: nope.load (B) is not a file seen from . (--allow-missing writes the battle file "
+            "anyway)\n");
+  EXPECT_FALSE(fs::exists(Folder / "Settings.bin"));
+
+  const TcommandResult allowed =
+      Shell("'" VELDERAN_SETTINGS_TOOL "' -o Settings.bin --allow-missing A=imp.load B=nope.load");
+  EXPECT_EQ(allowed.Status, 0);
+  EXPECT_EQ(allowed.Output, "velderan-settings: warning: nope.load (B) is not a file seen from .\n");
+  EXPECT_TRUE(fs::exists(Folder / "Settings.bin"));
+}
+
+TEST_F(VelderanSettingsRedcode, WarriorsThatCannotAllBePlacedGetAWarning) {
+  Write("imp.load", ";redcode\n;name Imp\n;author x\nSTART  MOV.I  $0, $1\n");
+  struct Trow {
+    std::string Options;
+    int Warriors;
+    std::string Warning;  // "" for none
+  };
+  const Trow rows[] = {
+      {"--battle-type multi --core-size 1000", 11,
+       "velderan-settings: warning: 11 warriors cannot all be placed: they need 1100 cells (11 x max-warrior-size "
+       "100), the core has 1000; those left out sit the round out\n"},
+      {"--battle-type multi --core-size 1000", 10, ""},
+      {"--core-size 150", 5,
+       "velderan-settings: warning: 2 warriors cannot all be placed: they need 200 cells (2 x max-warrior-size 100), "
+       "the core has 150; those left out sit the round out\n"},
+      {"--core-size 150 --max-warrior-size 75", 5, ""},
+  };
+  for (const Trow& row : rows) {
+    SCOPED_TRACE(row.Options + " " + std::to_string(row.Warriors));
+    std::string entries;
+    for (int i = 0; i < row.Warriors; ++i) entries += " W" + std::to_string(i) + "=imp.load";
+    const TcommandResult result = Shell("'" VELDERAN_SETTINGS_TOOL "' -o Settings.bin " + row.Options + entries);
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Output, row.Warning);
+  }
+}
+
 }  // namespace

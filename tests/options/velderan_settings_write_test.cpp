@@ -46,7 +46,8 @@ class VelderanSettingsWrite : public testing::Test {
 };
 
 TEST_F(VelderanSettingsWrite, AWriteStoppedPartOfTheWayLeavesTheOldSettings) {
-  const std::string tool = "'" VELDERAN_SETTINGS_TOOL "' -o Settings.bin";
+  // The load files are never there: only the writing is tried.
+  const std::string tool = "'" VELDERAN_SETTINGS_TOOL "' -o Settings.bin --allow-missing";
   // About 20 KB of warrior entries, over any limit below (at most 4 KB).
   std::string entries;
   for (int i = 0; i < 20; ++i) entries += " W" + std::to_string(i) + std::string(1000, 'n') + "=w.load";

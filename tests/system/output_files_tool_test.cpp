@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Twriter{"tournament_output", kTournament + "--format json -o FILE w/imp.load w/dwarf.load"},
                     Twriter{"tournament_pairings", kTournament + "--pairings FILE w/imp.load w/dwarf.load"},
                     Twriter{"tournament_report", kTournament + "--report FILE w/imp.load w/dwarf.load"},
-                    Twriter{"settings_output", kSettings + " -o FILE Imp=w/imp.load Dwarf=w/dwarf.load"},
+                    Twriter{"settings_output", kSettings + " --allow-missing -o FILE Imp=w/imp.load Dwarf=w/dwarf.load"},
                     Twriter{"hill_standings_report", kHill + " standings h.db --report FILE"}),
     [](const testing::TestParamInfo<Twriter>& row) { return std::string(row.param.Label); });
 

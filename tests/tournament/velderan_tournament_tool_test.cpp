@@ -361,6 +361,18 @@ TEST_F(TournamentTool, BenchmarkPlaysEachWarriorAgainstEachOpponentOnly) {
   EXPECT_EQ(document["core_maps"][0]["sides"][1]["executed"].get<std::string>().size(), 1336u);
 }
 
+TEST_F(TournamentTool, AMultiBattleWhoseWarriorsCannotAllBePlacedIsWarnedOf) {
+  const TShellResult tight = Shell(kTool + kQuick + "--battle-type multi --core-size 500 -o multi.txt w");
+  ASSERT_EQ(tight.Status, 0) << tight.Output;
+  EXPECT_NE(tight.Output.find("velderan-tournament: warning: 6 warriors cannot all be placed: they need 600 cells (6 x "
+                              "max-warrior-size 100), the core has 500; those left out sit the round out\n"),
+            std::string::npos)
+      << tight.Output;
+  const TShellResult roomy = Shell(kTool + kQuick + "--battle-type multi --core-size 600 -o multi.txt w");
+  ASSERT_EQ(roomy.Status, 0) << roomy.Output;
+  EXPECT_EQ(roomy.Output.find("cannot all be placed"), std::string::npos) << roomy.Output;
+}
+
 TEST_F(TournamentTool, MultiRunIsOnePairingWithSurvivorCounts) {
   const TShellResult run = Shell(kTool + kQuick + "--battle-type multi --format json -o multi.json w");
   ASSERT_EQ(run.Status, 0) << run.Output;

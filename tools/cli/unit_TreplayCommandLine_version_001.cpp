@@ -33,7 +33,7 @@ constexpr const char* kDescription =
     "\n"
     "  velderan-tournament replay --from results.json --pairing K --round R [-o FILE.html]\n"
     "takes the settings, seed and warriors from a tournament's --format json results\n"
-    "and refuses warriors whose files changed since.";
+    "or its --report page, and refuses warriors whose files changed since.";
 
 struct Toptions {
   TsimulatorSettings Settings;

@@ -19,6 +19,7 @@
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_Exception_version_001.h"
 #include "core/unit_NumberText_version_001.h"
+#include "options/unit_TbattleSettingsDescription_version_001.h"
 #include "options/unit_TbattleSettingsOptions_version_001.h"
 #include "system/unit_TfileStore_version_001.h"
 #include "tournament/unit_TpairingOutputs_version_001.h"
@@ -290,6 +291,9 @@ bool TtournamentProgram::Load(Tfield& field) const {
     for (const std::string& error : errors) Errors << kProgram << ": " << error << '\n';
     return false;
   }
+  // Said before the battles: warriors left out of every round lose them.
+  if (const std::string fit = TbattleSettingsDescription::FitWarning(settings, field.Warriors.size()); !fit.empty())
+    Errors << kProgram << ": warning: " << fit << '\n';
   field.Entrants = static_cast<int32_t>(entrantFiles.size());
   field.Opponents = static_cast<int32_t>(opponentFiles.size());
   if (field.Kind == TtournamentKind::Benchmark && (field.Entrants < 1 || field.Opponents < 1))
