@@ -15,6 +15,28 @@ HERE = Path(__file__).resolve().parent
 ROOT = HERE.parent
 
 
+def refuse_an_interpreter_that_cannot_build():
+    """Stops at once, in one line, when pip could not make a wheel with this
+    interpreter without downloading (setuptools before 70.1 needs the wheel
+    package for bdist_wheel): a python3 of pyenv or the like, not Debian's."""
+    try:
+        import wheel  # noqa: F401
+        return
+    except ImportError:
+        pass
+    import setuptools
+
+    version = tuple(int(part) for part in setuptools.__version__.split(".")[:2] if part.isdigit())
+    if version >= (70, 1):
+        return
+    sys.exit("velderan: " + sys.executable + " cannot build the module offline (no wheel package, setuptools "
+             + setuptools.__version__ + " < 70.1): use /usr/bin/python3, the distribution's, which has "
+             "python3-wheel and python3-pybind11, or install wheel into this interpreter")
+
+
+refuse_an_interpreter_that_cannot_build()
+
+
 class CMakeBuild(build_ext):
     def build_extension(self, ext):
         target = Path(self.get_ext_fullpath(ext.name)).resolve()
