@@ -87,10 +87,22 @@ void Assemble(const std::string& source, const TredcodeAssemblerOptions& options
     TredcodeAssembler assembler(options, kFileName);
     CheckWarrior(assembler.Assemble(source), options);
   } catch (const EAssemblerError& error) {
+    // Each fault is one line naming the file and giving its reason; the
+    // message is the faults in order, then their count unless the source
+    // was refused as a whole.
     const std::string message = error.what();
-    Require(IsOneLine(message), "an error is one line", message);
-    Require(StartsWith(message, std::string(kFileName) + ":"), "an error names the file", message);
-    Require(message.find(" error: " + error.Reason) != std::string::npos, "an error gives its reason", message);
+    Require(!error.Faults.empty() && error.Total >= error.Faults.size(), "an error holds its faults", message);
+    Require(error.Reason == error.Faults.front().Reason, "the first fault's reason is the error's", message);
+    std::string faults;
+    for (const TassemblerFault& fault : error.Faults) {
+      Require(IsOneLine(fault.Message), "a fault is one line", fault.Message);
+      Require(StartsWith(fault.Message, std::string(kFileName) + ":"), "a fault names the file", fault.Message);
+      Require(fault.Message.find(" error: " + fault.Reason) != std::string::npos, "a fault gives its reason",
+              fault.Message);
+      faults += (faults.empty() ? "" : "\n") + fault.Message;
+    }
+    Require(message == faults || StartsWith(message, faults + "\n" + kFileName + ": "),
+            "the message is the faults, then their count", message);
   } catch (const std::exception& error) {
     Fail(std::string("unexpected exception: ") + error.what());
   }

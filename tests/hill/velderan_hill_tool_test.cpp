@@ -123,6 +123,18 @@ TEST_F(HillTool, BadInputGetsOneLineAndStatusOne) {
   EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "n.db"));
 }
 
+TEST_F(HillTool, AChallengeTakesQuietAndKeepsItsWarningsUnlessAskedNotTo) {
+  Hill("init h.db --size 2 --max-rounds 4 --max-cycles 2000 --seed 5");
+  Folder.Write("plain.red", ";name Plain\nmov 0, 1\n");  // no ;assert: a warning
+  const TShellResult quiet = Shell(kTool + " challenge h.db -q plain.red");
+  EXPECT_EQ(quiet.Status, 0) << quiet.Output;
+  EXPECT_NE(quiet.Output.find("plain.red: warning: no ;assert line\n"), std::string::npos) << quiet.Output;
+  Folder.Write("plain2.red", ";name Plain Two\nmov 0, 2\n");
+  const TShellResult silent = Shell(kTool + " challenge h.db -q --no-warnings plain2.red");
+  EXPECT_EQ(silent.Status, 0) << silent.Output;
+  EXPECT_EQ(silent.Output.find("warning"), std::string::npos) << silent.Output;
+}
+
 TEST_F(HillTool, AChallengeListsEveryErrorOfEveryWarriorAndPlaysNothing) {
   Hill("init h.db --size 2 --max-rounds 4 --max-cycles 2000 --seed 5");
   Folder.Write("bad1.red", ";assert 1\nmvo 0, 1\njmpp 0\n");

@@ -373,6 +373,17 @@ TEST_F(TournamentTool, AMultiBattleWhoseWarriorsCannotAllBePlacedIsWarnedOf) {
   EXPECT_EQ(roomy.Output.find("cannot all be placed"), std::string::npos) << roomy.Output;
 }
 
+TEST_F(TournamentTool, QuietHidesTheProgressAndNoWarningsTheWarnings) {
+  Folder.Write("plain.red", "mov 0, 1\n");  // no ;assert: a warning
+  const std::string run = kTool + kQuick + "-o out.txt w/imp.load plain.red";
+  const TShellResult quiet = Shell(run + " -q");
+  ASSERT_EQ(quiet.Status, 0) << quiet.Output;
+  EXPECT_EQ(quiet.Output, "plain.red: warning: no ;assert line\n");
+  const TShellResult silent = Shell(run + " -q --no-warnings");
+  ASSERT_EQ(silent.Status, 0) << silent.Output;
+  EXPECT_EQ(silent.Output, "");
+}
+
 TEST_F(TournamentTool, MultiRunIsOnePairingWithSurvivorCounts) {
   const TShellResult run = Shell(kTool + kQuick + "--battle-type multi --format json -o multi.json w");
   ASSERT_EQ(run.Status, 0) << run.Output;

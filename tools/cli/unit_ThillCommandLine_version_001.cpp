@@ -87,6 +87,8 @@ class ThillProgram {
   CLI::App* HistoryCommand = nullptr;
   std::string Format = "text";
   int32_t Jobs = DefaultJobs();
+  bool Quiet = false;       // challenge: no progress line
+  bool NoWarnings = false;  // challenge: no assembler warnings
   // init
   TsimulatorSettings Settings;
   bool CPrecedence = false;
@@ -130,6 +132,10 @@ void ThillProgram::DefineChallenge() {
       ->required();
   AddFormat(*ChallengeCommand, {"text", "json"});
   AddJobs(*ChallengeCommand, Jobs);
+  // As velderan-tournament's: the challenge prints no progress line, so -q
+  // changes nothing yet; warnings stay unless --no-warnings.
+  ChallengeCommand->add_flag("-q,--quiet", Quiet, "no progress line (warnings are still shown)");
+  ChallengeCommand->add_flag("--no-warnings", NoWarnings, "no assembler warnings");
 }
 
 void ThillProgram::DefineStandings() {
@@ -202,7 +208,8 @@ int ThillProgram::Challenge(Thill& hill) {
                                        hill.Config().CPrecedence))
       challengers.emplace_back(std::move(warrior), TtournamentWarriorLoader::AuthorOf(file));
   }
-  for (const std::string& warning : warnings) Errors << warning << '\n';
+  if (!NoWarnings)
+    for (const std::string& warning : warnings) Errors << warning << '\n';
   if (!errors.empty()) {
     for (const std::string& error : errors) Errors << kProgram << ": " << error << '\n';
     return ThillCommandLine::kFailure;

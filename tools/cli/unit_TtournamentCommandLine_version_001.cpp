@@ -71,7 +71,8 @@ struct TparsedOptions {
   int32_t ShardCount = 0;
   std::optional<TcoreMapMode> CoreMaps;  // unset: the tournament's default
   bool Statistics = true;  // false: battles played for the scores alone
-  bool Quiet = false;
+  bool Quiet = false;       // no progress line
+  bool NoWarnings = false;  // no assembler or placement warnings
   bool Merge = false;
   std::vector<std::string> Parts;
 };
@@ -213,7 +214,8 @@ bool TtournamentProgram::Parse(const std::vector<std::string>& arguments, int& s
   AddChoice(app, "--statistics", kStatisticsNames, [&options](size_t choice) { options.Statistics = choice == 0; },
             "keep every counter, or none: faster, the same scores, and no counters, detailed scores, profiles or "
             "core maps [all]");
-  MergeOptions.insert(app.add_flag("-q,--quiet", options.Quiet, "no progress line and no assembler warnings"));
+  MergeOptions.insert(app.add_flag("-q,--quiet", options.Quiet, "no progress line (warnings are still shown)"));
+  app.add_flag("--no-warnings", options.NoWarnings, "no assembler warnings and no warning of warriors left unplaced");
   app.add_option("warriors", options.Warriors, "the warriors")->type_name("WARRIOR...");
   MergeCommand = app.add_subcommand("merge", "merge the part files of a sharded tournament");
   MergeCommand->fallthrough();
@@ -285,14 +287,15 @@ bool TtournamentProgram::Load(Tfield& field) const {
                                        total, warrior, errors, warnings, Options.CPrecedence))
       field.Warriors.push_back(std::move(warrior));
   }
-  if (!Options.Quiet)
+  if (!Options.NoWarnings)
     for (const std::string& warning : warnings) Errors << warning << '\n';
   if (!errors.empty()) {
     for (const std::string& error : errors) Errors << kProgram << ": " << error << '\n';
     return false;
   }
   // Said before the battles: warriors left out of every round lose them.
-  if (const std::string fit = TbattleSettingsDescription::FitWarning(settings, field.Warriors.size()); !fit.empty())
+  if (const std::string fit = TbattleSettingsDescription::FitWarning(settings, field.Warriors.size());
+      !fit.empty() && !Options.NoWarnings)
     Errors << kProgram << ": warning: " << fit << '\n';
   field.Entrants = static_cast<int32_t>(entrantFiles.size());
   field.Opponents = static_cast<int32_t>(opponentFiles.size());
