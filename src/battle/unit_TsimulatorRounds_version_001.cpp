@@ -774,13 +774,8 @@ void TSimulator::RunRounds() {
     ExecutedInstructions += outcome.Executed;
     RoundsEndedEarly += outcome.EndedEarly;
   };
-
-  for (int32_t round = 0; round < maxRounds && leanRun; ++round) {
-    if (ContinueRounds && !ContinueRounds()) {
-      Abandoned = true;
-      return;
-    }
-    const int32_t survivors = PlayLeanRound();
+  // A round's end: each warrior's p-space cell 0 and outcome, then its points.
+  const auto scoreRound = [&](int32_t survivors) {
     for (int32_t a = 0; a < warriorCount; ++a) {
       SetPSpaceCell0(*warriors[a], warriors[a]->IsAlive() ? survivors : 0);
       warriors[a]->RecordRoundOutcome(survivors);
@@ -791,6 +786,14 @@ void TSimulator::RunRounds() {
       case kScoreSurvivors: ScoreSurvivors(); break;
       default: break;  // an unknown rule awards nothing
     }
+  };
+
+  for (int32_t round = 0; round < maxRounds && leanRun; ++round) {
+    if (ContinueRounds && !ContinueRounds()) {
+      Abandoned = true;
+      return;
+    }
+    scoreRound(PlayLeanRound());
   }
   for (int32_t round = 0; round < maxRounds && !leanRun; ++round) {
     if (ContinueRounds && !ContinueRounds()) {
@@ -864,17 +867,7 @@ void TSimulator::RunRounds() {
       survivors = outcome.Survivors;
     }
 
-    for (int32_t a = 0; a < warriorCount; ++a) {
-      SetPSpaceCell0(*warriors[a], warriors[a]->IsAlive() ? survivors : 0);
-      warriors[a]->RecordRoundOutcome(survivors);
-    }
-
-    switch (scoringType) {
-      case kScoreWinsOnly: ScoreWinsOnly(); break;
-      case kScoreWinsPlusTies: ScoreWinsPlusTies(); break;
-      case kScoreSurvivors: ScoreSurvivors(); break;
-      default: break;  // an unknown rule awards nothing
-    }
+    scoreRound(survivors);
     if (recorded) break;
   }
 }
