@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -122,6 +123,19 @@ TEST_F(HillTool, BadInputGetsOneLineAndStatusOne) {
     EXPECT_EQ(result.Output.rfind("velderan-hill: ", 0), 0u) << result.Output;
   }
   EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "n.db"));
+}
+
+// A hill whose duels cannot place both warriors is made, with a warning
+// naming the cells needed and the core size; one that can, without.
+TEST_F(HillTool, InitWarnsWhenItsDuelsCannotPlaceBothWarriors) {
+  const std::string tight = Hill("init tight.db --core-size 150 --max-warrior-size 100 --min-distance 50");
+  EXPECT_NE(tight.find("velderan-hill: warning: 2 warriors cannot all be placed: they need 200 cells "
+                       "(2 x max-warrior-size 100), the core has 150"),
+            std::string::npos)
+      << tight;
+  EXPECT_TRUE(std::filesystem::exists(Path("tight.db")));
+  const std::string roomy = Hill("init roomy.db --core-size 200 --max-warrior-size 100 --min-distance 100");
+  EXPECT_EQ(roomy.find("warning"), std::string::npos) << roomy;
 }
 
 TEST_F(HillTool, AChallengeTakesQuietAndKeepsItsWarningsUnlessAskedNotTo) {

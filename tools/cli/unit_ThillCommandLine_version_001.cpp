@@ -195,6 +195,10 @@ int ThillProgram::Init() {
   if (2 * WarriorMemoryEstimate(Settings) > kWarriorMemoryBudget)
     throw TUsageError{"a duel would pass the memory limit of " + std::to_string(kWarriorMemoryBudget >> 20) +
                       " MiB; lower --max-processes"};
+  // Every duel of such a hill would leave a warrior out: said before the
+  // first challenge, as velderan-tournament says it before its battles.
+  if (const std::string fit = TbattleSettingsDescription::FitWarning(Settings, 2); !fit.empty())
+    Errors << kProgram << ": warning: " << fit << '\n';
   ThillConfig config;
   config.Size = Size;
   config.Seed = Seed ? *Seed : DrawSeed();
