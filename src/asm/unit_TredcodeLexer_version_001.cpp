@@ -13,7 +13,7 @@ constexpr const char* kTwoCharacterSymbols[] = {"==", "!=", "<=", ">=", "&&", "|
 
 }  // namespace
 
-TredcodeTokens TredcodeLexer::Tokenize(const std::string& line) {
+TredcodeTokens TredcodeLexer::Tokenize(std::string_view line) {
   TredcodeTokens tokens;
   size_t i = 0;
   bool spaceBefore = false;
@@ -37,14 +37,14 @@ TredcodeTokens TredcodeLexer::Tokenize(const std::string& line) {
         if (line.compare(i, 2, pair) == 0) end = i + 2;
       }
     }
-    tokens.push_back(TredcodeToken{kind, line.substr(i, end - i), spaceBefore});
+    tokens.push_back(TredcodeToken{kind, spaceBefore, std::string(line.substr(i, end - i))});
     spaceBefore = false;
     i = end;
   }
   return tokens;
 }
 
-std::string TredcodeLexer::Join(const TredcodeTokens& tokens) {
+std::string TredcodeLexer::Join(std::span<const TredcodeToken> tokens) {
   std::string text;
   for (const TredcodeToken& token : tokens) {
     if (!text.empty() && token.SpaceBefore) text += ' ';
