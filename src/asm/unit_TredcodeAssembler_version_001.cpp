@@ -21,6 +21,9 @@ namespace {
 constexpr int kMaxDepth = 64;
 constexpr int64_t kMaxProcessedLines = 1000000;
 constexpr int64_t kMaxExpansionWork = 2000000;
+// Most bytes of text (tokens and directives) those lines may hold, so that
+// what the expansions keep stays within a few times the largest source.
+constexpr int64_t kMaxExpansionBytes = int64_t{8} << 20;
 constexpr size_t kMaxExpandedTokens = 20000;
 constexpr int64_t kMaxEquTokensVisited = 500000;
 // Most tokens on one line of the source; each is copied a few times.
@@ -420,11 +423,15 @@ void TredcodeAssembler::TpendingLabels::Clear() {
   Lines.clear();
 }
 
-bool TredcodeAssembler::TmessageHashes::Insert(uint64_t hash) {
-  if (hash == 0) {
-    const bool isNew = !HasZero;
-    HasZero = true;
-    return isNew;
+bool TredcodeAssembler::TmessageHashes::Insert(size_t line, size_t lines, uint64_t hash) {
+  if (hash == 0) hash = 1;  // 0 marks an empty place
+  if (line > 0 && line <= lines) {
+    if (FirstOfLine.empty()) FirstOfLine.assign(lines + 1, 0);
+    if (FirstOfLine[line] == 0) {
+      FirstOfLine[line] = hash;
+      return true;
+    }
+    if (FirstOfLine[line] == hash) return false;
   }
   // At most seven slots of eight are taken.
   if (8 * (Count + 1) > 7 * Slots.size()) {
@@ -512,7 +519,13 @@ void TredcodeAssembler::ReadLines(const std::string& source) {
   // The lines as SplitLines makes them: each ends at CR, LF or CR LF, and
   // a last line without an end counts when it is not empty.
   Source = source;
+  // Counted first, so that the starts take 4 bytes a line and no more.
+  size_t lines = 0;
+  for (size_t i = 0; i < Source.size(); ++i) {
+    if (Source[i] == '\n' || (Source[i] == '\r' && (i + 1 == Source.size() || Source[i + 1] != '\n'))) ++lines;
+  }
   LineStarts.clear();
+  LineStarts.reserve(lines + 1);
   size_t start = 0;
   for (size_t i = 0; i < Source.size(); ++i) {
     const char c = Source[i];
@@ -530,10 +543,10 @@ void TredcodeAssembler::ReadLines(const std::string& source) {
   FirstLine = 0;
   while (FirstLine < LineStarts.size() && !IsRedcodeLine(LineText(FirstLine))) ++FirstLine;
   if (FirstLine == LineStarts.size()) FirstLine = 0;
-  TsourceLine line;
   for (size_t i = FirstLine; i < LineStarts.size(); ++i) {
-    if (ReadLine(i, line) && line.Tokens.size() > kMaxLineTokens)
-      Fail(line.LineNumber, "a line of more than " + std::to_string(kMaxLineTokens) + " tokens");
+    const std::string_view text = LineText(i);
+    if (TredcodeLexer::CountTokens(text.substr(0, text.find(';'))) > kMaxLineTokens)
+      Fail(static_cast<int>(i) + 1, "a line of more than " + std::to_string(kMaxLineTokens) + " tokens");
   }
 }
 
@@ -547,6 +560,7 @@ std::string_view TredcodeAssembler::LineText(size_t index) const {
 bool TredcodeAssembler::ReadLine(size_t index, TsourceLine& line) const {
   const std::string_view text = LineText(index);
   const size_t semicolon = text.find(';');
+  TredcodeTokens().swap(line.Tokens);  // the line before is let go first
   line.Tokens = TredcodeLexer::Tokenize(text.substr(0, semicolon));
   line.LineNumber = static_cast<int>(index) + 1;
   line.Directive.reset();
@@ -607,7 +621,7 @@ void TredcodeAssembler::ProcessLines(const TlineList& lines, int depth) {
 void TredcodeAssembler::ProcessLine(const TsourceLine& line, int depth) {
   if (++LinesProcessed > kMaxProcessedLines)
     Stop(line.LineNumber, "too many lines after FOR and EQU expansion");
-  CountExpansionWork(1 + static_cast<int64_t>(line.Tokens.size()), line.LineNumber, depth > 0);
+  CountExpansionWork(1 + static_cast<int64_t>(line.Tokens.size()), TextBytes(line), line.LineNumber, depth > 0);
   if (line.Directive) {
     ApplyDirective(*line.Directive, line.LineNumber);
     return;
@@ -728,7 +742,7 @@ void TredcodeAssembler::ExpandEquAtLineStart(const TsourceLine& line, size_t at,
     begin = end + 1;
   }
   for (const TsourceLine& expanded : lines)
-    CountExpansionWork(1 + static_cast<int64_t>(expanded.Tokens.size()), line.LineNumber, true);
+    CountExpansionWork(1 + static_cast<int64_t>(expanded.Tokens.size()), TextBytes(expanded), line.LineNumber, true);
   ExpandingEqus.push_back(name);
   ProcessLines(TstoredLines(std::move(lines)), depth + 1);
   ExpandingEqus.pop_back();
@@ -759,6 +773,7 @@ void TredcodeAssembler::ExpandFor(const TsourceLine& line, size_t keywordAt, con
   // expanded; the others are read from the body in every round.
   std::map<size_t, TredcodeTokens> numbered;
   int64_t roundWork = 1;  // what copying and numbering the body costs
+  int64_t roundBytes = 0;
   TsourceLine bodyLine;
   for (size_t k = 0; k < body.Size(); ++k) {
     if (!body.Line(k, bodyLine)) continue;
@@ -769,15 +784,15 @@ void TredcodeAssembler::ExpandFor(const TsourceLine& line, size_t keywordAt, con
                                      return a.Kind == b.Kind && a.SpaceBefore == b.SpaceBefore && a.Text == b.Text;
                                    });
       if (!same) {
-        roundWork += 1 + static_cast<int64_t>(tokens.size());
+        bodyLine.Tokens = tokens;
         numbered.emplace(k, std::move(tokens));
-        continue;
       }
     }
     roundWork += 1 + static_cast<int64_t>(bodyLine.Tokens.size());
+    roundBytes += TextBytes(bodyLine);
   }
   for (int64_t round = 1; round <= count && !Ended; ++round) {
-    CountExpansionWork(roundWork, line.LineNumber, true);
+    CountExpansionWork(roundWork, roundBytes, line.LineNumber, true);
     char text[24];
     std::snprintf(text, sizeof text, "%02lld", static_cast<long long>(round));
     const std::string digits = text;
@@ -867,10 +882,17 @@ void TredcodeAssembler::AddInstruction(TOpcode opcode, bool spelledCmp, const st
 
 int32_t TredcodeAssembler::NextAddress() const { return static_cast<int32_t>(Parsed.size()) + DroppedInstructions; }
 
-void TredcodeAssembler::CountExpansionWork(int64_t tokens, int lineNumber, bool expanded) {
+int64_t TredcodeAssembler::TextBytes(const TsourceLine& line) {
+  int64_t bytes = line.Directive ? static_cast<int64_t>(line.Directive->Text.size()) : 0;
+  for (const TredcodeToken& token : line.Tokens) bytes += static_cast<int64_t>(token.Text.size());
+  return bytes;
+}
+
+void TredcodeAssembler::CountExpansionWork(int64_t tokens, int64_t bytes, int lineNumber, bool expanded) {
   ExpansionWork += tokens;
+  ExpansionBytes += bytes;
   Expanded = Expanded || expanded;
-  if (ExpansionWork <= kMaxExpansionWork) return;
+  if (ExpansionWork <= kMaxExpansionWork && ExpansionBytes <= kMaxExpansionBytes) return;
   // The message names what grew: the expansions when there were any, else
   // the source's own text.
   if (Expanded) Stop(lineNumber, "FOR and EQU expansion too large");
@@ -1108,7 +1130,9 @@ void TredcodeAssembler::Stop(int lineNumber, const std::string& reason) {
 
 void TredcodeAssembler::Record(const EAssemblerError& error) {
   for (const TassemblerFault& fault : error.Faults) {
-    if (!FaultsGiven.Insert(std::hash<std::string>{}(fault.Message))) continue;
+    if (!FaultsGiven.Insert(static_cast<size_t>(std::max(fault.LineNumber, 0)), LineStarts.size(),
+                            std::hash<std::string>{}(fault.Message)))
+      continue;
     ++FaultCount;
     if (Faults.size() < kMaxErrors) Faults.push_back(fault);
   }

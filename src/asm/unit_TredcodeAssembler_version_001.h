@@ -168,16 +168,19 @@ class TredcodeAssembler {
     std::vector<std::pair<uint32_t, int>> Lines;  // (end of the name in Names, line)
   };
   // The hashes of the messages of the faults recorded, so that each fault
-  // counts once: a set of open addressing, 8 bytes a fault and some slack.
+  // counts once. Most lines have one fault at most: the hash of a line's
+  // first is kept by its line number, the others in a set of open
+  // addressing; about 8 bytes a line and a fault.
   class TmessageHashes {
    public:
-    // False when `hash` was inserted before.
-    bool Insert(uint64_t hash);
+    // False when the same `hash` was inserted before. `line` is the fault's
+    // line (0 for none), `lines` the source's line count.
+    bool Insert(size_t line, size_t lines, uint64_t hash);
 
    private:
-    std::vector<uint64_t> Slots;  // 0 marks an empty slot; hash 0 is kept in HasZero
+    std::vector<uint64_t> FirstOfLine;  // by line number; 0 for none yet
+    std::vector<uint64_t> Slots;        // 0 marks an empty slot
     size_t Count = 0;
-    bool HasZero = false;
   };
 
   // First pass.
@@ -202,9 +205,12 @@ class TredcodeAssembler {
                       std::span<const TredcodeToken> rest, const TsourceLine& line, bool broken = false);
   // The address the next instruction gets.
   int32_t NextAddress() const;
-  // Adds `tokens` to the lines and tokens the first pass has copied or read,
-  // `expanded` when a FOR or EQU expansion made them; fails past the bound.
-  void CountExpansionWork(int64_t tokens, int lineNumber, bool expanded);
+  // Adds `tokens` to the lines and tokens the first pass has copied or read
+  // and `bytes` to the text they hold, `expanded` when a FOR or EQU
+  // expansion made them; fails past either bound.
+  void CountExpansionWork(int64_t tokens, int64_t bytes, int lineNumber, bool expanded);
+  // The bytes of text of `line`: its tokens and its directive.
+  static int64_t TextBytes(const TsourceLine& line);
   void KeepPending(const std::vector<std::string>& labels, int lineNumber);
   void DefineLabel(std::string_view name, int32_t address, int lineNumber);
   bool IsDefined(std::string_view name) const;
@@ -267,6 +273,7 @@ class TredcodeAssembler {
   bool Ended = false;  // END was read; the rest of the source is ignored
   int64_t LinesProcessed = 0;
   int64_t ExpansionWork = 0;  // lines and tokens copied or read by the first pass
+  int64_t ExpansionBytes = 0;  // the bytes of text of those lines
   bool Expanded = false;      // some of ExpansionWork came from FOR or EQU
   int32_t DroppedInstructions = 0;  // past MaxLength: given addresses, not kept
   std::vector<TassemblerFault> Faults;   // in the order found; the first kMaxErrors

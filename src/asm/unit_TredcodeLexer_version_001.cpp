@@ -11,10 +11,9 @@ bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 constexpr const char* kTwoCharacterSymbols[] = {"==", "!=", "<=", ">=", "&&", "||"};
 
-}  // namespace
-
-TredcodeTokens TredcodeLexer::Tokenize(std::string_view line) {
-  TredcodeTokens tokens;
+// Calls onToken(kind, begin, end, spaceBefore) for each token of `line`.
+template <typename TonToken>
+void ScanTokens(std::string_view line, const TonToken& onToken) {
   size_t i = 0;
   bool spaceBefore = false;
   while (i < line.size()) {
@@ -37,11 +36,29 @@ TredcodeTokens TredcodeLexer::Tokenize(std::string_view line) {
         if (line.compare(i, 2, pair) == 0) end = i + 2;
       }
     }
-    tokens.push_back(TredcodeToken{kind, spaceBefore, std::string(line.substr(i, end - i))});
+    onToken(kind, i, end, spaceBefore);
     spaceBefore = false;
     i = end;
   }
+}
+
+}  // namespace
+
+TredcodeTokens TredcodeLexer::Tokenize(std::string_view line) {
+  // Counted first, so that a line of many tokens takes no more than their
+  // own room.
+  TredcodeTokens tokens;
+  tokens.reserve(CountTokens(line));
+  ScanTokens(line, [&](TredcodeTokenKind kind, size_t begin, size_t end, bool spaceBefore) {
+    tokens.push_back(TredcodeToken{kind, spaceBefore, std::string(line.substr(begin, end - begin))});
+  });
   return tokens;
+}
+
+size_t TredcodeLexer::CountTokens(std::string_view line) {
+  size_t count = 0;
+  ScanTokens(line, [&count](TredcodeTokenKind, size_t, size_t, bool) { ++count; });
+  return count;
 }
 
 std::string TredcodeLexer::Join(std::span<const TredcodeToken> tokens) {

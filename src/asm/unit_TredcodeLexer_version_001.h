@@ -31,6 +31,8 @@ class TredcodeLexer {
   // The tokens of `line`, in order. Never fails: a character that fits no
   // rule becomes a symbol token of its own, left for the parser to reject.
   static TredcodeTokens Tokenize(std::string_view line);
+  // How many tokens Tokenize(line) gives.
+  static size_t CountTokens(std::string_view line);
   // The tokens written back as text, with one blank wherever the source had
   // blanks; tokenizing the result gives the same tokens.
   static std::string Join(std::span<const TredcodeToken> tokens);
