@@ -12,7 +12,10 @@
 // and EQU names that stand where an instruction may begin, and gives every
 // instruction its address and every label its value. The second substitutes
 // EQU names in the operands, evaluates them relative to each instruction and
-// encodes the cells. Expressions group operators as the hills' assemblers do
+// encodes the cells. The first pass reads the source's lines one at a
+// time and keeps what the second needs as text (operands, EQU values,
+// label names), so that the memory taken stays within a small multiple of
+// the source. Expressions group operators as the hills' assemblers do
 // unless CPrecedence asks for C's grouping; an expression whose value depends
 // on the grouping gets a warning giving both values. An object assembles one
 // source once; it is owned by its caller and used on one thread.
