@@ -60,9 +60,9 @@ struct TLeanLoops {
   }
 
   VELDERAN_ALWAYS_INLINE static void Step(const TWorldOf& world, uint32_t pc, uint16_t* queue, uint32_t head,
-                                          uint32_t& tail, int16_t* pspace, int64_t* counts) {
+                                          uint32_t& tail, int16_t* pspace, int64_t* counts, uint32_t& pushed) {
     if constexpr (kCounting) ++counts[world.Core[pc].Word];
-    Turn<kSpecialised && !kCounting>(world, pc, queue, head, tail, pspace);
+    Turn<kSpecialised && !kCounting>(world, pc, queue, head, tail, pspace, pushed);
   }
 
   // The cycles of the next block, `left` cycles not yet begun and
@@ -101,26 +101,32 @@ struct TLeanLoops {
     for (;;) {
       const uint32_t block = Block(engine, left, std::min(t0 - h, t1 - h));
       const uint32_t stop = h + block;
-      // Each turn reads the other warrior's next address before its own
-      // step (a turn changes only its own queue), so that after a
-      // mispredicted branch the next turn waits for one load of the core,
-      // not for the queue's slot first. A warrior alive after its turn
-      // holds its next address at head + 1.
+      // Each warrior's next address is read as soon as its turn is over
+      // (a turn changes only its own queue), so that the other warrior's
+      // turn hides the load. A warrior alive after its turn holds its next
+      // address at head + 1; when that turn began with one process and
+      // left one, the address is the one the turn pushed, taken from the
+      // register rather than through the slot just stored (a chain of
+      // store and load on every turn of a warrior with one process).
       uint32_t pc0 = q0[h];
+      uint32_t pc1 = q1[h];
       do {
-        const uint32_t pc1 = q1[h];
-        Step(world, pc0, q0, h, t0, p0, counts);
+        uint32_t pushed;
+        const uint32_t was0 = t0;
+        Step(world, pc0, q0, h, t0, p0, counts, pushed);
         if (t0 == h + 1) [[unlikely]] {
-          Step(world, pc1, q1, h, t1, p1, counts);
+          Step(world, pc1, q1, h, t1, p1, counts, pushed);
           ++h;
           goto over;
         }
-        pc0 = q0[h + 1];
-        Step(world, pc1, q1, h, t1, p1, counts);
+        pc0 = was0 == h + 1 && t0 == h + 2 ? pushed : q0[h + 1];
+        const uint32_t was1 = t1;
+        Step(world, pc1, q1, h, t1, p1, counts, pushed);
         if (t1 == h + 1) [[unlikely]] {
           ++h;
           goto over;
         }
+        pc1 = was1 == h + 1 && t1 == h + 2 ? pushed : q1[h + 1];
       } while (++h != stop);
       left -= block;
       if (left == 0) {
@@ -195,7 +201,8 @@ struct TLeanLoops {
         for (uint32_t k = 0; k < alive; ++k) {
           TLeanEngine::TSeat& seat = seats[k];
           const uint32_t next = k + 1 < alive ? seats[k + 1].Queue[h] : seats[0].Queue[h + 1];
-          Step(world, pc, seat.Queue, h, seat.Tail, seat.PSpace, counts);
+          uint32_t pushed;
+          Step(world, pc, seat.Queue, h, seat.Tail, seat.PSpace, counts, pushed);
           death |= seat.Tail == h + 1;
           pc = next;
         }

@@ -170,7 +170,7 @@ constexpr TPairs PairsOf(uint32_t modifier) {
 // else -1 (the generic path reads it). `pspace`: the warrior's p-space.
 template <int kWord, typename TWorldOf>
 VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf& world, uint32_t pc, uint16_t* queue,
-                                           uint32_t head, uint32_t& tail, int16_t* pspace) {
+                                           uint32_t head, uint32_t& tail, int16_t* pspace, uint32_t& pushed) {
   using enum TOpcode;
   using enum TModifier;
   constexpr bool kFixed = kWord >= 0;
@@ -187,7 +187,10 @@ VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf& world, uint32_t pc, u
   TLeanCell& t = core[b.Pointer];  // the cell that instructions write
 
   const uint32_t next = Increment(pc, size);
-  const auto push = [&](uint32_t address) VELDERAN_ALWAYS_INLINE { queue[tail++] = N16(address); };
+  const auto push = [&](uint32_t address) VELDERAN_ALWAYS_INLINE {
+    queue[tail++] = N16(address);
+    pushed = address;
+  };
   const auto jumpIf = [&](bool holds) VELDERAN_ALWAYS_INLINE { push(holds ? a.Pointer : next); };
   const auto skipIf = [&](bool holds) VELDERAN_ALWAYS_INLINE { push(holds ? Sum(pc, 2, size) : next); };
 
@@ -417,18 +420,18 @@ VELDERAN_ALWAYS_INLINE inline void Dispatch(uint32_t index, TLeaf& leaf) {
 // caller, who may read it ahead), dispatched by the index of its cell. kSpecialised false: every word takes the generic path.
 template <bool kSpecialised, typename TWorldOf>
 VELDERAN_ALWAYS_INLINE inline void Turn(const TWorldOf& world, uint32_t pc, uint16_t* queue, uint32_t head,
-                                        uint32_t& tail, int16_t* pspace) {
+                                        uint32_t& tail, int16_t* pspace, uint32_t& pushed) {
   if constexpr (kSpecialised && kDispatchWords > 0) {
     auto leaf = [&]<int kLeaf>() VELDERAN_ALWAYS_INLINE {
       if constexpr (kLeaf < kDispatchWords) {
-        Execute<static_cast<int>(kSpecialisedWords[kLeaf].Word)>(world, pc, queue, head, tail, pspace);
+        Execute<static_cast<int>(kSpecialisedWords[kLeaf].Word)>(world, pc, queue, head, tail, pspace, pushed);
       } else {
-        Execute<-1>(world, pc, queue, head, tail, pspace);
+        Execute<-1>(world, pc, queue, head, tail, pspace, pushed);
       }
     };
     Dispatch<0, kDispatchWords + 1>(world.Core[pc].Index, leaf);
   } else {
-    Execute<-1>(world, pc, queue, head, tail, pspace);
+    Execute<-1>(world, pc, queue, head, tail, pspace, pushed);
   }
 }
 

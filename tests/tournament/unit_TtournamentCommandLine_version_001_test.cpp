@@ -120,3 +120,52 @@ TEST(TournamentCommandLine, WithoutSeedADrawnSeedIsPrintedAndRepeatsTheRun) {
 }
 
 }  // namespace
+
+// A shard's part longer than merge reads is still written whole, with one
+// warning line naming it; one byte shorter, or a part of any other run, has
+// none. The longest part is lowered here to the length of a small part, so
+// that no part of 256 MiB is needed.
+TEST(TournamentCommandLine, APartLongerThanMergeReadsIsWrittenWithAWarning) {
+  TTempDirectory folder;
+  tw::WriteAll(folder.Path(), {{"imp.load", tw::kImpLoad}, {"dwarf.load", tw::kDwarfLoad}});
+  const std::string warriors = folder.Path().string();
+  const std::string file = (folder.Path() / "part.json").string();
+  const std::vector<std::string> common = {"--max-rounds", "2", "--seed", "5", "-q"};
+  const auto run = [&](std::vector<std::string> arguments, int64_t longest) {
+    arguments.insert(arguments.begin(), common.begin(), common.end());
+    std::ostringstream output, errors;
+    TtournamentCommandLine commandLine(output, errors, nullptr, false);
+    commandLine.LongestPartBytes = longest;
+    TRun result;
+    result.Status = commandLine.Run(arguments);
+    result.Output = output.str();
+    result.Errors = errors.str();
+    return result;
+  };
+  const TRun reference = run({"--shard", "0/1", warriors}, TtournamentPartReader::kMaxPartBytes);
+  ASSERT_EQ(reference.Status, 0) << reference.Errors;
+  EXPECT_EQ(reference.Errors, "");
+  const int64_t length = static_cast<int64_t>(reference.Output.size());
+  const std::string over = " is " + TtournamentPartReader::TooLargeMessage() + "\n";
+  struct Tcase {
+    std::vector<std::string> Arguments;
+    int64_t Longest;
+    std::string Errors;
+  };
+  const std::vector<Tcase> cases = {
+      {{"--shard", "0/1", warriors}, length - 1, "velderan-tournament: warning: the part" + over},
+      {{"--shard", "0/1", "-o", file, warriors}, length - 1, "velderan-tournament: warning: " + file + over},
+      {{"--shard", "0/1", "-o", file, warriors}, length, ""},
+      {{"--format", "json", warriors}, 1, ""},  // not a part
+  };
+  for (const Tcase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Arguments) + " longest " + std::to_string(c.Longest));
+    std::filesystem::remove(file);
+    const TRun result = run(c.Arguments, c.Longest);
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Errors, c.Errors);
+    if (c.Arguments[1] == "0/1") {
+      EXPECT_EQ(c.Arguments[2] == "-o" ? folder.Read("part.json") : result.Output, reference.Output);
+    }
+  }
+}

@@ -116,9 +116,9 @@ std::string ReadPartFile(const std::string& path) {
 class TtournamentProgram {
  public:
   TtournamentProgram(std::ostream& output, std::ostream& errors, const std::atomic<bool>* stop, bool progressTerminal,
-                     int64_t keptCoreMapsBudget)
+                     int64_t keptCoreMapsBudget, int64_t longestPartBytes)
       : Output(output), Errors(errors), Stop(stop), ProgressTerminal(progressTerminal),
-        KeptCoreMapsBudget(keptCoreMapsBudget) {}
+        KeptCoreMapsBudget(keptCoreMapsBudget), LongestPartBytes(longestPartBytes) {}
 
   // Fills Options from `arguments`. False, with `status` the exit status,
   // when the program ends here (help, version, a refused option).
@@ -164,6 +164,7 @@ class TtournamentProgram {
   const std::atomic<bool>* Stop;
   const bool ProgressTerminal;
   const int64_t KeptCoreMapsBudget;
+  const int64_t LongestPartBytes;
   CLI::App App{kDescription, kProgram};
   CLI::App* MergeCommand = nullptr;
   std::set<const CLI::Option*> MergeOptions;  // the options merge takes
@@ -418,7 +419,7 @@ void TtournamentProgram::Write(const TtournamentResult& result) const {
   const std::string output = Options.OutputFile.empty() ? "-" : Options.OutputFile;
   TfileStore::Write(output, document, Output);
   // Said when it is written, not when the merge refuses it.
-  if (!Options.Shard.empty() && length > TtournamentPartReader::kMaxPartBytes)
+  if (!Options.Shard.empty() && length > LongestPartBytes)
     Errors << kProgram << ": warning: " << (output == "-" ? "the part" : output) << " is "
            << TtournamentPartReader::TooLargeMessage() << '\n';
   if (!Options.PairingsFile.empty())
@@ -474,7 +475,7 @@ TtournamentCommandLine::TtournamentCommandLine(std::ostream& output, std::ostrea
 int TtournamentCommandLine::Run(const std::vector<std::string>& arguments) {
   if (!arguments.empty() && arguments.front() == "replay")
     return TreplayCommandLine(Output, Errors).Run({arguments.begin() + 1, arguments.end()});
-  TtournamentProgram program(Output, Errors, Stop, ProgressTerminal, KeptCoreMapsBudget);
+  TtournamentProgram program(Output, Errors, Stop, ProgressTerminal, KeptCoreMapsBudget, LongestPartBytes);
   if (int status = kFailure; !program.Parse(arguments, status)) return status;
   return RunReportingErrors(kProgram, Errors, [&]() {
     program.CheckCombinations();

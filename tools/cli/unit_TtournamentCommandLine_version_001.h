@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tournament/unit_TtournamentCoreMaps_version_001.h"
+#include "tournament/unit_TtournamentPartReader_version_001.h"
 
 class TtournamentCommandLine {
  public:
@@ -46,6 +47,9 @@ class TtournamentCommandLine {
   // most this many bytes; otherwise the chosen pairings are played again
   // with their seeds.
   int64_t KeptCoreMapsBudget = TtournamentCoreMaps::kKeptMapsBudget;
+  // A shard's part longer than this many bytes is written with a warning
+  // that merge will refuse it: the longest part merge reads.
+  int64_t LongestPartBytes = TtournamentPartReader::kMaxPartBytes;
 
  private:
   std::ostream& Output;
