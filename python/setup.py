@@ -37,11 +37,18 @@ def refuse_an_interpreter_that_cannot_build():
 refuse_an_interpreter_that_cannot_build()
 
 
+def say(line):
+    """A line of the build's progress. pip shows the build's output, this and
+    CMake's, as it comes with -v (pip install -v), and hides it otherwise."""
+    print("velderan: " + line, flush=True)
+
+
 class CMakeBuild(build_ext):
     def build_extension(self, ext):
         target = Path(self.get_ext_fullpath(ext.name)).resolve()
         build = Path(self.build_temp).resolve() / "cmake"
         jobs = os.environ.get("VELDERAN_JOBS", "2")
+        say("configuring the CMake project in " + str(ROOT) + " for " + sys.executable)
         subprocess.run(
             [
                 "cmake", "-S", str(ROOT), "-B", str(build),
@@ -52,6 +59,7 @@ class CMakeBuild(build_ext):
             ],
             check=True,
         )
+        say("building the module with " + jobs + " jobs (VELDERAN_JOBS sets them); a few minutes on one core")
         subprocess.run(["cmake", "--build", str(build), "--target", "velderan_python", "-j", jobs], check=True)
         built = build / "python" / target.name
         if not built.exists():
@@ -59,6 +67,7 @@ class CMakeBuild(build_ext):
         target.parent.mkdir(parents=True, exist_ok=True)
         shutil.copyfile(built, target)
         shutil.copyfile(HERE / "velderan.pyi", target.parent / "velderan.pyi")
+        say("built " + target.name)
 
 
 setup(ext_modules=[Extension("velderan", sources=[])], cmdclass={"build_ext": CMakeBuild})

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the module as a user would, from a copy of this repository's
 # files, into a fresh virtual environment that sees Debian's packages
-# (--system-site-packages), offline, then imports it and plays a fight.
+# (--system-site-packages), offline, with the build's progress shown (-v),
+# then imports it and plays a fight.
 #
 #   install_check.sh SOURCE_DIR PYTHON
 #
@@ -29,7 +30,16 @@ else
 fi
 
 cd "$work/clone"
-PIP_NO_INDEX=1 "$work/venv/bin/python" -m pip install --quiet --no-build-isolation --no-deps ./python
+# The documented command, -v included: pip then shows the build's progress,
+# setup.py's lines and CMake's, as they come.
+if ! PIP_NO_INDEX=1 "$work/venv/bin/python" -m pip install -v --no-build-isolation --no-deps ./python >"$work/pip.log" 2>&1; then
+  tail -n 60 "$work/pip.log"
+  exit 1
+fi
+for progress in "velderan: configuring the CMake project" "velderan: building the module with" \
+                "Built target velderan_python" "velderan: built velderan"; do
+  grep -q -F "$progress" "$work/pip.log" || { echo "pip -v did not show: $progress"; tail -n 60 "$work/pip.log"; exit 1; }
+done
 cd "$work"
 "$work/venv/bin/python" - <<'PYTHON'
 import pathlib

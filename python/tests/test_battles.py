@@ -55,6 +55,37 @@ def test_fight_plays_as_the_first_pairing_of_a_tournament(warriors, settings):
     assert velderan.fight(warriors[1:3], settings, seed=99).to_dict() == tournament.pairings[0].to_dict()
 
 
+@pytest.mark.parametrize("call, battle_type, core_size, count, needed", [
+    ("fight", "duel", 150, 2, 200),        # two that a duel cannot place
+    ("fight", "duel", 250, 3, 300),        # a fight places all its warriors together
+    ("tournament", "multi", 250, 3, 300),  # a multi round holds them all
+    ("tournament", "duel", 150, 3, 200),   # a duel round two of them
+    ("tournament", "duel", 250, 3, None),  # two fit: no warning
+], ids=["fight-duel", "fight-three", "multi", "duel", "duel-fits"])
+def test_warriors_that_cannot_all_be_placed_give_a_warning(call, battle_type, core_size, count, needed):
+    import warnings
+
+    settings = velderan.Settings(core_size=core_size, max_warrior_size=100, min_distance=50, max_rounds=2,
+                                 max_cycles=500, battle_type=battle_type)
+    some = [velderan.Warrior.from_source(SOURCES[k], settings) for k in ("imp", "dwarf", "sitter")[:count]]
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        getattr(velderan, call)(some, settings, seed=1)
+    fit = [w for w in caught if issubclass(w.category, RuntimeWarning)]
+    if needed is None:
+        assert fit == []
+        return
+    assert len(fit) == 1 and fit[0].filename == __file__
+    together = needed // 100
+    assert str(fit[0].message).startswith(
+        f"{together} warriors cannot all be placed: they need {needed} cells ({together} x max-warrior-size 100), "
+        f"the core has {core_size}")
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        with pytest.raises(RuntimeWarning, match="cannot all be placed"):
+            getattr(velderan, call)(some, settings, seed=1)
+
+
 def test_fight_of_three_plays_them_together(warriors):
     settings = velderan.Settings(max_rounds=5, max_cycles=4000, battle_type="multi")
     three = [velderan.Warrior.from_source(SOURCES[k], settings) for k in ("dwarf", "paper", "sitter")]

@@ -360,59 +360,71 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
         context.Marks = marks;
       }
       bool lastTurn = false;  // the second warrior's turn is still to come
-      // The cycles still allowed, the current one included, are
-      // `look + ahead`: at `look` cycles left the scores-only engine looks
-      // whether the round can end early (see FirstLook), else the loop ends
-      // at 0. The loop counts only `ahead` down, the cycles to the next
-      // look, so that a cycle's end tests one register against 0.
+      // Both warriors take one process per turn, so their queues' read
+      // indices move in step: the loop keeps one, `head`, the cycles played
+      // in whole, and leaves the rings' own ReadIndex to the executor's
+      // pops (dead: the loop sets both from `head` when it ends). `head`
+      // also counts the cycles: at `stop` the scores-only engine looks
+      // whether the round can end early (see FirstLook), `look` cycles
+      // before the limit; without a look it ends there, at maxCycles.
+      const auto* const slots0 = reinterpret_cast<const uint16_t*>(rings);
+      const auto* const slots1 = slots0 + kSlots;
       int32_t look = 0;
       if (!kStatistics && earlyEnd) look = FirstLook(std::min(queues[0].Capacity, queues[1].Capacity), maxCycles);
-      int32_t ahead = maxCycles - look;
+      uint32_t head = 0;
+      uint32_t stop = static_cast<uint32_t>(maxCycles - look);
+      int32_t turns = 0;  // the turns of the cycle under way when the loop ends
       // Each turn reads the other warrior's oldest address before its own
       // step (only a warrior's own turn changes its queue): after a
       // mispredicted branch of the turn, the next one then waits for one
       // load of the core instead of the chain queue, slot, core (in the
       // multi loop for any number of warriors: list, lane, queue, slot,
       // core). See ExecuteStep's kPeeked.
-      executor::TAddress pc0 = executor::PeekProcess(queues[0]);
+      executor::TAddress pc0 = slots0[0];
       for (;;) {
-        const executor::TAddress pc1 = executor::PeekProcess(queues[1]);
+        const executor::TAddress pc1 = slots1[head & executor::kRingMask];
         const TStep first = executor::ExecuteStep<DuelShape<0, kStatistics>()>(context, 0, queues[0], pc0);
         if (first != TStep::Executed) [[unlikely]] {
           if (first == TStep::InvalidAddressing) {
             failed = 0;
+            turns = 1;
             break;
           }
           if (queues[0].ProcessCount <= 0) {
             lastTurn = true;
+            turns = 1;
             break;
           }
         }
-        pc0 = executor::PeekProcess(queues[0]);
+        pc0 = slots0[(head + 1) & executor::kRingMask];
         const TStep second = executor::ExecuteStep<DuelShape<1, kStatistics>()>(context, 1, queues[1], pc1);
         if (second != TStep::Executed) [[unlikely]] {
           if (second == TStep::InvalidAddressing) {
             failed = 1;
+            turns = 2;
             break;
           }
-          if (queues[1].ProcessCount <= 0) break;
+          if (queues[1].ProcessCount <= 0) {
+            turns = 2;
+            break;
+          }
         }
-        if (--ahead == 0) [[unlikely]] {
+        if (++head == stop) [[unlikely]] {
           if (look == 0) break;
           // Both alive: the round ends early when each has more processes
           // than cycles left, with both alive at the end.
           const int32_t fewest = std::min(queues[0].ProcessCount, queues[1].ProcessCount);
           if (fewest > look) {
-            look = 0;
             outcome.EndedEarly = true;
             break;
           }
           const int32_t next = NextLook(fewest, look);
-          ahead = look - next;
+          stop += static_cast<uint32_t>(look - next);
           look = next;
         }
       }
-      const int32_t left = look + ahead;
+      queues[0].ReadIndex = static_cast<int32_t>(head + (turns >= 1));
+      queues[1].ReadIndex = static_cast<int32_t>(head + (turns >= 2));
       if constexpr (kStatistics) {
         LeaveMarks(lanes, 2, marks, ownerWords);
         context.Marks = nullptr;
@@ -420,7 +432,9 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
       PutRing(queues[0], lanes[0]);
       PutRing(queues[1], lanes[1]);
       if (lastTurn && StepOutOfLine<true, kStatistics>(context, 1) == TStep::InvalidAddressing) failed = 1;
-      cycle = left == 0 ? maxCycles : maxCycles - left + 1;
+      // A round that ends within a cycle ends in that cycle; any other at
+      // the limit, or settled early (the cycles left counted as played).
+      cycle = turns > 0 ? static_cast<int32_t>(head) + 1 : maxCycles;
       LeaveRing(lanes[0], homes[0]);
       LeaveRing(lanes[1], homes[1]);
     }

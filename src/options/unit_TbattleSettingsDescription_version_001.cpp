@@ -155,8 +155,11 @@ double TbattleSettingsDescription::HillScore(int64_t points, int64_t rounds) {
 }
 
 std::string TbattleSettingsDescription::FitWarning(const TsimulatorSettings& settings, size_t warriorCount) {
-  const int64_t together = settings.BattleType == 1 ? static_cast<int64_t>(warriorCount)
-                                                    : std::min<int64_t>(static_cast<int64_t>(warriorCount), 2);
+  return FitWarningTogether(settings, settings.BattleType == 1 ? warriorCount : std::min<size_t>(warriorCount, 2));
+}
+
+std::string TbattleSettingsDescription::FitWarningTogether(const TsimulatorSettings& settings, size_t warriors) {
+  const auto together = static_cast<int64_t>(warriors);
   const int64_t cells = together * int64_t{settings.MaxWarriorSize};
   if (together < 2 || settings.MaxWarriorSize < 1 || cells <= settings.CoreSize) return std::string();
   return std::to_string(together) + " warriors cannot all be placed: they need " + std::to_string(cells) +

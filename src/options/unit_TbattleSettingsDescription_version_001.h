@@ -108,6 +108,9 @@ class TbattleSettingsDescription {
   // max-warrior-size 100), the core has 8000; those left out sit the round
   // out".
   static std::string FitWarning(const TsimulatorSettings& settings, size_t warriorCount);
+  // The same for `together` warriors placed in one round whatever the
+  // battle type (a fight of them all).
+  static std::string FitWarningTogether(const TsimulatorSettings& settings, size_t together);
 };
 
 #endif  // VELDERAN_OPTIONS_UNIT_TBATTLESETTINGSDESCRIPTION_VERSION_001_H_

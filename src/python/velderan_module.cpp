@@ -28,6 +28,7 @@
 #include "config/unit_TsimulatorSettingsLimits_version_001.h"
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_Exception_version_001.h"
+#include "options/unit_TbattleSettingsDescription_version_001.h"
 #include "python/unit_TpythonFight_version_001.h"
 #include "python/unit_TpythonSettings_version_001.h"
 #include "python/unit_TpythonTournament_version_001.h"
@@ -330,6 +331,14 @@ void CheckMemory(const TsimulatorSettings& settings, size_t warriorsPerBattle) {
                           " MiB; lower max_processes or play fewer");
 }
 
+// A RuntimeWarning (the warnings module's, so filters apply) when the
+// battles cannot place every warrior: `warning` from FitWarning, "" for none.
+// Raises when the filters turn the warning into an error.
+void WarnOfFit(const std::string& warning) {
+  if (warning.empty()) return;
+  if (PyErr_WarnEx(PyExc_RuntimeWarning, warning.c_str(), 1) != 0) throw py::error_already_set();
+}
+
 // ------------------------------------------------------------------ results
 
 // Statistics false: played for the scores alone, with no counters and no
@@ -429,6 +438,8 @@ TpyPairing Fight(const py::object& warriorsObject, const std::optional<TpySettin
   if (warriors.size() < 2)
     throw py::value_error("a fight needs at least two warriors, " + std::to_string(warriors.size()) + " given");
   CheckMemory(*settings, warriors.size());
+  // A fight places all its warriors in one round, whatever the battle type.
+  WarnOfFit(TbattleSettingsDescription::FitWarningTogether(*settings, warriors.size()));
   const uint64_t seed = TakeSeed(seedObject);
 
   std::vector<const TtournamentWarrior*> code;
@@ -548,6 +559,7 @@ TpyTournament Tournament(const py::object& warriorsObject, const std::optional<T
   TpyEntries entries = TakeEntries(warriorsObject, settingsObject, againstObject);
   const std::shared_ptr<TsimulatorSettings> settings = entries.Settings;
   std::vector<TtournamentWarrior> entrants = std::move(entries.Entrants), opponents = std::move(entries.Opponents);
+  WarnOfFit(TbattleSettingsDescription::FitWarning(*settings, entrants.size() + opponents.size()));
   const uint64_t seed = TakeSeed(seedObject);
   const int32_t jobs =
       jobsObject ? *jobsObject

@@ -64,16 +64,15 @@ std::string ShareStyle(double share) {
 // its parts. The template holds all the markup.
 class TpageValues {
  public:
-  TpageValues(const json& document, const TtournamentView& view, const TreportReplays& replays)
-      : Document(document), View(view), Replays(replays) {}
+  TpageValues(const json& document, const TtournamentView& view, const TreportReplays& replays,
+              const TreportHill* hill = nullptr)
+      : Document(document), View(view), Replays(replays), Hill(hill) {}
 
   json Values() const {
     const std::string tool = View.Tool.empty() ? std::string("velderan") : View.Tool;
     json values = {{"tool", tool},
                    {"version", View.Version},
-                   {"title", KindTitle(View.Kind) + " of " +
-                                 Plural(static_cast<int64_t>(View.Warriors.size()), "warrior", "warriors") +
-                                 " \xE2\x80\x94 Velderan report"},
+                   {"title", Title()},
                    {"subtitle", Subtitle()},
                    {"partial", View.Partial},
                    {"facts", Facts()},
@@ -82,6 +81,7 @@ class TpageValues {
                    {"document", Document},
                    {"view", ViewData()}};
     Standings(values);
+    if (Hill != nullptr) values["hill"] = HillValues();
     Pairings(values);
     if (View.Statistics) {
       Profiles(values);
@@ -94,6 +94,7 @@ class TpageValues {
   const json& Document;
   const TtournamentView& View;
   const TreportReplays& Replays;
+  const TreportHill* Hill;  // a hill's page when set
 
   // The command that replays a round of `pairing`, its rounds as a range.
   std::string ReplayCommand(const TreportPairing& pairing) const {
@@ -120,9 +121,24 @@ class TpageValues {
   // A sortable number cell: its sort key and the grouped digits shown.
   static json Number(int64_t value) { return {{"sort", std::to_string(value)}, {"text", GroupDigits(value)}}; }
 
+  std::string WarriorCount() const {
+    return Plural(static_cast<int64_t>(View.Warriors.size()), "warrior", "warriors");
+  }
+
+  std::string Title() const {
+    if (Hill != nullptr) return "Hill " + Hill->Name + " of " + WarriorCount() + " \xE2\x80\x94 Velderan report";
+    return KindTitle(View.Kind) + " of " + WarriorCount() + " \xE2\x80\x94 Velderan report";
+  }
+
   std::string Subtitle() const {
-    std::string text = KindTitle(View.Kind) + " \xC2\xB7 " + Plural(static_cast<int64_t>(View.Warriors.size()),
-                                                                      "warrior", "warriors");
+    if (Hill != nullptr) {
+      std::string text = "Hill " + Hill->Name + " \xC2\xB7 " + WarriorCount() + " of " +
+                         std::to_string(Hill->Size) + " \xC2\xB7 " +
+                         Plural(Hill->Challenges, "challenge", "challenges");
+      if (!Hill->LastChallenge.empty()) text += " \xC2\xB7 last challenge " + Hill->LastChallenge;
+      return text;
+    }
+    std::string text = KindTitle(View.Kind) + " \xC2\xB7 " + WarriorCount();
     text += " \xC2\xB7 " + Plural(static_cast<int64_t>(View.Pairings.size()), "pairing", "pairings");
     if (!View.Pairings.empty()) {
       const int64_t rounds = View.Pairings.front().Rounds;
@@ -172,9 +188,37 @@ class TpageValues {
                   {"hill_width", FormatFixed(fraction * 100, 1)},
                   {"hill_value", FormatFixed(s.HillScore, 2)},
                   {"detailed", Number(s.DetailedScore)}};
+      if (Hill != nullptr) {
+        const auto w = static_cast<size_t>(s.Warrior);
+        const int64_t age = w < Hill->Ages.size() ? Hill->Ages[w] : -1;
+        row["age"] = age >= 0 ? Number(age) : json{{"sort", "-1"}, {"text", "?"}};
+      }
       rows.push_back(std::move(row));
     }
     return rows;
+  }
+
+  // The hill's name, size and last challenges, newest first.
+  json HillValues() const {
+    json challenges = json::array();
+    for (const TreportHillChallenge& c : Hill->Recent) {
+      std::string pushedOff;
+      for (const std::string& name : c.PushedOff) pushedOff += (pushedOff.empty() ? "" : ", ") + name;
+      challenges.push_back({{"number", GroupDigits(c.Number)},
+                            {"at", c.At},
+                            {"challenger", c.Challenger},
+                            {"rank", GroupDigits(c.Rank)},
+                            {"outcome", c.PushedOffAtOnce ? "pushed off at once" : "on the hill"},
+                            {"score", FormatFixed(c.Score, 2)},
+                            {"pushed_off", pushedOff.empty() ? std::string("\xE2\x80\x94") : pushedOff}});
+    }
+    json hill = {{"name", Hill->Name},
+                 {"size", std::to_string(Hill->Size)},
+                 {"shown", Plural(static_cast<int64_t>(Hill->Recent.size()), "challenge", "challenges")},
+                 {"total", GroupDigits(Hill->Challenges)},
+                 {"latest", !Hill->Recent.empty()},
+                 {"challenges", std::move(challenges)}};
+    return hill;
   }
 
   // The document's core map of `pairing`, or -1.
@@ -362,6 +406,14 @@ const TpageTemplate& PageTemplate() {
 
 void WriteTournamentHtmlReport(const json& tournament, std::ostream& out) {
   WriteTournamentHtmlReport(tournament, out, TreportReplays{});
+}
+
+void WriteHillHtmlReport(const json& tournament, const TreportHill& hill, std::ostream& out) {
+  const TtournamentView view(tournament);
+  const TreportReplays replays;
+  std::string page;
+  PageTemplate().Render(TpageValues(tournament, view, replays, &hill).Values(), page);
+  out << page;
 }
 
 void WriteTournamentHtmlReport(const json& tournament, std::ostream& out, const TreportReplays& replays) {

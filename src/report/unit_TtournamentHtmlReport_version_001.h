@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -28,11 +29,37 @@ struct TreportReplays {
   std::map<int64_t, std::string> Pages;
 };
 
+// A king of the hill's page: the page of its members' mutual pairings,
+// headed as the hill, with each member's age beside its standing and the
+// hill's last challenges below the standings.
+struct TreportHillChallenge {
+  int64_t Number = 0;      // the hill's count of challenges, from 1
+  std::string At;          // UTC, ISO 8601
+  std::string Challenger;  // its name
+  int32_t Rank = 0;        // reached among the members and itself
+  double Score = 0;
+  bool PushedOffAtOnce = false;        // ranked past the hill's size
+  std::vector<std::string> PushedOff;  // the members it pushed off
+};
+struct TreportHill {
+  std::string Name;           // the hill's own (its database file's stem)
+  int32_t Size = 0;           // members it keeps
+  int64_t Challenges = 0;     // challenges it has had
+  std::string LastChallenge;  // when the last one was, "" before any
+  // The age of each warrior of the document, in its order: challenges it
+  // has survived on the hill (-1: not known).
+  std::vector<int64_t> Ages;
+  std::vector<TreportHillChallenge> Recent;  // the last challenges, newest first
+};
+
 // Writes the page for `tournament` to `out`. Reading is lenient (see
 // TtournamentView): a document missing parts gives a page with those parts
 // empty, and nothing throws. The caller checks `out` for write failures.
 void WriteTournamentHtmlReport(const nlohmann::json& tournament, std::ostream& out);
 void WriteTournamentHtmlReport(const nlohmann::json& tournament, std::ostream& out, const TreportReplays& replays);
+
+// The hill's page for `tournament`, the round robin of its members.
+void WriteHillHtmlReport(const nlohmann::json& tournament, const TreportHill& hill, std::ostream& out);
 
 // The same from the document's JSON text (as velderan-tournament --format
 // json writes it); false, with nothing written, when `text` is not JSON.

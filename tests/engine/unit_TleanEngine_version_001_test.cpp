@@ -289,7 +289,8 @@ void ExpectWordAsGeneric(std::mt19937& generator) {
     TMachine generic = before;
     const auto run = [&]<int kRun>(TMachine& m) {
       const lean::TWorld<lean::TSize<0>, lean::TSize<0>> world{m.Core.data(), {size}, {capacity}, pspaceSize};
-      lean::Execute<kRun>(world, pc, m.Queue.data(), 0, m.Tail, m.PSpace.data());
+      uint32_t pushed = 0;
+      lean::Execute<kRun>(world, pc, m.Queue.data(), 0, m.Tail, m.PSpace.data(), pushed);
     };
     run.template operator()<kWord>(fixed);
     run.template operator()<-1>(generic);

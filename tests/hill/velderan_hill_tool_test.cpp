@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -123,6 +125,19 @@ TEST_F(HillTool, BadInputGetsOneLineAndStatusOne) {
   EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "n.db"));
 }
 
+// A hill whose duels cannot place both warriors is made, with a warning
+// naming the cells needed and the core size; one that can, without.
+TEST_F(HillTool, InitWarnsWhenItsDuelsCannotPlaceBothWarriors) {
+  const std::string tight = Hill("init tight.db --core-size 150 --max-warrior-size 100 --min-distance 50");
+  EXPECT_NE(tight.find("velderan-hill: warning: 2 warriors cannot all be placed: they need 200 cells "
+                       "(2 x max-warrior-size 100), the core has 150"),
+            std::string::npos)
+      << tight;
+  EXPECT_TRUE(std::filesystem::exists(Path("tight.db")));
+  const std::string roomy = Hill("init roomy.db --core-size 200 --max-warrior-size 100 --min-distance 100");
+  EXPECT_EQ(roomy.find("warning"), std::string::npos) << roomy;
+}
+
 TEST_F(HillTool, AChallengeTakesQuietAndKeepsItsWarningsUnlessAskedNotTo) {
   Hill("init h.db --size 2 --max-rounds 4 --max-cycles 2000 --seed 5");
   Folder.Write("plain.red", ";name Plain\nmov 0, 1\n");  // no ;assert: a warning
@@ -184,6 +199,52 @@ TEST_F(HillTool, ChallengeCountsRefusalsAndStandingsForms) {
   EXPECT_EQ(text.rfind("hill of 2 warriors (size 2) after 4 challenges, seed 5\n\nrank  name", 0), 0u) << text;
   const std::string history = Hill("history h.db");
   EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 5) << history;
+}
+
+// The report page of a hill is the hill's: its name and last challenge at
+// the top, each member's age, the challenges newest first.
+TEST_F(HillTool, ReportPageIsTheHillsWithAgesAndLastChallenges) {
+  Hill("init north.db --size 2 --max-rounds 6 --max-cycles 3000 --seed 5");
+  Hill("challenge north.db w/imp.load");
+  Hill("challenge north.db w/dwarf.load");
+  Hill("challenge north.db w/suicide.load");  // loses every round: pushed off at once
+  const nlohmann::json standings = nlohmann::json::parse(Hill("standings north.db --format json --report page.html"));
+  const nlohmann::json history = nlohmann::json::parse(Hill("history north.db --format json"));
+  ASSERT_EQ(history["history"].size(), 3u);
+  const std::string page = Folder.Read("page.html");
+  const std::string last = history["history"][2]["at"];
+  EXPECT_NE(page.find("<title>Hill north of 2 warriors"), std::string::npos);
+  EXPECT_NE(page.find("\xC2\xB7 3 challenges \xC2\xB7 last challenge " + last + "</h1>"), std::string::npos);
+  std::string lower = page.substr(0, page.find("<script type=\"application/json\""));
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  EXPECT_EQ(lower.find("round robin"), std::string::npos);
+  // Each member's row ends with its age, as the standings give it.
+  ASSERT_EQ(standings["standings"].size(), 2u);
+  for (const auto& row : standings["standings"]) {
+    const std::string name = row["name"], age = std::to_string(row["age"].get<int64_t>());
+    EXPECT_EQ(age, name == "Imp" ? "2" : "1") << name;  // challenges it stayed through
+    const size_t start = page.find("<td data-sort=\"" + name + "\">");
+    ASSERT_NE(start, std::string::npos) << name;
+    const std::string line = page.substr(start, page.find("</tr>", start) - start);
+    EXPECT_TRUE(line.ends_with("<td class=\"num\" data-sort=\"" + age + "\">" + age + "</td>")) << line;
+  }
+  // The challenges, newest first, each with its rank or its being pushed off.
+  const size_t suicide = page.find("<span class=\"name\">Suicide</span></td><td class=\"num\">3</td>");
+  const size_t dwarf = page.find("<span class=\"name\">Dwarf</span></td><td class=\"num\">");
+  const size_t imp = page.find("<span class=\"name\">Imp</span></td><td class=\"num\">1</td>");
+  ASSERT_NE(suicide, std::string::npos);
+  ASSERT_NE(dwarf, std::string::npos);
+  ASSERT_NE(imp, std::string::npos);
+  EXPECT_LT(suicide, dwarf);
+  EXPECT_LT(dwarf, imp);
+  EXPECT_NE(page.find("<td>pushed off at once</td><td>\xE2\x80\x94</td>", suicide), std::string::npos);
+  const auto count = [&page](const std::string& cell) {
+    size_t n = 0;
+    for (size_t at = page.find(cell); at != std::string::npos; at = page.find(cell, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("<td>pushed off at once</td>"), 1u);
+  EXPECT_EQ(count("<td>on the hill</td>"), 2u);
 }
 
 TEST_F(HillTool, NamesAndAuthorsThatAreNotUtf8ReadWithReplacements) {

@@ -238,6 +238,45 @@ TEST(TournamentHtmlReport, BenchmarkOpponentsHaveATableOfTheirOwn) {
   EXPECT_LT(b, a);
 }
 
+// A hill's page is headed as the hill, gives each member its age and
+// lists the last challenges newest first; the tournament's page of the same
+// document has none of it.
+TEST(TournamentHtmlReport, HillPageIsHeadedAsTheHillWithAgesAndChallenges) {
+  const json document = LoadReportFixture("round_robin_3.json");
+  TreportHill hill;
+  hill.Name = "north";
+  hill.Size = 3;
+  hill.Challenges = 12;
+  hill.LastChallenge = "2026-03-01T10:00:00Z";
+  hill.Ages = {7, 0, 41};
+  hill.Recent = {{12, "2026-03-01T10:00:00Z", "Newest <b>", 4, 12.5, true, {}},
+                 {11, "2026-02-27T09:00:00Z", "Older", 1, 180.0, false, {"Gone One", "Gone Two"}}};
+  std::ostringstream out;
+  WriteHillHtmlReport(document, hill, out);
+  const std::string page = out.str();
+  EXPECT_NE(page.find("<title>Hill north of 3 warriors"), std::string::npos);
+  EXPECT_NE(page.find("<p class=\"eyebrow\">Velderan hill report</p>"), std::string::npos);
+  EXPECT_NE(page.find("Hill north \xC2\xB7 3 warriors of 3 \xC2\xB7 12 challenges \xC2\xB7 last challenge 2026-03-01"),
+            std::string::npos);
+  EXPECT_EQ(Count(Lower(page.substr(0, page.find("<script type=\"application/json\""))), "round robin"), 0u);
+  EXPECT_EQ(Count(page, "class=\"sort\">Age</button>"), 1u);
+  for (const char* age : {"data-sort=\"7\">7</td></tr>", "data-sort=\"0\">0</td></tr>", "data-sort=\"41\">41</td></tr>"})
+    EXPECT_EQ(Count(page, age), 1u) << age;
+  const size_t newest = page.find("<td><span class=\"name\">Newest &lt;b&gt;</span></td><td class=\"num\">4</td>"
+                                  "<td class=\"num\">12.50</td><td>pushed off at once</td>");
+  const size_t older = page.find("<td><span class=\"name\">Older</span></td><td class=\"num\">1</td>"
+                                 "<td class=\"num\">180.00</td><td>on the hill</td><td>Gone One, Gone Two</td>");
+  EXPECT_NE(newest, std::string::npos);
+  EXPECT_NE(older, std::string::npos);
+  EXPECT_LT(newest, older);
+  EXPECT_NE(page.find("The hill's last 2 challenges of 12"), std::string::npos);
+
+  const std::string plain = RenderReport(document);
+  for (const char* hillOnly : {"Velderan hill report", "id=\"challenges\"", "Age</button>", "Hill north"})
+    EXPECT_EQ(Count(plain, hillOnly), 0u) << hillOnly;
+  EXPECT_NE(plain.find("<p class=\"eyebrow\">Velderan tournament report</p>"), std::string::npos);
+}
+
 TEST(TournamentHtmlReport, RendersFromJsonTextOrRefusesText) {
   const json document = LoadReportFixture("round_robin_3.json");
   std::ostringstream fromText;

@@ -99,3 +99,10 @@ void WriteReportPage(const std::string& file, std::string_view document, std::os
     throw EFileError("Cannot render the report \"" + file + "\"");
   TfileStore::Write(file, page.str(), standardOutput);
 }
+
+void WriteHillReportPage(const std::string& file, const TtournamentResult& result, const TreportHill& hill,
+                         std::ostream& standardOutput) {
+  std::ostringstream page;
+  WriteHillHtmlReport(nlohmann::json::parse(TtournamentReport::Json(result)), hill, page);
+  TfileStore::Write(file, page.str(), standardOutput);
+}

@@ -87,5 +87,8 @@ void WriteReportPage(const std::string& file, std::string_view document, std::os
 // The same, pointing at replays of its pairings' rounds (see TreportReplays).
 void WriteReportPage(const std::string& file, std::string_view document, std::ostream& standardOutput,
                      const TreportReplays& replays);
+// A hill's page of `result`, its members' round robin (see TreportHill).
+void WriteHillReportPage(const std::string& file, const TtournamentResult& result, const TreportHill& hill,
+                         std::ostream& standardOutput);
 
 #endif  // VELDERAN_TOOLS_CLI_UNIT_COMMANDLINEPARTS_VERSION_001_H_

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <random>
 
@@ -19,6 +21,8 @@ namespace {
 
 constexpr const char* kProgram = "velderan-hill";
 constexpr int32_t kMaxSize = 100000;
+// Challenges the hill's report page lists, the newest.
+constexpr size_t kChallengesOnPage = 10;
 
 constexpr const char* kDescription =
     "Keeps a king of the hill in an SQLite database. A challenger plays every member\n"
@@ -77,6 +81,9 @@ class ThillProgram {
   int Standings(Thill& hill);
   int History(Thill& hill);
   int Verify(Thill& hill);
+  // What the hill's report page shows beside its members' pairings:
+  // `members` as AsTournament gives them, `rows` their standings.
+  TreportHill HillPage(Thill& hill, const TtournamentResult& members, const std::vector<ThillStanding>& rows) const;
 
   std::ostream& Output;
   std::ostream& Errors;
@@ -143,7 +150,7 @@ void ThillProgram::DefineStandings() {
   AddFormat(*StandingsCommand, {"text", "csv", "json"});
   StandingsCommand
       ->add_option("--report", ReportFile,
-                   "also write the tournament report page of the members' recorded pairings to FILE")
+                   "also write the hill's report page (its members' pairings, ages, last challenges) to FILE")
       ->type_name("FILE.html");
 }
 
@@ -188,6 +195,10 @@ int ThillProgram::Init() {
   if (2 * WarriorMemoryEstimate(Settings) > kWarriorMemoryBudget)
     throw TUsageError{"a duel would pass the memory limit of " + std::to_string(kWarriorMemoryBudget >> 20) +
                       " MiB; lower --max-processes"};
+  // Every duel of such a hill would leave a warrior out: said before the
+  // first challenge, as velderan-tournament says it before its battles.
+  if (const std::string fit = TbattleSettingsDescription::FitWarning(Settings, 2); !fit.empty())
+    Errors << kProgram << ": warning: " << fit << '\n';
   ThillConfig config;
   config.Size = Size;
   config.Seed = Seed ? *Seed : DrawSeed();
@@ -236,8 +247,44 @@ int ThillProgram::Standings(Thill& hill) {
   Output << (Format == "json"  ? ThillReport::StandingsJson(summary, rows)
              : Format == "csv" ? ThillReport::StandingsCsv(rows)
                                : ThillReport::StandingsText(summary, rows));
-  if (!ReportFile.empty()) WriteReportPage(ReportFile, hill.AsTournament(), Output);
+  if (!ReportFile.empty()) {
+    const TtournamentResult members = hill.AsTournament();
+    WriteHillReportPage(ReportFile, members, HillPage(hill, members, rows), Output);
+  }
   return ThillCommandLine::kSuccess;
+}
+
+TreportHill ThillProgram::HillPage(Thill& hill, const TtournamentResult& members,
+                                   const std::vector<ThillStanding>& rows) const {
+  TreportHill page;
+  page.Name = std::filesystem::path(HillPath).stem().string();
+  page.Size = hill.Config().Size;
+  // Members are told apart by their cells, whatever their names.
+  std::map<std::string, int64_t> ages;
+  for (const ThillStanding& row : rows) ages[row.Hash] = row.Age;
+  for (const TtournamentWarrior& warrior : members.Warriors) {
+    const auto age = ages.find(warrior.Hash);
+    page.Ages.push_back(age != ages.end() ? age->second : -1);
+  }
+  const std::vector<ThillHistoryEntry> history = hill.History();
+  page.Challenges = static_cast<int64_t>(history.size());
+  if (!history.empty()) page.LastChallenge = history.back().At;
+  for (auto entry = history.rbegin(); entry != history.rend() && page.Recent.size() < kChallengesOnPage; ++entry) {
+    TreportHillChallenge challenge{entry->Challenge, entry->At, entry->Name, entry->Rank, entry->Score,
+                                   entry->Rank > page.Size, {}};
+    // A challenger pushed off at once is among the departures of its own
+    // challenge; the column names the members it pushed off.
+    bool self = challenge.PushedOffAtOnce;
+    for (const std::string& name : entry->PushedOff) {
+      if (self && name == entry->Name) {
+        self = false;
+        continue;
+      }
+      challenge.PushedOff.push_back(name);
+    }
+    page.Recent.push_back(std::move(challenge));
+  }
+  return page;
 }
 
 int ThillProgram::History(Thill& hill) {
