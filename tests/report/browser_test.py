@@ -239,11 +239,7 @@ def main():
         if cannot:
             print('SKIPPED: ' + cannot)
             return SKIP
-    for failure in failures:
-        print('FAILED: ' + failure)
-    if not failures:
-        print('Every page drew without errors and shows its core maps (if it has any).')
-    return 1 if failures else 0
+    return browser.verdict(failures, 'Every page drew without errors and shows its core maps (if it has any).')
 
 
 if __name__ == '__main__':

@@ -37,3 +37,12 @@ def run(chromium, work, extra, url, budget_ms, timeout):
         return result.stdout.decode('utf-8', 'replace'), result.returncode, time.monotonic() - started
     finally:
         shutil.rmtree(profile, ignore_errors=True)
+
+
+def verdict(failures, passed):
+    """Prints each of `failures`, or `passed` when there are none; returns the exit status."""
+    for failure in failures:
+        print('FAILED: ' + failure)
+    if not failures:
+        print(passed)
+    return 1 if failures else 0

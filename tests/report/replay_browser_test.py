@@ -214,11 +214,7 @@ def main():
         failures.append('Chromium took no screenshot')
     elif args.screenshot:
         shutil.copyfile(shot, args.screenshot)
-    for failure in failures:
-        print('FAILED: ' + failure)
-    if not failures:
-        print('Every page showed the trace\'s state at every cycle sought, and played without errors.')
-    return 1 if failures else 0
+    return browser.verdict(failures, 'Every page showed the trace\'s state at every cycle sought, and played without errors.')
 
 
 if __name__ == '__main__':
