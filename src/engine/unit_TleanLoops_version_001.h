@@ -59,10 +59,27 @@ struct TLeanLoops {
             {static_cast<uint32_t>(engine.MaxProcesses)}, engine.PSpaceSize};
   }
 
+  // Whether the loops are threaded (every word its own turn's code and
+  // jump) rather than playing every turn on the generic path (Step).
+  static constexpr bool kThreaded = kSpecialised && !kCounting && kDispatchWords > 0;
+
+  // The turn of dispatch index kIndex: its specialised word, or the generic
+  // path.
+  template <uint32_t kIndex>
+  VELDERAN_ALWAYS_INLINE static void Leaf(const TWorldOf& world, uint32_t pc, uint16_t* queue, uint32_t head,
+                                          uint32_t& tail, int16_t* pspace, uint32_t& pushed) {
+    if constexpr (kIndex < static_cast<uint32_t>(kDispatchWords)) {
+      Execute<static_cast<int>(kSpecialisedWords[kIndex].Word)>(world, pc, queue, head, tail, pspace, pushed);
+    } else {
+      Execute<-1>(world, pc, queue, head, tail, pspace, pushed);
+    }
+  }
+
+  // A turn on the generic path, counted when counting.
   VELDERAN_ALWAYS_INLINE static void Step(const TWorldOf& world, uint32_t pc, uint16_t* queue, uint32_t head,
                                           uint32_t& tail, int16_t* pspace, int64_t* counts, uint32_t& pushed) {
     if constexpr (kCounting) ++counts[world.Core[pc].Word];
-    Turn<kSpecialised && !kCounting>(world, pc, queue, head, tail, pspace, pushed);
+    Execute<-1>(world, pc, queue, head, tail, pspace, pushed);
   }
 
   // The cycles of the next block, `left` cycles not yet begun and
@@ -110,24 +127,71 @@ struct TLeanLoops {
       // store and load on every turn of a warrior with one process).
       uint32_t pc0 = q0[h];
       uint32_t pc1 = q1[h];
-      do {
-        uint32_t pushed;
-        const uint32_t was0 = t0;
-        Step(world, pc0, q0, h, t0, p0, counts, pushed);
-        if (t0 == h + 1) [[unlikely]] {
+      if constexpr (kThreaded) {
+        // Threaded: every word's turn ends in a jump of its own to the
+        // other warrior's next word, through a table of the loop's labels
+        // by dispatch index, so that each jump is predicted from the word
+        // that precedes it.
+#define VELDERAN_LEAN_LABEL0(k) &&turn0_##k,
+#define VELDERAN_LEAN_LABEL1(k) &&turn1_##k,
+        static const void* const kTurn0[] = {VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_LABEL0)};
+        static const void* const kTurn1[] = {VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_LABEL1)};
+        static_assert(std::size(kTurn0) == kGenericIndex + 1u, "a label for every dispatch index");
+        const TLeanCell* const core = world.Core;
+        uint32_t pushed = 0;
+        goto* kTurn0[core[pc0].Index];
+#define VELDERAN_LEAN_TURN0(k)                                    \
+  turn0_##k : {                                                   \
+    const uint32_t was = t0;                                      \
+    Leaf<k>(world, pc0, q0, h, t0, p0, pushed);                   \
+    if (t0 == h + 1) [[unlikely]]                                 \
+      goto died0;                                                 \
+    pc0 = was == h + 1 && t0 == h + 2 ? pushed : q0[h + 1];       \
+    goto* kTurn1[core[pc1].Index];                                \
+  }
+#define VELDERAN_LEAN_TURN1(k)                                    \
+  turn1_##k : {                                                   \
+    const uint32_t was = t1;                                      \
+    Leaf<k>(world, pc1, q1, h, t1, p1, pushed);                   \
+    if (t1 == h + 1) [[unlikely]]                                 \
+      goto died1;                                                 \
+    pc1 = was == h + 1 && t1 == h + 2 ? pushed : q1[h + 1];       \
+    if (++h == stop) [[unlikely]]                                 \
+      goto played;                                                \
+    goto* kTurn0[core[pc0].Index];                                \
+  }
+        VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURN0)
+        VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURN1)
+#undef VELDERAN_LEAN_TURN1
+#undef VELDERAN_LEAN_TURN0
+#undef VELDERAN_LEAN_LABEL1
+#undef VELDERAN_LEAN_LABEL0
+      died0:  // warrior 1 still takes its turn of this cycle
+        Leaf<kGenericIndex>(world, pc1, q1, h, t1, p1, pushed);
+      died1:
+        ++h;
+        goto over;
+      played:;
+      } else {
+        do {
+          uint32_t pushed;
+          const uint32_t was0 = t0;
+          Step(world, pc0, q0, h, t0, p0, counts, pushed);
+          if (t0 == h + 1) [[unlikely]] {
+            Step(world, pc1, q1, h, t1, p1, counts, pushed);
+            ++h;
+            goto over;
+          }
+          pc0 = was0 == h + 1 && t0 == h + 2 ? pushed : q0[h + 1];
+          const uint32_t was1 = t1;
           Step(world, pc1, q1, h, t1, p1, counts, pushed);
-          ++h;
-          goto over;
-        }
-        pc0 = was0 == h + 1 && t0 == h + 2 ? pushed : q0[h + 1];
-        const uint32_t was1 = t1;
-        Step(world, pc1, q1, h, t1, p1, counts, pushed);
-        if (t1 == h + 1) [[unlikely]] {
-          ++h;
-          goto over;
-        }
-        pc1 = was1 == h + 1 && t1 == h + 2 ? pushed : q1[h + 1];
-      } while (++h != stop);
+          if (t1 == h + 1) [[unlikely]] {
+            ++h;
+            goto over;
+          }
+          pc1 = was1 == h + 1 && t1 == h + 2 ? pushed : q1[h + 1];
+        } while (++h != stop);
+      }
       left -= block;
       if (left == 0) {
         full = true;
@@ -196,35 +260,79 @@ struct TLeanLoops {
       // before its own step: the next seat's, or after the last seat the
       // first seat's next one (read anew below when that seat has died).
       uint32_t pc = seats[0].Queue[h];
-      do {
-        bool death = false;
+      // After a cycle with a death: the dead warriors leave their seats;
+      // false when fewer than two are left.
+      const auto bury = [&] {
+        uint32_t kept = 0;
         for (uint32_t k = 0; k < alive; ++k) {
-          TLeanEngine::TSeat& seat = seats[k];
-          const uint32_t next = k + 1 < alive ? seats[k + 1].Queue[h] : seats[0].Queue[h + 1];
-          uint32_t pushed;
-          Step(world, pc, seat.Queue, h, seat.Tail, seat.PSpace, counts, pushed);
-          death |= seat.Tail == h + 1;
-          pc = next;
-        }
-        if (death) [[unlikely]] {
-          uint32_t kept = 0;
-          for (uint32_t k = 0; k < alive; ++k) {
-            if (seats[k].Tail == h + 1) {
-              const size_t w = static_cast<size_t>(seats[k].Warrior);
-              engine.Heads[w] = engine.Tails[w] = 0;
-              executed += int64_t{base} + h + 1;  // its turns: this cycle's number
-            } else {
-              seats[kept++] = seats[k];
-            }
+          if (seats[k].Tail == h + 1) {
+            const size_t w = static_cast<size_t>(seats[k].Warrior);
+            engine.Heads[w] = engine.Tails[w] = 0;
+            executed += int64_t{base} + h + 1;  // its turns: this cycle's number
+          } else {
+            seats[kept++] = seats[k];
           }
-          alive = kept;
-          if (alive < 2) {
+        }
+        alive = kept;
+        return alive >= 2;
+      };
+      if constexpr (kThreaded) {
+        // Threaded as the duel loop: every word's turn ends in its own
+        // jump to the next seat's word.
+#define VELDERAN_LEAN_LABEL(k) &&turn_##k,
+        static const void* const kTurn[] = {VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_LABEL)};
+        const TLeanCell* const core = world.Core;
+        TLeanEngine::TSeat* seat = seats;
+        TLeanEngine::TSeat* last = seats + alive - 1;
+        bool death = false;
+        uint32_t pushed = 0;
+        goto* kTurn[core[pc].Index];
+#define VELDERAN_LEAN_TURN(k)                                                     \
+  turn_##k : {                                                                    \
+    const uint32_t next = seat != last ? seat[1].Queue[h] : seats[0].Queue[h + 1]; \
+    Leaf<k>(world, pc, seat->Queue, h, seat->Tail, seat->PSpace, pushed);         \
+    death |= seat->Tail == h + 1;                                                 \
+    pc = next;                                                                    \
+    if (seat++ != last) goto* kTurn[core[pc].Index];                              \
+    goto cycle;                                                                   \
+  }
+        VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURN)
+#undef VELDERAN_LEAN_TURN
+#undef VELDERAN_LEAN_LABEL
+      cycle:
+        if (death) [[unlikely]] {
+          if (!bury()) {
             ++h;
             goto over;
           }
           pc = seats[0].Queue[h + 1];
+          last = seats + alive - 1;
+          death = false;
         }
-      } while (++h != stop);
+        if (++h != stop) {
+          seat = seats;
+          goto* kTurn[core[pc].Index];
+        }
+      } else {
+        do {
+          bool death = false;
+          for (uint32_t k = 0; k < alive; ++k) {
+            TLeanEngine::TSeat& seat = seats[k];
+            const uint32_t next = k + 1 < alive ? seats[k + 1].Queue[h] : seats[0].Queue[h + 1];
+            uint32_t pushed;
+            Step(world, pc, seat.Queue, h, seat.Tail, seat.PSpace, counts, pushed);
+            death |= seat.Tail == h + 1;
+            pc = next;
+          }
+          if (death) [[unlikely]] {
+            if (!bury()) {
+              ++h;
+              goto over;
+            }
+            pc = seats[0].Queue[h + 1];
+          }
+        } while (++h != stop);
+      }
       left -= block;
       if (left == 0 || alive < 2) {
         full = left == 0;

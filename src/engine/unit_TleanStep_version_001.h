@@ -6,11 +6,8 @@
 // (a specialised word: the compiler folds every test of modes, modifier and
 // opcode away and leaves straight code for that word alone), or -1 for the
 // generic path, which reads the word from the cell and switches over the A
-// mode, the B mode and the opcode byte. Dispatch picks between them with a
-// tree of compares on the cell's index, weighted by the counts of
-// lean_words.inc, so that the most executed words take the fewest
-// branches, each branch with its own history, and no leaf tests for
-// equality.
+// mode, the B mode and the opcode byte. The loops pick between them by the
+// cell's index (engine/unit_TleanLoops_version_001.h).
 //
 // A process queue here is linear: slots `Queue[head]` (the process that
 // runs) to `Queue[tail - 1]`, written at the tail, never wrapped (the
@@ -361,79 +358,16 @@ VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf& world, uint32_t pc, u
   __builtin_unreachable();
 }
 
-// ---- Dispatch ------------------------------------------------------------------
-//
-// The leaves are the specialised words, ranks 0 .. kDispatchWords-1, and
-// the generic path after them, which every larger index reaches. A node
-// over the ranks [lo, hi) splits them where its weight halves, so that
-// each leaf sits about log2(total / its count) compares deep.
+// ---- The specialised words in the loops -------------------------------------
 
 #ifndef VELDERAN_LEAN_WORDS
 #define VELDERAN_LEAN_WORDS 1000000
 #endif
 // The specialised words that the loops give code of their own (all of
-// lean_words.inc unless a build asks for fewer, to measure).
+// lean_words.inc unless a build asks for fewer, to measure); the loops
+// send the others' indexes to the generic path.
 inline constexpr int kDispatchWords =
     kSpecialisedCount < VELDERAN_LEAN_WORDS ? kSpecialisedCount : VELDERAN_LEAN_WORDS;
-
-constexpr int64_t LeafWeight(int leaf) {
-  if (leaf < kDispatchWords) return kSpecialisedWords[leaf].Count + 1;
-  int64_t rest = kGenericCount + 1;
-  for (int k = kDispatchWords; k < kSpecialisedCount; ++k) rest += kSpecialisedWords[k].Count;
-  return rest;
-}
-// Where the node over [lo, hi) splits: the rank that halves its weight best.
-constexpr int Split(int lo, int hi) {
-  int64_t total = 0;
-  for (int k = lo; k < hi; ++k) total += LeafWeight(k);
-  int best = lo + 1;
-  int64_t bestGap = -1;
-  int64_t below = 0;
-  for (int m = lo + 1; m < hi; ++m) {
-    below += LeafWeight(m - 1);
-    const int64_t gap = 2 * below > total ? 2 * below - total : total - 2 * below;
-    if (bestGap < 0 || gap < bestGap) {
-      bestGap = gap;
-      best = m;
-    }
-  }
-  return best;
-}
-
-// Calls leaf.template operator()<k>() for the leaf k of `index` among
-// [kLo, kHi); the leaf kDispatchWords is the generic path.
-template <int kLo, int kHi, typename TLeaf>
-VELDERAN_ALWAYS_INLINE inline void Dispatch(uint32_t index, TLeaf& leaf) {
-  if constexpr (kHi - kLo == 1) {
-    leaf.template operator()<kLo>();
-  } else {
-    constexpr int kMid = Split(kLo, kHi);
-    if (index < static_cast<uint32_t>(kMid)) {
-      Dispatch<kLo, kMid>(index, leaf);
-    } else {
-      Dispatch<kMid, kHi>(index, leaf);
-    }
-  }
-}
-
-// One turn: the instruction at pc of the process in Queue[head] (read by the
-// caller, who may read it ahead), dispatched by the index of its cell. kSpecialised false: every word takes the generic path.
-template <bool kSpecialised, typename TWorldOf>
-VELDERAN_ALWAYS_INLINE inline void Turn(const TWorldOf& world, uint32_t pc, uint16_t* queue, uint32_t head,
-                                        uint32_t& tail, int16_t* pspace, uint32_t& pushed) {
-  if constexpr (kSpecialised && kDispatchWords > 0) {
-    auto leaf = [&]<int kLeaf>() VELDERAN_ALWAYS_INLINE {
-      if constexpr (kLeaf < kDispatchWords) {
-        Execute<static_cast<int>(kSpecialisedWords[kLeaf].Word)>(world, pc, queue, head, tail, pspace, pushed);
-      } else {
-        Execute<-1>(world, pc, queue, head, tail, pspace, pushed);
-      }
-    };
-    Dispatch<0, kDispatchWords + 1>(world.Core[pc].Index, leaf);
-  } else {
-    Execute<-1>(world, pc, queue, head, tail, pspace, pushed);
-  }
-}
 
 }  // namespace lean
 
