@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/TOneLineRefusal.h"
 #include "support/TPeakMemory.h"
 #include "support/TShellCommand.h"
 #include "support/TTempDirectory.h"
@@ -77,11 +78,7 @@ TEST_F(TournamentTool, BadInputGetsOneLineAndStatusOne) {
   };
   for (const auto& [arguments, message] : rows) {
     SCOPED_TRACE(arguments);
-    const TShellResult result = Shell(kTool + " " + arguments);
-    EXPECT_EQ(result.Status, 1);
-    EXPECT_NE(result.Output.find(message), std::string::npos) << result.Output;
-    EXPECT_EQ(result.Output.find('\n'), result.Output.size() - 1) << result.Output;
-    EXPECT_EQ(result.Output.rfind("velderan-tournament: ", 0), 0u) << result.Output;
+    ExpectOneLineRefusal(Shell(kTool + " " + arguments), "velderan-tournament", message);
   }
 }
 
