@@ -16,41 +16,21 @@ start here); the reason is printed.
 import argparse
 import html.parser
 import os
-import shutil
 import struct
 import subprocess
 import sys
-import tempfile
-import time
 import zlib
 
-SKIP = 77
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import chromium as browser  # noqa: E402 (beside this file)
+
+SKIP = browser.SKIP
 WIDTH = 1280
-CHROMIUM_FLAGS = [
-    '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--hide-scrollbars', '--virtual-time-budget=20000',
-]
-
-
-def find_chromium():
-    for name in ('chromium', 'chromium-browser', 'google-chrome'):
-        path = shutil.which(name)
-        if path:
-            return path
-    return None
 
 
 def run_chromium(chromium, work, extra, url):
-    """Runs Chromium once with a new empty profile; returns its stdout."""
-    profile = tempfile.mkdtemp(prefix='profile-', dir=work)
-    try:
-        started = time.monotonic()
-        result = subprocess.run([chromium] + CHROMIUM_FLAGS + ['--user-data-dir=' + profile] + extra + [url],
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=180)
-        return result.stdout.decode('utf-8', 'replace'), result.returncode, time.monotonic() - started
-    finally:
-        shutil.rmtree(profile, ignore_errors=True)
+    """Runs Chromium once with a new empty profile; returns its stdout, exit status and seconds."""
+    return browser.run(chromium, work, extra, url, budget_ms=20000, timeout=180)
 
 
 class PageFacts(html.parser.HTMLParser):
@@ -222,9 +202,9 @@ def main():
                         'the warriors given by --warriors challenged')
     args = parser.parse_args()
 
-    chromium = find_chromium()
+    chromium = browser.find()
     if chromium is None:
-        print('SKIPPED: headless Chromium is not installed (Debian package chromium; .ci/run installs it)')
+        print('SKIPPED: ' + browser.NOT_INSTALLED)
         return SKIP
     os.makedirs(args.work, exist_ok=True)
 
@@ -259,11 +239,7 @@ def main():
         if cannot:
             print('SKIPPED: ' + cannot)
             return SKIP
-    for failure in failures:
-        print('FAILED: ' + failure)
-    if not failures:
-        print('Every page drew without errors and shows its core maps (if it has any).')
-    return 1 if failures else 0
+    return browser.verdict(failures, 'Every page drew without errors and shows its core maps (if it has any).')
 
 
 if __name__ == '__main__':
