@@ -10,6 +10,7 @@
 
 #include "support/TTempDirectory.h"
 #include "system/unit_TSimulatorBattleSystem_version_001.h"
+#include "tournament/pairing_expectations.h"
 #include "tournament/tournament_warriors.h"
 #include "tournament/unit_TtournamentWarriorLoader_version_001.h"
 
@@ -40,15 +41,6 @@ class TournamentRunner : public testing::Test {
               [](const TpairingResult& a, const TpairingResult& b) { return a.Index < b.Index; });
     std::sort(played.Maps.begin(), played.Maps.end(), [](const TcoreMap& a, const TcoreMap& b) { return a.Pairing < b.Pairing; });
     return played;
-  }
-
-  static void ExpectSameSide(const TpairingSide& a, const TpairingSide& b) {
-    EXPECT_EQ(a.Points, b.Points);
-    EXPECT_EQ(a.Wins, b.Wins);
-    EXPECT_EQ(a.Losses, b.Losses);
-    EXPECT_EQ(a.Ties, b.Ties);
-    EXPECT_EQ(a.Counters, b.Counters);
-    EXPECT_EQ(a.DetailedScore, b.DetailedScore);
   }
 
   TTempDirectory Folder;
