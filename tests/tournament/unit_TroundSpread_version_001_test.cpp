@@ -13,7 +13,7 @@
 
 #include "battle/unit_Tsimulator_version_001.h"
 #include "support/TTempDirectory.h"
-#include "tournament/pairing_expectations.h"
+#include "tournament/pairing_results.h"
 #include "tournament/tournament_warriors.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentRunner_version_001.h"
@@ -196,9 +196,8 @@ class RoundSpreadBattles : public testing::Test {
     EXPECT_TRUE(runner.Play(pairings, seed, [](int64_t) { return true; }, played.Results, played.Maps, nullptr,
                             [&](const TrunProgress& state) { played.Progress.push_back(state); }));
     played.Simulators = runner.SimulatorCount();
-    std::sort(played.Results.begin(), played.Results.end(),
-              [](const TpairingResult& a, const TpairingResult& b) { return a.Index < b.Index; });
-    std::sort(played.Maps.begin(), played.Maps.end(), [](const TcoreMap& a, const TcoreMap& b) { return a.Pairing < b.Pairing; });
+    InPairingOrder(played.Results);
+    InPairingOrder(played.Maps);
     return played;
   }
 

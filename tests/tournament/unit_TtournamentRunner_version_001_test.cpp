@@ -10,7 +10,7 @@
 
 #include "support/TTempDirectory.h"
 #include "system/unit_TSimulatorBattleSystem_version_001.h"
-#include "tournament/pairing_expectations.h"
+#include "tournament/pairing_results.h"
 #include "tournament/tournament_warriors.h"
 #include "tournament/unit_TtournamentWarriorLoader_version_001.h"
 
@@ -37,9 +37,8 @@ class TournamentRunner : public testing::Test {
     TPlayed played;
     TtournamentRunner runner(Settings, Warriors, jobs);
     EXPECT_TRUE(runner.Play(Pairings, seed, [](int64_t) { return true; }, played.Results, played.Maps, nullptr, {}));
-    std::sort(played.Results.begin(), played.Results.end(),
-              [](const TpairingResult& a, const TpairingResult& b) { return a.Index < b.Index; });
-    std::sort(played.Maps.begin(), played.Maps.end(), [](const TcoreMap& a, const TcoreMap& b) { return a.Pairing < b.Pairing; });
+    InPairingOrder(played.Results);
+    InPairingOrder(played.Maps);
     return played;
   }
 
