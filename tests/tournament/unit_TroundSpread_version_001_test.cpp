@@ -115,13 +115,8 @@ class RoundSpreadBattles : public testing::Test {
     auto files = tw::AllSix();
     files.emplace_back("flip.load", kFlipLoad);
     tw::WriteAll(Folder.Path(), files);
-    std::vector<std::string> errors, warnings;
-    for (const std::string& file : TtournamentWarriorLoader::ExpandInputs({Folder.Path().string()}, errors)) {
-      TtournamentWarrior warrior;
-      ASSERT_TRUE(TtournamentWarriorLoader::Load(file, Settings, 7, warrior, errors, warnings));
-      Named[warrior.Name] = Warriors.size();
-      Warriors.push_back(std::move(warrior));
-    }
+    ASSERT_NO_FATAL_FAILURE(tw::LoadAll(Folder.Path(), Settings, 7, Warriors));
+    for (size_t w = 0; w < Warriors.size(); ++w) Named[Warriors[w].Name] = w;
   }
 
   std::vector<int32_t> Indexes(const std::vector<std::string>& names) {
