@@ -121,7 +121,7 @@ class TLeanEngine {
   // The multi loop's seats: one per alive warrior, in run order.
   struct TSeat {
     uint16_t* Queue;
-    uint32_t Tail;
+    uint64_t Tail;
     int16_t* PSpace;
     int32_t Warrior;
   };

@@ -238,7 +238,7 @@ TEST(LeanEngine, AgreesRoundByRoundOnGeneratedWarriors) {
 struct TMachine {
   std::vector<lean::TLeanCell> Core;
   std::vector<uint16_t> Queue;
-  uint32_t Tail = 0;
+  lean::TValue Tail = 0;
   std::vector<int16_t> PSpace;
   friend bool operator==(const TMachine&, const TMachine&) = default;
 };
@@ -277,7 +277,7 @@ void ExpectWordAsGeneric(std::mt19937& generator) {
     TMachine generic = before;
     const auto run = [&]<int kRun>(TMachine& m) {
       const lean::TWorld<lean::TSize<0>, lean::TSize<0>> world{m.Core.data(), {size}, {capacity}, pspaceSize};
-      uint32_t pushed = 0;
+      lean::TValue pushed = 0;
       lean::Execute<kRun>(world, pc, m.Queue.data(), 0, m.Tail, m.PSpace.data(), pushed);
     };
     run.template operator()<kWord>(fixed);
