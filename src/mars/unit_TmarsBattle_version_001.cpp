@@ -388,10 +388,12 @@ TmarsTally PlayMarsBattle(const TmarsBattleSettings& settings, const std::vector
     return total;
   }
   // Rounds in any order: each simulator takes the next round of the block
-  // not yet taken. This thread is simulator 0, so that it does not sit idle
-  // on a core the simulators need. Each simulator keeps its tally in its
-  // own thread, where no other thread's writes share its cache lines, and
-  // adds it to its entry of `tallies` at the end.
+  // not yet taken. Each keeps its tally in its own thread, where no other
+  // thread's writes share its cache lines, and adds it to its entry of
+  // `tallies` at the end. Every simulator has a thread of its own and this
+  // one waits: a thread that goes on running beside those it starts can
+  // leave one of them sharing its core for the whole block (measured: two
+  // simulators on two cores then ran at times no faster than one).
   std::vector<TmarsTally> tallies(static_cast<size_t>(simulators), TmarsTally(count));
   std::vector<std::exception_ptr> failures(static_cast<size_t>(simulators));
   for (int32_t first = 0; first < rounds; first += kBlockRounds) {
@@ -414,8 +416,7 @@ TmarsTally PlayMarsBattle(const TmarsBattleSettings& settings, const std::vector
     };
     {
       std::vector<std::jthread> threads;
-      for (int32_t t = 1; t < threadCount; ++t) threads.emplace_back(play, t);
-      play(0);
+      for (int32_t t = 0; t < threadCount; ++t) threads.emplace_back(play, t);
     }  // joined here, also when starting a thread failed
     for (const std::exception_ptr& failure : failures)
       if (failure) std::rethrow_exception(failure);
