@@ -8,7 +8,7 @@ text per line). The files are merged with each scaled to the same total
 (times WEIGHT, default 1), so that a large sample does not drown a small
 one; the N most executed words of the merge become the specialised words,
 most executed first, with their merged counts, and the rest is summed into
-kGenericCount. --merged FILE also writes the merged counts (the file kept
+kGenericCount; VELDERAN_LEAN_EACH_INDEX lists every dispatch index. --merged FILE also writes the merged counts (the file kept
 beside this script, bench/lean_words.txt).
 """
 import argparse
@@ -68,6 +68,12 @@ def main():
                   "TAddressingMode::%s)), %d},\n" % (op, mod, a, b, count))
     out.write("};\n")
     out.write("inline constexpr int64_t kGenericCount = %d;\n" % rest)
+    out.write("// X(k) for every dispatch index k, the specialised words' ranks and the\n")
+    out.write("// generic index after them (the threaded duel loop's labels).\n")
+    out.write("#define VELDERAN_LEAN_EACH_INDEX(X)")
+    for k in range(len(chosen) + 1):
+        out.write(" \\\n  X(%d)" % k if k % 16 == 0 else " X(%d)" % k)
+    out.write("\n")
 
 
 if __name__ == "__main__":

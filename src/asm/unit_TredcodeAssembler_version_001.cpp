@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <deque>
 #include <set>
 
 #include "asm/unit_EAssemblerError_version_001.h"
@@ -20,6 +21,9 @@ namespace {
 constexpr int kMaxDepth = 64;
 constexpr int64_t kMaxProcessedLines = 1000000;
 constexpr int64_t kMaxExpansionWork = 2000000;
+// Most bytes of text (tokens and directives) those lines may hold, so that
+// what the expansions keep stays within a few times the largest source.
+constexpr int64_t kMaxExpansionBytes = int64_t{8} << 20;
 constexpr size_t kMaxExpandedTokens = 20000;
 constexpr int64_t kMaxEquTokensVisited = 500000;
 // Most tokens on one line of the source; each is copied a few times.
@@ -55,12 +59,12 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::string Trim(const std::string& text) {
+std::string Trim(std::string_view text) {
   size_t begin = 0;
   size_t end = text.size();
   while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
   while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-  return text.substr(begin, end - begin);
+  return std::string(text.substr(begin, end - begin));
 }
 
 std::optional<TOpcode> OpcodeByName(const TredcodeToken& token) {
@@ -167,7 +171,7 @@ std::string FirstQuoted(const std::string& reason) {
 // The 1-based column of `near` in `text` where it stands as a whole
 // (not inside a longer name), else of the first character that is not
 // blank; 1 for a blank line.
-int ColumnIn(const std::string& text, const std::string& near) {
+int ColumnIn(std::string_view text, const std::string& near) {
   for (size_t at = near.empty() ? std::string::npos : text.find(near); at != std::string::npos;
        at = text.find(near, at + 1)) {
     const size_t end = at + near.size();
@@ -262,7 +266,7 @@ TredcodeTokens SubstituteCounter(const TredcodeTokens& tokens, const std::string
       out.push_back(token);
       continue;
     }
-    TredcodeToken value{TredcodeTokenKind::Number, digits, token.SpaceBefore};
+    TredcodeToken value{TredcodeTokenKind::Number, token.SpaceBefore, digits};
     if (!out.empty() && out.back().IsSymbol("&")) {
       out.pop_back();
       value.SpaceBefore = false;
@@ -274,14 +278,14 @@ TredcodeTokens SubstituteCounter(const TredcodeTokens& tokens, const std::string
 
 // True for the ";redcode" line (";redcode-94", ";REDCODE verbose", ...)
 // that opens a warrior.
-bool IsRedcodeLine(const std::string& text) {
+bool IsRedcodeLine(std::string_view text) {
   const std::string trimmed = Trim(text);
   return trimmed.size() >= 8 && Lower(trimmed.substr(0, 8)) == ";redcode";
 }
 
 // An expression's tokens as compact text: a blank only where two names or
 // numbers meet, two symbols would read as one, or a sign follows an operator.
-std::string ExpressionText(const TredcodeTokens& tokens) {
+std::string ExpressionText(std::span<const TredcodeToken> tokens) {
   std::string text;
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (i > 0) {
@@ -299,6 +303,156 @@ std::string ExpressionText(const TredcodeTokens& tokens) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Lists of lines
+
+// The source's lines First .. First+Count-1, each read when asked for.
+class TredcodeAssembler::TsourceLines final : public TlineList {
+ public:
+  TsourceLines(const TredcodeAssembler& assembler, size_t first, size_t count)
+      : Assembler(assembler), First(first), Count(count) {}
+  size_t Size() const override { return Count; }
+  bool Line(size_t i, TsourceLine& line) const override { return Assembler.ReadLine(First + i, line); }
+
+ private:
+  const TredcodeAssembler& Assembler;
+  size_t First;
+  size_t Count;
+};
+
+// Lines made once and kept: the value lines of an EQU where it is expanded.
+class TredcodeAssembler::TstoredLines final : public TlineList {
+ public:
+  explicit TstoredLines(std::vector<TsourceLine> lines) : Lines(std::move(lines)) {}
+  size_t Size() const override { return Lines.size(); }
+  bool Line(size_t i, TsourceLine& line) const override {
+    line = Lines[i];
+    return true;
+  }
+
+ private:
+  std::vector<TsourceLine> Lines;
+};
+
+// Entries First .. First+Count-1 of another list: the body of a FOR block.
+class TredcodeAssembler::TsubLines final : public TlineList {
+ public:
+  TsubLines(const TlineList& parent, size_t first, size_t count) : Parent(parent), First(first), Count(count) {}
+  size_t Size() const override { return Count; }
+  bool Line(size_t i, TsourceLine& line) const override { return Parent.Line(First + i, line); }
+
+ private:
+  const TlineList& Parent;
+  size_t First;
+  size_t Count;
+};
+
+// One round of a FOR block: the body's lines, those in `numbered` replaced
+// by their tokens there (the EQU names that name the counter expanded), and
+// the counter, when there is one, written as `digits`.
+class TredcodeAssembler::TroundLines final : public TlineList {
+ public:
+  TroundLines(const TlineList& body, const std::map<size_t, TredcodeTokens>& numbered, const std::string& counter,
+              const std::string& digits)
+      : Body(body), Numbered(numbered), Counter(counter), Digits(digits) {}
+  size_t Size() const override { return Body.Size(); }
+  bool Line(size_t i, TsourceLine& line) const override {
+    if (!Body.Line(i, line)) return false;
+    if (const auto numbered = Numbered.find(i); numbered != Numbered.end()) line.Tokens = numbered->second;
+    if (!Counter.empty()) line.Tokens = SubstituteCounter(line.Tokens, Counter, Digits);
+    return true;
+  }
+
+ private:
+  const TlineList& Body;
+  const std::map<size_t, TredcodeTokens>& Numbered;
+  const std::string& Counter;
+  const std::string& Digits;
+};
+
+// ---------------------------------------------------------------------------
+// Tables
+
+size_t TredcodeAssembler::TnameTable::SlotOf(std::string_view name) const {
+  const size_t mask = Slots.size() - 1;
+  for (size_t slot = std::hash<std::string_view>{}(name) & mask;; slot = (slot + 1) & mask) {
+    if (Slots[slot] == 0) return slot;
+    const Tentry& entry = Entries[Slots[slot] - 1];
+    if (std::string_view(Names).substr(entry.Begin, entry.Length) == name) return slot;
+  }
+}
+
+const int32_t* TredcodeAssembler::TnameTable::Find(std::string_view name) const {
+  if (Slots.empty()) return nullptr;
+  const uint32_t index = Slots[SlotOf(name)];
+  return index == 0 ? nullptr : &Entries[index - 1].Value;
+}
+
+void TredcodeAssembler::TnameTable::Insert(std::string_view name, int32_t value) {
+  // At most half the slots are taken.
+  if (2 * (Entries.size() + 1) > Slots.size()) {
+    Slots.assign(std::max<size_t>(16, 2 * Slots.size()), 0);
+    for (size_t i = 0; i < Entries.size(); ++i)
+      Slots[SlotOf(std::string_view(Names).substr(Entries[i].Begin, Entries[i].Length))] =
+          static_cast<uint32_t>(i + 1);
+  }
+  const size_t slot = SlotOf(name);
+  Entries.push_back(Tentry{static_cast<uint32_t>(Names.size()), static_cast<uint32_t>(name.size()), value});
+  Names.append(name);
+  Slots[slot] = static_cast<uint32_t>(Entries.size());
+}
+
+std::string_view TredcodeAssembler::TpendingLabels::Name(size_t i) const {
+  const uint32_t begin = i == 0 ? 0 : Lines[i - 1].first;
+  return std::string_view(Names).substr(begin, Lines[i].first - begin);
+}
+
+void TredcodeAssembler::TpendingLabels::Add(std::string_view name, int lineNumber) {
+  Names.append(name);
+  Lines.emplace_back(static_cast<uint32_t>(Names.size()), lineNumber);
+}
+
+void TredcodeAssembler::TpendingLabels::PopBack() {
+  Lines.pop_back();
+  Names.resize(Lines.empty() ? 0 : Lines.back().first);
+}
+
+void TredcodeAssembler::TpendingLabels::Clear() {
+  Names.clear();
+  Lines.clear();
+}
+
+bool TredcodeAssembler::TmessageHashes::Insert(size_t line, size_t lines, uint64_t hash) {
+  if (hash == 0) hash = 1;  // 0 marks an empty place
+  if (line > 0 && line <= lines) {
+    if (FirstOfLine.empty()) FirstOfLine.assign(lines + 1, 0);
+    if (FirstOfLine[line] == 0) {
+      FirstOfLine[line] = hash;
+      return true;
+    }
+    if (FirstOfLine[line] == hash) return false;
+  }
+  // At most seven slots of eight are taken.
+  if (8 * (Count + 1) > 7 * Slots.size()) {
+    std::vector<uint64_t> old(std::max<size_t>(64, 2 * Slots.size()), 0);
+    old.swap(Slots);
+    const size_t mask = Slots.size() - 1;
+    for (const uint64_t kept : old) {
+      if (kept == 0) continue;
+      size_t slot = kept & mask;
+      while (Slots[slot] != 0) slot = (slot + 1) & mask;
+      Slots[slot] = kept;
+    }
+  }
+  const size_t mask = Slots.size() - 1;
+  size_t slot = hash & mask;
+  for (; Slots[slot] != 0; slot = (slot + 1) & mask)
+    if (Slots[slot] == hash) return false;
+  Slots[slot] = hash;
+  ++Count;
+  return true;
+}
 
 TredcodeAssembler::TredcodeAssembler(const TredcodeAssemblerOptions& options, const std::string& fileName)
     : Options(options), FileName(fileName) {}
@@ -319,12 +473,11 @@ TassembledWarrior TredcodeAssembler::AssembleListingErrors(const std::string& so
 TassembledWarrior TredcodeAssembler::Assemble(const std::string& source) {
   try {
     CheckRedcodeFileSize(FileName, source.size());
-    ProcessLines(ReadLines(source), 0);
-    // (A pair rather than a structured binding: clang before 16 cannot
-    // capture bindings, and the fuzz build uses clang.)
-    for (const auto& pending : PendingLabels)
-      Attempt([&] { DefineLabel(pending.first, NextAddress(), pending.second); });
-    PendingLabels.clear();
+    ReadLines(source);
+    ProcessLines(TsourceLines(*this, FirstLine, LineStarts.size() - FirstLine), 0);
+    for (size_t i = 0; i < PendingLabels.Size(); ++i)
+      Attempt([&] { DefineLabel(PendingLabels.Name(i), NextAddress(), PendingLabels.Line(i)); });
+    PendingLabels.Clear();
     if (Parsed.empty() && FaultCount == 0) Fail(0, "no instructions");
     for (const TparsedInstruction& instruction : Parsed) {
       Tinstruction cell;
@@ -337,7 +490,8 @@ TassembledWarrior TredcodeAssembler::Assemble(const std::string& source) {
       // PIN only matters to a simulator that shares p-space; one that cannot
       // be read is a warning, as PIN was before its value was kept.
       try {
-        Result.Pin = Evaluate(SubstituteEqus(PinValue->Tokens, PinValue->LineNumber), PinValue->LineNumber, 0);
+        Result.Pin = Evaluate(SubstituteEqus(TredcodeLexer::Tokenize(PinValue->Text), PinValue->LineNumber),
+                              PinValue->LineNumber, 0);
       } catch (const EAssemblerError& error) {
         Warn(PinValue->LineNumber, "PIN ignored: " + error.Reason);
       }
@@ -348,6 +502,7 @@ TassembledWarrior TredcodeAssembler::Assemble(const std::string& source) {
   } catch (const EAssemblerError& error) {
     Record(error);
   }
+  Source = std::string_view();
   if (FaultCount == 0) return Result;
   // In source order; faults of no line last.
   std::stable_sort(Faults.begin(), Faults.end(), [](const TassemblerFault& a, const TassemblerFault& b) {
@@ -360,33 +515,64 @@ TassembledWarrior TredcodeAssembler::Assemble(const std::string& source) {
 // ---------------------------------------------------------------------------
 // First pass
 
-std::vector<TredcodeAssembler::TsourceLine> TredcodeAssembler::ReadLines(const std::string& source) {
-  SourceText = SplitLines(source);
-  if (!SourceText.empty()) SourceText.front() = std::string(WithoutByteOrderMark(SourceText.front()));
-  // Mail headers and notes above the ";redcode" line are not Redcode.
-  const auto redcode = std::find_if(SourceText.begin(), SourceText.end(), IsRedcodeLine);
-  const size_t first =
-      redcode == SourceText.end() ? 0 : static_cast<size_t>(redcode - SourceText.begin());
-  std::vector<TsourceLine> lines;
-  for (size_t i = first; i < SourceText.size(); ++i) {
-    const std::string& text = SourceText[i];
-    const int lineNumber = static_cast<int>(i) + 1;
-    const size_t semicolon = text.find(';');
-    const std::string code = text.substr(0, semicolon);
-    TsourceLine line{TredcodeLexer::Tokenize(code), lineNumber, std::nullopt};
-    if (line.Tokens.size() > kMaxLineTokens)
-      Fail(lineNumber, "a line of more than " + std::to_string(kMaxLineTokens) + " tokens");
-    if (line.Tokens.empty() && semicolon != std::string::npos)
-      line.Directive = ReadDirective(text.substr(semicolon + 1));
-    if (!line.Tokens.empty() || line.Directive) lines.push_back(std::move(line));
+void TredcodeAssembler::ReadLines(const std::string& source) {
+  // The lines as SplitLines makes them: each ends at CR, LF or CR LF, and
+  // a last line without an end counts when it is not empty.
+  Source = source;
+  // Counted first, so that the starts take 4 bytes a line and no more.
+  size_t lines = 0;
+  for (size_t i = 0; i < Source.size(); ++i) {
+    if (Source[i] == '\n' || (Source[i] == '\r' && (i + 1 == Source.size() || Source[i + 1] != '\n'))) ++lines;
   }
-  return lines;
+  LineStarts.clear();
+  LineStarts.reserve(lines + 1);
+  size_t start = 0;
+  for (size_t i = 0; i < Source.size(); ++i) {
+    const char c = Source[i];
+    if (c != '\r' && c != '\n') continue;
+    LineStarts.push_back(static_cast<uint32_t>(start));
+    if (c == '\r' && i + 1 < Source.size() && Source[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < Source.size()) LineStarts.push_back(static_cast<uint32_t>(start));
+  if (!LineStarts.empty()) {
+    const std::string_view first = LineText(0);
+    LineStarts[0] += static_cast<uint32_t>(first.size() - WithoutByteOrderMark(first).size());
+  }
+  // Mail headers and notes above the ";redcode" line are not Redcode.
+  FirstLine = 0;
+  while (FirstLine < LineStarts.size() && !IsRedcodeLine(LineText(FirstLine))) ++FirstLine;
+  if (FirstLine == LineStarts.size()) FirstLine = 0;
+  for (size_t i = FirstLine; i < LineStarts.size(); ++i) {
+    const std::string_view text = LineText(i);
+    if (TredcodeLexer::CountTokens(text.substr(0, text.find(';'))) > kMaxLineTokens)
+      Fail(static_cast<int>(i) + 1, "a line of more than " + std::to_string(kMaxLineTokens) + " tokens");
+  }
 }
 
-std::optional<TredcodeAssembler::Tdirective> TredcodeAssembler::ReadDirective(const std::string& comment) {
+std::string_view TredcodeAssembler::LineText(size_t index) const {
+  const size_t begin = LineStarts[index];
+  size_t end = begin;
+  while (end < Source.size() && Source[end] != '\r' && Source[end] != '\n') ++end;
+  return Source.substr(begin, end - begin);
+}
+
+bool TredcodeAssembler::ReadLine(size_t index, TsourceLine& line) const {
+  const std::string_view text = LineText(index);
+  const size_t semicolon = text.find(';');
+  TredcodeTokens().swap(line.Tokens);  // the line before is let go first
+  line.Tokens = TredcodeLexer::Tokenize(text.substr(0, semicolon));
+  line.LineNumber = static_cast<int>(index) + 1;
+  line.Directive.reset();
+  if (line.Tokens.empty() && semicolon != std::string_view::npos)
+    line.Directive = ReadDirective(text.substr(semicolon + 1));
+  return !line.Tokens.empty() || line.Directive;
+}
+
+std::optional<TredcodeAssembler::Tdirective> TredcodeAssembler::ReadDirective(std::string_view comment) {
   size_t end = 0;
   while (end < comment.size() && std::isalpha(static_cast<unsigned char>(comment[end])) != 0) ++end;
-  const std::string keyword = Lower(comment.substr(0, end));
+  const std::string keyword = Lower(std::string(comment.substr(0, end)));
   if (keyword != "name" && keyword != "author" && keyword != "assert") return std::nullopt;
   return Tdirective{keyword, Trim(comment.substr(end))};
 }
@@ -394,34 +580,39 @@ std::optional<TredcodeAssembler::Tdirective> TredcodeAssembler::ReadDirective(co
 void TredcodeAssembler::ApplyDirective(const Tdirective& directive, int lineNumber) {
   if (directive.Keyword == "assert") {
     // A second ";" starts a comment on the assertion itself.
-    const std::string expression = directive.Text.substr(0, directive.Text.find(';'));
-    Assertions.push_back(TdeferredExpression{TredcodeLexer::Tokenize(expression), lineNumber});
+    Assertions.push_back(TdeferredExpression{directive.Text.substr(0, directive.Text.find(';')), lineNumber});
   } else if (!directive.Text.empty()) {
     (directive.Keyword == "name" ? Result.Name : Result.Author) = ValidUtf8(directive.Text);
   }
 }
 
-void TredcodeAssembler::ProcessLines(const std::vector<TsourceLine>& lines, int depth) {
-  if (depth > kMaxDepth) Stop(lines.empty() ? 0 : lines.front().LineNumber, "FOR or EQU nested too deeply");
-  for (size_t i = 0; i < lines.size() && !Ended; ++i) {
-    const TsourceLine& line = lines[i];
+void TredcodeAssembler::ProcessLines(const TlineList& lines, int depth) {
+  TsourceLine line;
+  if (depth > kMaxDepth) {
+    size_t first = 0;
+    while (first < lines.Size() && !lines.Line(first, line)) ++first;
+    Stop(first < lines.Size() ? line.LineNumber : 0, "FOR or EQU nested too deeply");
+  }
+  TsourceLine after;
+  for (size_t i = 0; i < lines.Size() && !Ended; ++i) {
+    if (!lines.Line(i, line)) continue;
     if (LeadingPseudo(line.Tokens) != TpseudoOp::For) {
       Attempt([&] { ProcessLine(line, depth); });
       continue;
     }
     size_t rof = i + 1;
-    for (int nesting = 1; rof < lines.size(); ++rof) {
-      const TpseudoOp pseudo = LeadingPseudo(lines[rof].Tokens);
+    for (int nesting = 1; rof < lines.Size(); ++rof) {
+      if (!lines.Line(rof, after)) continue;
+      const TpseudoOp pseudo = LeadingPseudo(after.Tokens);
       if (pseudo == TpseudoOp::For) ++nesting;
       if (pseudo == TpseudoOp::Rof && --nesting == 0) break;
     }
-    if (rof == lines.size()) {
+    if (rof == lines.Size()) {
       // The lines after it are read as if it were not there.
       Attempt([&] { Fail(line.LineNumber, "FOR without matching ROF", "FOR"); });
       continue;
     }
-    const std::vector<TsourceLine> body(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                        lines.begin() + static_cast<std::ptrdiff_t>(rof));
+    const TsubLines body(lines, i + 1, rof - i - 1);
     Attempt([&] { ExpandFor(line, FindLeadingKeyword(line.Tokens), body, depth); });
     i = rof;
   }
@@ -430,7 +621,7 @@ void TredcodeAssembler::ProcessLines(const std::vector<TsourceLine>& lines, int 
 void TredcodeAssembler::ProcessLine(const TsourceLine& line, int depth) {
   if (++LinesProcessed > kMaxProcessedLines)
     Stop(line.LineNumber, "too many lines after FOR and EQU expansion");
-  CountExpansionWork(1 + static_cast<int64_t>(line.Tokens.size()), line.LineNumber, depth > 0);
+  CountExpansionWork(1 + static_cast<int64_t>(line.Tokens.size()), TextBytes(line), line.LineNumber, depth > 0);
   if (line.Directive) {
     ApplyDirective(*line.Directive, line.LineNumber);
     return;
@@ -477,14 +668,15 @@ void TredcodeAssembler::ProcessLine(const TsourceLine& line, int depth) {
     Attempt([&] { AddInstruction(TOpcode::DAT, false, labels, {}, line, true); });
     Fail(line.LineNumber, UnknownOpcode(name), name);
   }
-  const TredcodeTokens rest(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, tokens.end());
+  const std::span<const TredcodeToken> rest = std::span<const TredcodeToken>(tokens).subspan(i + 1);
   const TpseudoOp pseudo = PseudoByName(tokens[i]);
   if (pseudo == TpseudoOp::Equ) {
     if (!labels.empty()) {
       DefineEqu(labels, rest, line);
       LastEquNames = labels;
     } else if (!LastEquNames.empty()) {
-      for (const std::string& name : LastEquNames) Equs[name].push_back(rest);
+      const std::string value = TredcodeLexer::Join(rest);
+      for (const std::string& name : LastEquNames) (Equs[name] += '\n') += value;
     } else {
       Fail(line.LineNumber, "EQU without a name");
     }
@@ -499,16 +691,16 @@ void TredcodeAssembler::ProcessLine(const TsourceLine& line, int depth) {
         return;
       }
       if (OrgStart) Warn(line.LineNumber, "ORG given twice, the last one counts");
-      OrgStart = TdeferredExpression{rest, line.LineNumber};
+      OrgStart = TdeferredExpression{TredcodeLexer::Join(rest), line.LineNumber};
       KeepPending(labels, line.LineNumber);
       return;
     case TpseudoOp::End:
-      if (!rest.empty()) EndStart = TdeferredExpression{rest, line.LineNumber};
+      if (!rest.empty()) EndStart = TdeferredExpression{TredcodeLexer::Join(rest), line.LineNumber};
       KeepPending(labels, line.LineNumber);
       Ended = true;
       return;
     case TpseudoOp::Pin:
-      if (!rest.empty()) PinValue = TdeferredExpression{rest, line.LineNumber};
+      if (!rest.empty()) PinValue = TdeferredExpression{TredcodeLexer::Join(rest), line.LineNumber};
       KeepPending(labels, line.LineNumber);
       return;
     case TpseudoOp::Rof:
@@ -526,15 +718,18 @@ void TredcodeAssembler::ExpandEquAtLineStart(const TsourceLine& line, size_t at,
   const std::string& name = line.Tokens[at].Text;
   if (std::find(ExpandingEqus.begin(), ExpandingEqus.end(), name) != ExpandingEqus.end())
     Fail(line.LineNumber, "EQU '" + name + "' refers to itself");
-  const std::vector<TredcodeTokens>& value = Equs.at(name);
+  const std::string_view value = Equs.find(name)->second;
   std::vector<TsourceLine> lines;
-  for (size_t k = 0; k < value.size(); ++k) {
+  for (size_t begin = 0;;) {
+    const size_t end = std::min(value.find('\n', begin), value.size());
+    const bool last = end == value.size();
+    const TredcodeTokens valueTokens = TredcodeLexer::Tokenize(value.substr(begin, end - begin));
     TsourceLine expanded{{}, line.LineNumber, std::nullopt};
-    if (k == 0)
+    if (lines.empty())
       expanded.Tokens.assign(line.Tokens.begin(), line.Tokens.begin() + static_cast<std::ptrdiff_t>(at));
     const size_t valueAt = expanded.Tokens.size();
-    expanded.Tokens.insert(expanded.Tokens.end(), value[k].begin(), value[k].end());
-    if (k + 1 == value.size()) {
+    expanded.Tokens.insert(expanded.Tokens.end(), valueTokens.begin(), valueTokens.end());
+    if (last) {
       const size_t suffixAt = expanded.Tokens.size();
       expanded.Tokens.insert(expanded.Tokens.end(), line.Tokens.begin() + static_cast<std::ptrdiff_t>(at) + 1,
                              line.Tokens.end());
@@ -543,16 +738,17 @@ void TredcodeAssembler::ExpandEquAtLineStart(const TsourceLine& line, size_t at,
     }
     if (valueAt < expanded.Tokens.size()) expanded.Tokens[valueAt].SpaceBefore = true;
     lines.push_back(std::move(expanded));
+    if (last) break;
+    begin = end + 1;
   }
   for (const TsourceLine& expanded : lines)
-    CountExpansionWork(1 + static_cast<int64_t>(expanded.Tokens.size()), line.LineNumber, true);
+    CountExpansionWork(1 + static_cast<int64_t>(expanded.Tokens.size()), TextBytes(expanded), line.LineNumber, true);
   ExpandingEqus.push_back(name);
-  ProcessLines(lines, depth + 1);
+  ProcessLines(TstoredLines(std::move(lines)), depth + 1);
   ExpandingEqus.pop_back();
 }
 
-void TredcodeAssembler::ExpandFor(const TsourceLine& line, size_t keywordAt,
-                                  const std::vector<TsourceLine>& body, int depth) {
+void TredcodeAssembler::ExpandFor(const TsourceLine& line, size_t keywordAt, const TlineList& body, int depth) {
   std::vector<std::string> labels;
   for (size_t i = 0; i < keywordAt; ++i) {
     if (line.Tokens[i].IsIdentifier()) labels.push_back(line.Tokens[i].Text);
@@ -564,31 +760,43 @@ void TredcodeAssembler::ExpandFor(const TsourceLine& line, size_t keywordAt,
   if (!labels.empty()) {
     counter = labels.back();
     labels.pop_back();
-  } else if (!PendingLabels.empty()) {
-    counter = PendingLabels.back().first;
-    PendingLabels.pop_back();
+  } else if (!PendingLabels.Empty()) {
+    counter = std::string(PendingLabels.Name(PendingLabels.Size() - 1));
+    PendingLabels.PopBack();
   }
   KeepPending(labels, line.LineNumber);
   const TredcodeTokens countTokens(line.Tokens.begin() + static_cast<std::ptrdiff_t>(keywordAt) + 1,
                                    line.Tokens.end());
   const int64_t count = Evaluate(SubstituteEqus(countTokens, line.LineNumber), line.LineNumber,
                                  static_cast<int32_t>(Parsed.size()));
-  std::vector<TsourceLine> numbered = body;
+  // The body lines whose EQU names name the counter, with those names
+  // expanded; the others are read from the body in every round.
+  std::map<size_t, TredcodeTokens> numbered;
   int64_t roundWork = 1;  // what copying and numbering the body costs
-  for (TsourceLine& bodyLine : numbered) {
-    if (!counter.empty()) bodyLine.Tokens = ExpandEqusNamingCounter(bodyLine.Tokens, counter, bodyLine.LineNumber);
+  int64_t roundBytes = 0;
+  TsourceLine bodyLine;
+  for (size_t k = 0; k < body.Size(); ++k) {
+    if (!body.Line(k, bodyLine)) continue;
+    if (!counter.empty()) {
+      TredcodeTokens tokens = ExpandEqusNamingCounter(bodyLine.Tokens, counter, bodyLine.LineNumber);
+      const bool same = std::equal(tokens.begin(), tokens.end(), bodyLine.Tokens.begin(), bodyLine.Tokens.end(),
+                                   [](const TredcodeToken& a, const TredcodeToken& b) {
+                                     return a.Kind == b.Kind && a.SpaceBefore == b.SpaceBefore && a.Text == b.Text;
+                                   });
+      if (!same) {
+        bodyLine.Tokens = tokens;
+        numbered.emplace(k, std::move(tokens));
+      }
+    }
     roundWork += 1 + static_cast<int64_t>(bodyLine.Tokens.size());
+    roundBytes += TextBytes(bodyLine);
   }
   for (int64_t round = 1; round <= count && !Ended; ++round) {
-    CountExpansionWork(roundWork, line.LineNumber, true);
-    char digits[24];
-    std::snprintf(digits, sizeof digits, "%02lld", static_cast<long long>(round));
-    std::vector<TsourceLine> expanded = numbered;
-    if (!counter.empty()) {
-      for (TsourceLine& bodyLine : expanded)
-        bodyLine.Tokens = SubstituteCounter(bodyLine.Tokens, counter, digits);
-    }
-    ProcessLines(expanded, depth + 1);
+    CountExpansionWork(roundWork, roundBytes, line.LineNumber, true);
+    char text[24];
+    std::snprintf(text, sizeof text, "%02lld", static_cast<long long>(round));
+    const std::string digits = text;
+    ProcessLines(TroundLines(body, numbered, counter, digits), depth + 1);
     if (++LinesProcessed > kMaxProcessedLines)
       Stop(line.LineNumber, "too many lines after FOR and EQU expansion");
   }
@@ -608,8 +816,8 @@ TredcodeTokens TredcodeAssembler::ExpandEqusNamingCounter(const TredcodeTokens& 
     // A name joined to what follows by "&" is part of a longer name.
     const bool joined = i + 1 < tokens.size() && tokens[i + 1].IsSymbol("&");
     TredcodeTokens value;
-    if (equ != Equs.end() && equ->second.size() == 1 && !joined) {
-      value = SubstituteEqus({token}, lineNumber);
+    if (equ != Equs.end() && equ->second.find('\n') == std::string::npos && !joined) {
+      value = SubstituteEqus(TredcodeTokens{token}, lineNumber);
     }
     const bool namesCounter = std::any_of(value.begin(), value.end(), [&counter](const TredcodeToken& part) {
       return part.IsIdentifier() && part.Text == counter;
@@ -628,18 +836,16 @@ TredcodeTokens TredcodeAssembler::ExpandEqusNamingCounter(const TredcodeTokens& 
   return out;
 }
 
-void TredcodeAssembler::DefineEqu(const std::vector<std::string>& names, const TredcodeTokens& value,
+void TredcodeAssembler::DefineEqu(const std::vector<std::string>& names, std::span<const TredcodeToken> value,
                                   const TsourceLine& line) {
   for (const std::string& name : names) {
-    if (Equs.count(name) != 0 || Labels.count(name) != 0) {
-      Fail(line.LineNumber, "'" + name + "' is defined twice");
-    }
-    Equs[name] = {value};
+    if (IsDefined(name)) Fail(line.LineNumber, "'" + name + "' is defined twice");
+    Equs[name] = TredcodeLexer::Join(value);
   }
 }
 
 void TredcodeAssembler::AddInstruction(TOpcode opcode, bool spelledCmp, const std::vector<std::string>& labels,
-                                       TredcodeTokens rest, const TsourceLine& line, bool broken) {
+                                       std::span<const TredcodeToken> rest, const TsourceLine& line, bool broken) {
   TparsedInstruction instruction;
   instruction.Opcode = opcode;
   instruction.SpelledCmp = spelledCmp;
@@ -651,16 +857,15 @@ void TredcodeAssembler::AddInstruction(TOpcode opcode, bool spelledCmp, const st
       modifierFault = "unknown modifier '" + (rest.size() < 2 ? std::string() : rest[1].Text) + "'";
       broken = true;
     } else {
-      rest.erase(rest.begin(), rest.begin() + 2);
+      rest = rest.subspan(2);
     }
   }
-  instruction.Operands = std::move(rest);
   instruction.Broken = broken;
   // The labels name the instruction even when it is refused, so that they
   // are neither unknown nor defined twice further on.
-  for (const auto& pending : PendingLabels)
-    Attempt([&] { DefineLabel(pending.first, instruction.Address, pending.second); });
-  PendingLabels.clear();
+  for (size_t k = 0; k < PendingLabels.Size(); ++k)
+    Attempt([&] { DefineLabel(PendingLabels.Name(k), instruction.Address, PendingLabels.Line(k)); });
+  PendingLabels.Clear();
   for (const std::string& name : labels) Attempt([&] { DefineLabel(name, instruction.Address, line.LineNumber); });
   if (instruction.Address >= Options.MaxLength) {
     // Said once, at the first instruction too many.
@@ -668,16 +873,26 @@ void TredcodeAssembler::AddInstruction(TOpcode opcode, bool spelledCmp, const st
       Fail(line.LineNumber, "warrior longer than MAXLENGTH (" + std::to_string(Options.MaxLength) + " instructions)");
     return;
   }
-  Parsed.push_back(std::move(instruction));
+  instruction.OperandsBegin = static_cast<uint32_t>(OperandText.size());
+  if (!broken) OperandText += TredcodeLexer::Join(rest);
+  instruction.OperandsEnd = static_cast<uint32_t>(OperandText.size());
+  Parsed.push_back(instruction);
   if (!modifierFault.empty()) Fail(line.LineNumber, modifierFault);
 }
 
 int32_t TredcodeAssembler::NextAddress() const { return static_cast<int32_t>(Parsed.size()) + DroppedInstructions; }
 
-void TredcodeAssembler::CountExpansionWork(int64_t tokens, int lineNumber, bool expanded) {
+int64_t TredcodeAssembler::TextBytes(const TsourceLine& line) {
+  int64_t bytes = line.Directive ? static_cast<int64_t>(line.Directive->Text.size()) : 0;
+  for (const TredcodeToken& token : line.Tokens) bytes += static_cast<int64_t>(token.Text.size());
+  return bytes;
+}
+
+void TredcodeAssembler::CountExpansionWork(int64_t tokens, int64_t bytes, int lineNumber, bool expanded) {
   ExpansionWork += tokens;
+  ExpansionBytes += bytes;
   Expanded = Expanded || expanded;
-  if (ExpansionWork <= kMaxExpansionWork) return;
+  if (ExpansionWork <= kMaxExpansionWork && ExpansionBytes <= kMaxExpansionBytes) return;
   // The message names what grew: the expansions when there were any, else
   // the source's own text.
   if (Expanded) Stop(lineNumber, "FOR and EQU expansion too large");
@@ -685,12 +900,16 @@ void TredcodeAssembler::CountExpansionWork(int64_t tokens, int lineNumber, bool 
 }
 
 void TredcodeAssembler::KeepPending(const std::vector<std::string>& labels, int lineNumber) {
-  for (const std::string& name : labels) PendingLabels.emplace_back(name, lineNumber);
+  for (const std::string& name : labels) PendingLabels.Add(name, lineNumber);
 }
 
-void TredcodeAssembler::DefineLabel(const std::string& name, int32_t address, int lineNumber) {
-  if (Labels.count(name) != 0 || Equs.count(name) != 0) Fail(lineNumber, "'" + name + "' is defined twice");
-  Labels[name] = address;
+bool TredcodeAssembler::IsDefined(std::string_view name) const {
+  return Labels.Find(name) != nullptr || Equs.find(name) != Equs.end();
+}
+
+void TredcodeAssembler::DefineLabel(std::string_view name, int32_t address, int lineNumber) {
+  if (IsDefined(name)) Fail(lineNumber, "'" + std::string(name) + "' is defined twice");
+  Labels.Insert(name, address);
 }
 
 // ---------------------------------------------------------------------------
@@ -698,31 +917,35 @@ void TredcodeAssembler::DefineLabel(const std::string& name, int32_t address, in
 
 Tinstruction TredcodeAssembler::Encode(const TparsedInstruction& instruction) {
   const int line = instruction.LineNumber;
-  const TredcodeTokens tokens = SubstituteEqus(instruction.Operands, line);
-  std::vector<TredcodeTokens> parts(1);
+  const TredcodeTokens tokens = SubstituteEqus(
+      TredcodeLexer::Tokenize(std::string_view(OperandText)
+                                  .substr(instruction.OperandsBegin, instruction.OperandsEnd - instruction.OperandsBegin)),
+      line);
+  // The operands: tokens [0, comma) and [comma + 1, end), or all of them.
+  const std::span<const TredcodeToken> all(tokens);
+  size_t comma = tokens.size();
+  int parts = 1;
   int nesting = 0;
-  for (const TredcodeToken& token : tokens) {
-    if (token.IsSymbol("(")) ++nesting;
-    if (token.IsSymbol(")")) --nesting;
-    if (nesting == 0 && token.IsSymbol(",")) {
-      parts.emplace_back();
-    } else {
-      parts.back().push_back(token);
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].IsSymbol("(")) ++nesting;
+    if (tokens[k].IsSymbol(")")) --nesting;
+    if (nesting == 0 && tokens[k].IsSymbol(",")) {
+      if (++parts == 2) comma = k;
     }
   }
-  if (parts.size() > 2) Fail(line, "more than two operands");
-  if (parts.size() == 1 && parts[0].empty()) Fail(line, "missing operand");
+  if (parts > 2) Fail(line, "more than two operands");
+  if (parts == 1 && tokens.empty()) Fail(line, "missing operand");
 
   Toperand a;
   Toperand b;
-  if (parts.size() == 2) {
-    a = ParseOperand(parts[0], line, instruction.Address);
-    b = ParseOperand(parts[1], line, instruction.Address);
+  if (parts == 2) {
+    a = ParseOperand(all.first(comma), line, instruction.Address);
+    b = ParseOperand(all.subspan(comma + 1), line, instruction.Address);
   } else if (instruction.Opcode == TOpcode::DAT) {
     a = Toperand{TAddressingMode::Number, 0};  // DAT's one operand is its B operand
-    b = ParseOperand(parts[0], line, instruction.Address);
+    b = ParseOperand(all, line, instruction.Address);
   } else {
-    a = ParseOperand(parts[0], line, instruction.Address);
+    a = ParseOperand(all, line, instruction.Address);
   }
 
   Tinstruction cell;
@@ -735,7 +958,7 @@ Tinstruction TredcodeAssembler::Encode(const TparsedInstruction& instruction) {
   return cell;
 }
 
-TredcodeAssembler::Toperand TredcodeAssembler::ParseOperand(const TredcodeTokens& tokens, int lineNumber,
+TredcodeAssembler::Toperand TredcodeAssembler::ParseOperand(std::span<const TredcodeToken> tokens, int lineNumber,
                                                             int32_t base) {
   if (tokens.empty()) Fail(lineNumber, "missing operand");
   Toperand operand;
@@ -744,7 +967,7 @@ TredcodeAssembler::Toperand TredcodeAssembler::ParseOperand(const TredcodeTokens
     operand.Mode = *mode;
     first = 1;
   }
-  const TredcodeTokens expression(tokens.begin() + static_cast<std::ptrdiff_t>(first), tokens.end());
+  const std::span<const TredcodeToken> expression = tokens.subspan(first);
   if (expression.empty()) Fail(lineNumber, "missing operand after '" + tokens[0].Text + "'");
   operand.Value = Evaluate(expression, lineNumber, base);
   return operand;
@@ -754,7 +977,8 @@ int32_t TredcodeAssembler::ResolveStart() {
   const std::optional<TdeferredExpression>& start = OrgStart ? OrgStart : EndStart;
   if (!start) return 0;
   if (OrgStart && EndStart) Warn(EndStart->LineNumber, "start given by both ORG and END, ORG counts");
-  const int64_t offset = Evaluate(SubstituteEqus(start->Tokens, start->LineNumber), start->LineNumber, 0);
+  const int64_t offset =
+      Evaluate(SubstituteEqus(TredcodeLexer::Tokenize(start->Text), start->LineNumber), start->LineNumber, 0);
   if (offset < 0 || offset >= static_cast<int64_t>(Parsed.size())) {
     Fail(start->LineNumber, "start " + std::to_string(offset) + " lies outside the warrior");
   }
@@ -764,8 +988,9 @@ int32_t TredcodeAssembler::ResolveStart() {
 void TredcodeAssembler::CheckAssertions() {
   for (const TdeferredExpression& assertion : Assertions)
     Attempt([&] {
-      if (assertion.Tokens.empty()) Fail(assertion.LineNumber, "empty ;assert");
-      const TredcodeTokens tokens = SubstituteEqus(assertion.Tokens, assertion.LineNumber);
+      TredcodeTokens tokens = TredcodeLexer::Tokenize(assertion.Text);
+      if (tokens.empty()) Fail(assertion.LineNumber, "empty ;assert");
+      tokens = SubstituteEqus(std::move(tokens), assertion.LineNumber);
       if (Evaluate(tokens, assertion.LineNumber, 0) == 0) Fail(assertion.LineNumber, "assertion failed");
     });
   if (Assertions.empty()) Warn(0, "no ;assert line");
@@ -774,23 +999,31 @@ void TredcodeAssembler::CheckAssertions() {
 // ---------------------------------------------------------------------------
 // Shared helpers
 
-TredcodeTokens TredcodeAssembler::SubstituteEqus(const TredcodeTokens& tokens, int lineNumber) {
+TredcodeTokens TredcodeAssembler::SubstituteEqus(TredcodeTokens tokens, int lineNumber) {
+  const auto namesEqu = [this](const TredcodeToken& token) {
+    return token.IsIdentifier() && Equs.find(token.Text) != Equs.end();
+  };
+  if (std::none_of(tokens.begin(), tokens.end(), namesEqu)) return tokens;
   // Each frame walks one token list: the tokens given, or the value of an
-  // EQU named in the frame below. A name met again while its own value is
-  // being walked refers to itself.
+  // EQU named in the frame below (held in `values`). A name met again
+  // while its own value is being walked refers to itself.
   struct Tframe {
     const TredcodeTokens* Tokens;
     size_t Next;
     const std::string* Name;  // the EQU whose value this is; null for `tokens`
   };
   std::vector<Tframe> frames{{&tokens, 0, nullptr}};
+  std::deque<TredcodeTokens> values;
   std::set<const std::string*> expanding;
   TredcodeTokens out;
   size_t expandedTokens = 0;
   while (!frames.empty()) {
     Tframe& frame = frames.back();
     if (frame.Next == frame.Tokens->size()) {
-      expanding.erase(frame.Name);
+      if (frame.Name != nullptr) {
+        expanding.erase(frame.Name);
+        values.pop_back();
+      }
       frames.pop_back();
       continue;
     }
@@ -806,18 +1039,19 @@ TredcodeTokens TredcodeAssembler::SubstituteEqus(const TredcodeTokens& tokens, i
       continue;
     }
     if (expanding.count(&equ->first) != 0) Fail(lineNumber, "EQU '" + token.Text + "' refers to itself");
-    if (equ->second.size() != 1)
+    if (equ->second.find('\n') != std::string::npos)
       Fail(lineNumber, "EQU '" + token.Text + "' of several lines used in an operand");
     expanding.insert(&equ->first);
-    frames.push_back(Tframe{&equ->second[0], 0, &equ->first});
+    values.push_back(TredcodeLexer::Tokenize(equ->second));
+    frames.push_back(Tframe{&values.back(), 0, &equ->first});
   }
   return out;
 }
 
-int64_t TredcodeAssembler::Evaluate(const TredcodeTokens& tokens, int lineNumber, int32_t base) {
+int64_t TredcodeAssembler::Evaluate(std::span<const TredcodeToken> tokens, int lineNumber, int32_t base) {
   auto resolve = [this, base](const std::string& name, int64_t& value) {
-    if (const auto label = Labels.find(name); label != Labels.end()) {
-      value = static_cast<int64_t>(label->second) - base;
+    if (const int32_t* label = Labels.Find(name)) {
+      value = static_cast<int64_t>(*label) - base;
       return true;
     }
     const std::pair<const char*, int64_t> constants[] = {
@@ -878,8 +1112,8 @@ int32_t TredcodeAssembler::Fold(int64_t value) const {
 }
 
 EAssemblerError TredcodeAssembler::Error(int lineNumber, const std::string& reason, const std::string& near) const {
-  const bool hasText = lineNumber > 0 && static_cast<size_t>(lineNumber) <= SourceText.size();
-  const std::string& line = hasText ? SourceText[static_cast<size_t>(lineNumber) - 1] : std::string();
+  const bool hasText = lineNumber > 0 && static_cast<size_t>(lineNumber) <= LineStarts.size() && !Source.empty();
+  const std::string_view line = hasText ? LineText(static_cast<size_t>(lineNumber) - 1) : std::string_view();
   const int column = hasText ? ColumnIn(line, near.empty() ? FirstQuoted(reason) : near) : 0;
   std::string text = Trim(line);
   if (text.size() > kMaxQuotedText) text = text.substr(0, kMaxQuotedText) + "...";
@@ -896,7 +1130,9 @@ void TredcodeAssembler::Stop(int lineNumber, const std::string& reason) {
 
 void TredcodeAssembler::Record(const EAssemblerError& error) {
   for (const TassemblerFault& fault : error.Faults) {
-    if (!FaultsGiven.insert(std::hash<std::string>{}(fault.Message)).second) continue;
+    if (!FaultsGiven.Insert(static_cast<size_t>(std::max(fault.LineNumber, 0)), LineStarts.size(),
+                            std::hash<std::string>{}(fault.Message)))
+      continue;
     ++FaultCount;
     if (Faults.size() < kMaxErrors) Faults.push_back(fault);
   }

@@ -12,7 +12,10 @@
 // and EQU names that stand where an instruction may begin, and gives every
 // instruction its address and every label its value. The second substitutes
 // EQU names in the operands, evaluates them relative to each instruction and
-// encodes the cells. Expressions group operators as the hills' assemblers do
+// encodes the cells. The first pass reads the source's lines one at a
+// time and keeps what the second needs as text (operands, EQU values,
+// label names), so that the memory taken stays within a small multiple of
+// the source. Expressions group operators as the hills' assemblers do
 // unless CPrecedence asks for C's grouping; an expression whose value depends
 // on the grouping gets a warning giving both values. An object assembles one
 // source once; it is owned by its caller and used on one thread.
@@ -23,8 +26,9 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
-#include <unordered_set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -95,59 +99,138 @@ class TredcodeAssembler {
     int LineNumber = 0;
     std::optional<Tdirective> Directive;
   };
+  // Lines the first pass walks, made one at a time when asked for: the
+  // source's own lines, a FOR block's round, an EQU's value lines. Entry i
+  // either is a line or holds nothing (a blank or comment line).
+  class TlineList {
+   public:
+    virtual ~TlineList() = default;
+    virtual size_t Size() const = 0;
+    // False when entry `i` holds no line; else `line` gets it.
+    virtual bool Line(size_t i, TsourceLine& line) const = 0;
+  };
+  class TsourceLines;
+  class TstoredLines;
+  class TsubLines;
+  class TroundLines;
   struct TparsedInstruction {
     TOpcode Opcode = TOpcode::DAT;
     bool SpelledCmp = false;  // SEQ written as CMP
+    bool Broken = false;      // its line failed; the cell only keeps the addresses
     std::optional<TModifier> Modifier;
-    TredcodeTokens Operands;
     int LineNumber = 0;
     int32_t Address = 0;
-    bool Broken = false;  // its line failed; the cell only keeps the addresses
+    // The operands' tokens written back as text (TredcodeLexer::Join), in
+    // OperandText; tokenized again when the instruction is encoded.
+    uint32_t OperandsBegin = 0;
+    uint32_t OperandsEnd = 0;
   };
+  // An expression kept for later, as text (TredcodeLexer::Join of its
+  // tokens): tokenizing it gives its tokens again.
   struct TdeferredExpression {
-    TredcodeTokens Tokens;
+    std::string Text;
     int LineNumber = 0;
   };
   struct Toperand {
     TAddressingMode Mode = TAddressingMode::Dollar;
     int64_t Value = 0;
   };
+  // Names and their values in one table of open addressing over one text:
+  // a few bytes a name beyond its letters.
+  class TnameTable {
+   public:
+    // The value of `name`, or null.
+    const int32_t* Find(std::string_view name) const;
+    // REQUIRES: Find(name) == null.
+    void Insert(std::string_view name, int32_t value);
+
+   private:
+    struct Tentry {
+      uint32_t Begin = 0;  // in Names
+      uint32_t Length = 0;
+      int32_t Value = 0;
+    };
+    size_t SlotOf(std::string_view name) const;
+    std::string Names;
+    std::vector<Tentry> Entries;
+    std::vector<uint32_t> Slots;  // 1 + index in Entries; 0 for an empty slot
+  };
+  // Labels waiting for an instruction, in order: (name, line).
+  class TpendingLabels {
+   public:
+    bool Empty() const { return Lines.empty(); }
+    size_t Size() const { return Lines.size(); }
+    std::string_view Name(size_t i) const;
+    int Line(size_t i) const { return Lines[i].second; }
+    void Add(std::string_view name, int lineNumber);
+    void PopBack();
+    void Clear();
+
+   private:
+    std::string Names;
+    std::vector<std::pair<uint32_t, int>> Lines;  // (end of the name in Names, line)
+  };
+  // The hashes of the messages of the faults recorded, so that each fault
+  // counts once. Most lines have one fault at most: the hash of a line's
+  // first is kept by its line number, the others in a set of open
+  // addressing; about 8 bytes a line and a fault.
+  class TmessageHashes {
+   public:
+    // False when the same `hash` was inserted before. `line` is the fault's
+    // line (0 for none), `lines` the source's line count.
+    bool Insert(size_t line, size_t lines, uint64_t hash);
+
+   private:
+    std::vector<uint64_t> FirstOfLine;  // by line number; 0 for none yet
+    std::vector<uint64_t> Slots;        // 0 marks an empty slot
+    size_t Count = 0;
+  };
 
   // First pass.
-  std::vector<TsourceLine> ReadLines(const std::string& source);
-  static std::optional<Tdirective> ReadDirective(const std::string& comment);
+  // The lines from the ";redcode" line on (all when there is none); fails
+  // on a line of too many tokens before any is assembled.
+  void ReadLines(const std::string& source);
+  // Source line `index` (0-based) as the first pass reads it.
+  bool ReadLine(size_t index, TsourceLine& line) const;
+  std::string_view LineText(size_t index) const;
+  static std::optional<Tdirective> ReadDirective(std::string_view comment);
   void ApplyDirective(const Tdirective& directive, int lineNumber);
-  void ProcessLines(const std::vector<TsourceLine>& lines, int depth);
+  void ProcessLines(const TlineList& lines, int depth);
   void ProcessLine(const TsourceLine& line, int depth);
   void ExpandEquAtLineStart(const TsourceLine& line, size_t at, int depth);
-  void ExpandFor(const TsourceLine& line, size_t keywordAt, const std::vector<TsourceLine>& body, int depth);
+  void ExpandFor(const TsourceLine& line, size_t keywordAt, const TlineList& body, int depth);
   // `tokens` with every EQU name whose value names `counter` replaced by that
   // value, so that the loop's rounds number it too.
   TredcodeTokens ExpandEqusNamingCounter(const TredcodeTokens& tokens, const std::string& counter, int lineNumber);
-  void DefineEqu(const std::vector<std::string>& names, const TredcodeTokens& value, const TsourceLine& line);
+  void DefineEqu(const std::vector<std::string>& names, std::span<const TredcodeToken> value,
+                 const TsourceLine& line);
   void AddInstruction(TOpcode opcode, bool spelledCmp, const std::vector<std::string>& labels,
-                      TredcodeTokens rest, const TsourceLine& line, bool broken = false);
+                      std::span<const TredcodeToken> rest, const TsourceLine& line, bool broken = false);
   // The address the next instruction gets.
   int32_t NextAddress() const;
-  // Adds `tokens` to the lines and tokens the first pass has copied or read,
-  // `expanded` when a FOR or EQU expansion made them; fails past the bound.
-  void CountExpansionWork(int64_t tokens, int lineNumber, bool expanded);
+  // Adds `tokens` to the lines and tokens the first pass has copied or read
+  // and `bytes` to the text they hold, `expanded` when a FOR or EQU
+  // expansion made them; fails past either bound.
+  void CountExpansionWork(int64_t tokens, int64_t bytes, int lineNumber, bool expanded);
+  // The bytes of text of `line`: its tokens and its directive.
+  static int64_t TextBytes(const TsourceLine& line);
   void KeepPending(const std::vector<std::string>& labels, int lineNumber);
-  void DefineLabel(const std::string& name, int32_t address, int lineNumber);
+  void DefineLabel(std::string_view name, int32_t address, int lineNumber);
+  bool IsDefined(std::string_view name) const;
 
   // Second pass.
   Tinstruction Encode(const TparsedInstruction& instruction);
-  Toperand ParseOperand(const TredcodeTokens& tokens, int lineNumber, int32_t base);
+  Toperand ParseOperand(std::span<const TredcodeToken> tokens, int lineNumber, int32_t base);
   int32_t ResolveStart();
   void CheckAssertions();
 
   // Shared helpers.
   // `tokens` with every EQU name replaced by its (single-line) value, deeply.
-  TredcodeTokens SubstituteEqus(const TredcodeTokens& tokens, int lineNumber);
+  TredcodeTokens SubstituteEqus(TredcodeTokens tokens, int lineNumber);
   // The value of an expression used at address `base`: a label gives its
   // address minus base, CURLINE gives base. Fails on any fault; warns when
   // the other grouping of operators gives another value.
-  int64_t Evaluate(const TredcodeTokens& tokens, int lineNumber, int32_t base);
+  int64_t Evaluate(std::span<const TredcodeToken> tokens, int lineNumber, int32_t base);
   // `value` mod CoreSize, in 0 .. CoreSize-1.
   int32_t Fold(int64_t value) const;
   // The error at `lineNumber`: its column is that of `near` in the line
@@ -169,17 +252,23 @@ class TredcodeAssembler {
 
   TredcodeAssemblerOptions Options;
   std::string FileName;
-  std::vector<std::string> SourceText;  // the raw lines, for messages
+  // The source while it is assembled, for messages and for the lines read
+  // one at a time: each line's first byte (a byte-order mark skipped).
+  std::string_view Source;
+  std::vector<uint32_t> LineStarts;
+  size_t FirstLine = 0;  // the ";redcode" line, or 0
 
-  std::map<std::string, std::vector<TredcodeTokens>> Equs;  // name -> value lines
-  std::map<std::string, int32_t> Labels;                    // name -> address
-  std::vector<std::pair<std::string, int>> PendingLabels;   // (label, line) waiting for an instruction
-  std::vector<std::string> LastEquNames;                    // names a following "EQU ..." line extends
+  // EQU name -> its value lines, written back as text and joined by '\n'.
+  std::map<std::string, std::string, std::less<>> Equs;
+  TnameTable Labels;                     // name -> address
+  TpendingLabels PendingLabels;          // waiting for an instruction
+  std::vector<std::string> LastEquNames;  // names a following "EQU ..." line extends
   std::vector<std::string> ExpandingEqus;  // EQUs being expanded where an instruction begins, outermost first
   int64_t EquTokensVisited = 0;            // work of every operand's EQU substitution so far
   TredcodeVariables Variables{};           // a .. z
   std::set<std::string> WarningsGiven;
   std::vector<TparsedInstruction> Parsed;
+  std::string OperandText;                      // of every instruction in Parsed, one after another
   std::vector<TdeferredExpression> Assertions;  // checked once labels are known
   std::optional<TdeferredExpression> OrgStart;
   std::optional<TdeferredExpression> EndStart;
@@ -187,12 +276,13 @@ class TredcodeAssembler {
   bool Ended = false;  // END was read; the rest of the source is ignored
   int64_t LinesProcessed = 0;
   int64_t ExpansionWork = 0;  // lines and tokens copied or read by the first pass
+  int64_t ExpansionBytes = 0;  // the bytes of text of those lines
   bool Expanded = false;      // some of ExpansionWork came from FOR or EQU
   int32_t DroppedInstructions = 0;  // past MaxLength: given addresses, not kept
   std::vector<TassemblerFault> Faults;   // in the order found; the first kMaxErrors
-  // Hashes of the messages recorded, so that each fault counts once; a
-  // source of a million faulty lines keeps 8 bytes for each, not its text.
-  std::unordered_set<size_t> FaultsGiven;
+  // Each fault counts once; a source of a million faulty lines keeps about
+  // ten bytes for each, not its text.
+  TmessageHashes FaultsGiven;
   size_t FaultCount = 0;
   TassembledWarrior Result;
 };

@@ -67,7 +67,7 @@ int64_t ParseNumber(const std::string& text) {
 
 }  // namespace
 
-TredcodeExpression::TredcodeExpression(const TredcodeTokens& tokens, TResolver resolver, TredcodeGrouping grouping,
+TredcodeExpression::TredcodeExpression(std::span<const TredcodeToken> tokens, TResolver resolver, TredcodeGrouping grouping,
                                        TredcodeVariables* variables)
     : Tokens(tokens), Resolver(std::move(resolver)), Grouping(grouping), Variables(variables) {}
 

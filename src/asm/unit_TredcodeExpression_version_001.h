@@ -31,6 +31,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ class TredcodeExpression {
 
   // `tokens` must outlive the object. Without `variables` a single letter is
   // looked up like any other name.
-  TredcodeExpression(const TredcodeTokens& tokens, TResolver resolver,
+  TredcodeExpression(std::span<const TredcodeToken> tokens, TResolver resolver,
                      TredcodeGrouping grouping = TredcodeGrouping::Hills, TredcodeVariables* variables = nullptr);
 
   // True with `value` when the tokens form exactly one expression. False
@@ -75,7 +76,7 @@ class TredcodeExpression {
   void ApplyTop();
   [[noreturn]] void Fail(const std::string& message) const;
 
-  const TredcodeTokens& Tokens;
+  std::span<const TredcodeToken> Tokens;
   TResolver Resolver;
   TredcodeGrouping Grouping;
   TredcodeVariables* Variables;

@@ -11,10 +11,9 @@ bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 constexpr const char* kTwoCharacterSymbols[] = {"==", "!=", "<=", ">=", "&&", "||"};
 
-}  // namespace
-
-TredcodeTokens TredcodeLexer::Tokenize(const std::string& line) {
-  TredcodeTokens tokens;
+// Calls onToken(kind, begin, end, spaceBefore) for each token of `line`.
+template <typename TonToken>
+void ScanTokens(std::string_view line, const TonToken& onToken) {
   size_t i = 0;
   bool spaceBefore = false;
   while (i < line.size()) {
@@ -37,14 +36,32 @@ TredcodeTokens TredcodeLexer::Tokenize(const std::string& line) {
         if (line.compare(i, 2, pair) == 0) end = i + 2;
       }
     }
-    tokens.push_back(TredcodeToken{kind, line.substr(i, end - i), spaceBefore});
+    onToken(kind, i, end, spaceBefore);
     spaceBefore = false;
     i = end;
   }
+}
+
+}  // namespace
+
+TredcodeTokens TredcodeLexer::Tokenize(std::string_view line) {
+  // Counted first, so that a line of many tokens takes no more than their
+  // own room.
+  TredcodeTokens tokens;
+  tokens.reserve(CountTokens(line));
+  ScanTokens(line, [&](TredcodeTokenKind kind, size_t begin, size_t end, bool spaceBefore) {
+    tokens.push_back(TredcodeToken{kind, spaceBefore, std::string(line.substr(begin, end - begin))});
+  });
   return tokens;
 }
 
-std::string TredcodeLexer::Join(const TredcodeTokens& tokens) {
+size_t TredcodeLexer::CountTokens(std::string_view line) {
+  size_t count = 0;
+  ScanTokens(line, [&count](TredcodeTokenKind, size_t, size_t, bool) { ++count; });
+  return count;
+}
+
+std::string TredcodeLexer::Join(std::span<const TredcodeToken> tokens) {
   std::string text;
   for (const TredcodeToken& token : tokens) {
     if (!text.empty() && token.SpaceBefore) text += ' ';

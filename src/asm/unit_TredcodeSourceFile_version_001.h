@@ -13,7 +13,7 @@
 
 // The most bytes a Redcode source or load file may hold: 1 MiB, more than a
 // hundred times the longest published warrior. The assembler needs up to
-// about a hundred times a source's size while it works.
+// about fifteen times a source's size while it works.
 inline constexpr size_t kMaxRedcodeFileBytes = size_t{1} << 20;
 
 // Throws EAssemblerError "NAME: error: N bytes, over the limit of a Redcode

@@ -11,17 +11,24 @@
 //
 //   loop   serves                          kept in locals
 //   Duel   two warriors, both with a       one head for both queues, both
-//          process at the start            tails, both queues' and p-spaces'
+//          process at the start            tails, both next addresses,
+//                                          both queues' and p-spaces'
 //                                          addresses, the core
 //   Multi  any other run: 1 to any         one head; the seats of the alive
 //          number of warriors              warriors in run order (queue,
 //                                          tail, p-space, warrior) in a
-//                                          local array
+//                                          local array, the running seat
 //
 // Each is compiled in three instances: Standard (CoreSize 8000 and 8000
 // processes compiled in), General (any other settings) and Counting (the
 // general one with every word on the generic path, raising WordCounts[word]
 // for every executed instruction: the counts behind lean_words.inc).
+// Standard and General are threaded: the code of every specialised word
+// (and of the generic path) ends in a jump of its own, through a table of
+// the loop's labels by dispatch index, to the next turn's word (in Duel a
+// copy of every word per warrior, so that warrior 0's words jump to warrior
+// 1's and back). Counting dispatches each turn by the tree of compares of
+// Turn (engine/unit_TleanStep_version_001.h).
 //
 // Queues are linear: a warrior's processes lie in its slots head .. tail-1,
 // pushed at the tail, never wrapped; all alive warriors take one process
@@ -114,7 +121,7 @@ class TLeanEngine {
   // The multi loop's seats: one per alive warrior, in run order.
   struct TSeat {
     uint16_t* Queue;
-    uint32_t Tail;
+    uint64_t Tail;
     int16_t* PSpace;
     int32_t Warrior;
   };

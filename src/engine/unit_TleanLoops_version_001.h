@@ -59,10 +59,27 @@ struct TLeanLoops {
             {static_cast<uint32_t>(engine.MaxProcesses)}, engine.PSpaceSize};
   }
 
-  VELDERAN_ALWAYS_INLINE static void Step(const TWorldOf& world, uint32_t pc, uint16_t* queue, uint32_t head,
-                                          uint32_t& tail, int16_t* pspace, int64_t* counts, uint32_t& pushed) {
+  // Whether the loops are threaded (every word its own turn's code and
+  // jump) rather than playing every turn on the generic path (Step).
+  static constexpr bool kThreaded = kSpecialised && !kCounting && kDispatchWords > 0;
+
+  // The turn of dispatch index kIndex: its specialised word, or the generic
+  // path.
+  template <uint32_t kIndex>
+  VELDERAN_ALWAYS_INLINE static void Leaf(const TWorldOf& world, TValue pc, uint16_t* queue, TValue head,
+                                          TValue& tail, int16_t* pspace, TValue& pushed) {
+    if constexpr (kIndex < static_cast<uint32_t>(kDispatchWords)) {
+      Execute<static_cast<int>(kSpecialisedWords[kIndex].Word)>(world, pc, queue, head, tail, pspace, pushed);
+    } else {
+      Execute<-1>(world, pc, queue, head, tail, pspace, pushed);
+    }
+  }
+
+  // A turn on the generic path, counted when counting.
+  VELDERAN_ALWAYS_INLINE static void Step(const TWorldOf& world, TValue pc, uint16_t* queue, TValue head,
+                                          TValue& tail, int16_t* pspace, int64_t* counts, TValue& pushed) {
     if constexpr (kCounting) ++counts[world.Core[pc].Word];
-    Turn<kSpecialised && !kCounting>(world, pc, queue, head, tail, pspace, pushed);
+    Execute<-1>(world, pc, queue, head, tail, pspace, pushed);
   }
 
   // The cycles of the next block, `left` cycles not yet begun and
@@ -90,44 +107,95 @@ struct TLeanLoops {
     int16_t* const p0 = pspaces[0];
     int16_t* const p1 = pspaces[1];
     int64_t* const counts = engine.WordCounts;
-    uint32_t t0 = engine.Tails[0];
-    uint32_t t1 = engine.Tails[1];
-    uint32_t h = 0;
+    TValue t0 = engine.Tails[0];
+    TValue t1 = engine.Tails[1];
+    TValue h = 0;
     uint32_t base = 0;  // cycles played before slot 0 of the queues
     uint32_t left = static_cast<uint32_t>(engine.MaxCycles);
     uint32_t nextScan = TLeanEngine::kLookEvery;
     TLeanRound round;
     bool full = false;  // every cycle counts as played
     for (;;) {
-      const uint32_t block = Block(engine, left, std::min(t0 - h, t1 - h));
-      const uint32_t stop = h + block;
+      const uint32_t block = Block(engine, left, static_cast<uint32_t>(std::min(t0 - h, t1 - h)));
+      const TValue stop = h + block;
       // Each warrior's next address is read as soon as its turn is over
       // (a turn changes only its own queue), so that the other warrior's
       // turn hides the load. A warrior alive after its turn holds its next
       // address at head + 1; when that turn began with one process and
       // left one, the address is the one the turn pushed, taken from the
       // register rather than through the slot just stored (a chain of
-      // store and load on every turn of a warrior with one process).
-      uint32_t pc0 = q0[h];
-      uint32_t pc1 = q1[h];
-      do {
-        uint32_t pushed;
-        const uint32_t was0 = t0;
-        Step(world, pc0, q0, h, t0, p0, counts, pushed);
-        if (t0 == h + 1) [[unlikely]] {
+      // store and load on every turn of a warrior with one process). Its
+      // cell is prefetched then, for the load of its index that ends the
+      // other warrior's turn.
+      TValue pc0 = q0[h];
+      TValue pc1 = q1[h];
+      if constexpr (kThreaded) {
+        // Threaded: every word's turn ends in a jump of its own to the
+        // other warrior's next word, through a table of the loop's labels
+        // by dispatch index, so that each jump is predicted from the word
+        // that precedes it.
+#define VELDERAN_LEAN_LABEL0(k) &&turn0_##k,
+#define VELDERAN_LEAN_LABEL1(k) &&turn1_##k,
+        static const void* const kTurn0[] = {VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_LABEL0)};
+        static const void* const kTurn1[] = {VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_LABEL1)};
+        static_assert(std::size(kTurn0) == kGenericIndex + 1u, "a label for every dispatch index");
+        const TLeanCell* const core = world.Core;
+        TValue pushed = 0;
+        goto* kTurn0[core[pc0].Index];
+#define VELDERAN_LEAN_TURN0(k)                                    \
+  turn0_##k : {                                                   \
+    const TValue was = t0;                                      \
+    Leaf<k>(world, pc0, q0, h, t0, p0, pushed);                   \
+    if (t0 == h + 1) [[unlikely]]                                 \
+      goto died0;                                                 \
+    pc0 = was == h + 1 && t0 == h + 2 ? pushed : q0[h + 1];       \
+    __builtin_prefetch(&core[pc0]);                               \
+    goto* kTurn1[core[pc1].Index];                                \
+  }
+#define VELDERAN_LEAN_TURN1(k)                                    \
+  turn1_##k : {                                                   \
+    const TValue was = t1;                                      \
+    Leaf<k>(world, pc1, q1, h, t1, p1, pushed);                   \
+    if (t1 == h + 1) [[unlikely]]                                 \
+      goto died1;                                                 \
+    pc1 = was == h + 1 && t1 == h + 2 ? pushed : q1[h + 1];       \
+    __builtin_prefetch(&core[pc1]);                               \
+    if (++h == stop) [[unlikely]]                                 \
+      goto played;                                                \
+    goto* kTurn0[core[pc0].Index];                                \
+  }
+        VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURN0)
+        VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURN1)
+#undef VELDERAN_LEAN_TURN1
+#undef VELDERAN_LEAN_TURN0
+#undef VELDERAN_LEAN_LABEL1
+#undef VELDERAN_LEAN_LABEL0
+      died0:  // warrior 1 still takes its turn of this cycle
+        Leaf<kGenericIndex>(world, pc1, q1, h, t1, p1, pushed);
+      died1:
+        ++h;
+        goto over;
+      played:;
+      } else {
+        do {
+          TValue pushed;
+          const TValue was0 = t0;
+          Step(world, pc0, q0, h, t0, p0, counts, pushed);
+          if (t0 == h + 1) [[unlikely]] {
+            Step(world, pc1, q1, h, t1, p1, counts, pushed);
+            ++h;
+            goto over;
+          }
+          pc0 = was0 == h + 1 && t0 == h + 2 ? pushed : q0[h + 1];
+          const TValue was1 = t1;
           Step(world, pc1, q1, h, t1, p1, counts, pushed);
-          ++h;
-          goto over;
-        }
-        pc0 = was0 == h + 1 && t0 == h + 2 ? pushed : q0[h + 1];
-        const uint32_t was1 = t1;
-        Step(world, pc1, q1, h, t1, p1, counts, pushed);
-        if (t1 == h + 1) [[unlikely]] {
-          ++h;
-          goto over;
-        }
-        pc1 = was1 == h + 1 && t1 == h + 2 ? pushed : q1[h + 1];
-      } while (++h != stop);
+          if (t1 == h + 1) [[unlikely]] {
+            ++h;
+            goto over;
+          }
+          pc1 = was1 == h + 1 && t1 == h + 2 ? pushed : q1[h + 1];
+        } while (++h != stop);
+      }
       left -= block;
       if (left == 0) {
         full = true;
@@ -176,7 +244,7 @@ struct TLeanLoops {
       if (engine.Tails[k] > 0)
         seats[alive++] = {engine.Queues.data() + k * engine.QueueSlots, engine.Tails[k], pspaces[k], w};
     }
-    uint32_t h = 0;
+    TValue h = 0;
     uint32_t base = 0;
     uint32_t left = static_cast<uint32_t>(engine.MaxCycles);
     uint32_t nextScan = TLeanEngine::kLookEvery;
@@ -184,47 +252,91 @@ struct TLeanLoops {
     TLeanRound round;
     bool full = false;
     const auto fewest = [&] {
-      uint32_t least = UINT32_MAX;
+      TValue least = UINT32_MAX;
       for (uint32_t k = 0; k < alive; ++k) least = std::min(least, seats[k].Tail - h);
       return least;
     };
     for (;;) {
       // One cycle only when fewer than two are alive from the start.
-      const uint32_t block = alive < 2 ? 1 : Block(engine, left, fewest());
-      const uint32_t stop = h + block;
+      const uint32_t block = alive < 2 ? 1 : Block(engine, left, static_cast<uint32_t>(fewest()));
+      const TValue stop = h + block;
       // As in the duel loop, each turn reads the next turn's address
       // before its own step: the next seat's, or after the last seat the
       // first seat's next one (read anew below when that seat has died).
-      uint32_t pc = seats[0].Queue[h];
-      do {
-        bool death = false;
+      TValue pc = seats[0].Queue[h];
+      // After a cycle with a death: the dead warriors leave their seats;
+      // false when fewer than two are left.
+      const auto bury = [&] {
+        uint32_t kept = 0;
         for (uint32_t k = 0; k < alive; ++k) {
-          TLeanEngine::TSeat& seat = seats[k];
-          const uint32_t next = k + 1 < alive ? seats[k + 1].Queue[h] : seats[0].Queue[h + 1];
-          uint32_t pushed;
-          Step(world, pc, seat.Queue, h, seat.Tail, seat.PSpace, counts, pushed);
-          death |= seat.Tail == h + 1;
-          pc = next;
-        }
-        if (death) [[unlikely]] {
-          uint32_t kept = 0;
-          for (uint32_t k = 0; k < alive; ++k) {
-            if (seats[k].Tail == h + 1) {
-              const size_t w = static_cast<size_t>(seats[k].Warrior);
-              engine.Heads[w] = engine.Tails[w] = 0;
-              executed += int64_t{base} + h + 1;  // its turns: this cycle's number
-            } else {
-              seats[kept++] = seats[k];
-            }
+          if (seats[k].Tail == h + 1) {
+            const size_t w = static_cast<size_t>(seats[k].Warrior);
+            engine.Heads[w] = engine.Tails[w] = 0;
+            executed += int64_t{base} + h + 1;  // its turns: this cycle's number
+          } else {
+            seats[kept++] = seats[k];
           }
-          alive = kept;
-          if (alive < 2) {
+        }
+        alive = kept;
+        return alive >= 2;
+      };
+      if constexpr (kThreaded) {
+        // Threaded as the duel loop: every word's turn ends in its own
+        // jump to the next seat's word.
+#define VELDERAN_LEAN_LABEL(k) &&turn_##k,
+        static const void* const kTurn[] = {VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_LABEL)};
+        const TLeanCell* const core = world.Core;
+        TLeanEngine::TSeat* seat = seats;
+        TLeanEngine::TSeat* last = seats + alive - 1;
+        bool death = false;
+        TValue pushed = 0;
+        goto* kTurn[core[pc].Index];
+#define VELDERAN_LEAN_TURN(k)                                                     \
+  turn_##k : {                                                                    \
+    const TValue next = seat != last ? seat[1].Queue[h] : seats[0].Queue[h + 1];   \
+    Leaf<k>(world, pc, seat->Queue, h, seat->Tail, seat->PSpace, pushed);         \
+    death |= seat->Tail == h + 1;                                                 \
+    pc = next;                                                                    \
+    if (seat++ != last) goto* kTurn[core[pc].Index];                              \
+    goto cycle;                                                                   \
+  }
+        VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURN)
+#undef VELDERAN_LEAN_TURN
+#undef VELDERAN_LEAN_LABEL
+      cycle:
+        if (death) [[unlikely]] {
+          if (!bury()) {
             ++h;
             goto over;
           }
           pc = seats[0].Queue[h + 1];
+          last = seats + alive - 1;
+          death = false;
         }
-      } while (++h != stop);
+        if (++h != stop) {
+          seat = seats;
+          goto* kTurn[core[pc].Index];
+        }
+      } else {
+        do {
+          bool death = false;
+          for (uint32_t k = 0; k < alive; ++k) {
+            TLeanEngine::TSeat& seat = seats[k];
+            const TValue next = k + 1 < alive ? seats[k + 1].Queue[h] : seats[0].Queue[h + 1];
+            TValue pushed;
+            Step(world, pc, seat.Queue, h, seat.Tail, seat.PSpace, counts, pushed);
+            death |= seat.Tail == h + 1;
+            pc = next;
+          }
+          if (death) [[unlikely]] {
+            if (!bury()) {
+              ++h;
+              goto over;
+            }
+            pc = seats[0].Queue[h + 1];
+          }
+        } while (++h != stop);
+      }
       left -= block;
       if (left == 0 || alive < 2) {
         full = left == 0;

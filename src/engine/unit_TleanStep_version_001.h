@@ -6,11 +6,8 @@
 // (a specialised word: the compiler folds every test of modes, modifier and
 // opcode away and leaves straight code for that word alone), or -1 for the
 // generic path, which reads the word from the cell and switches over the A
-// mode, the B mode and the opcode byte. Dispatch picks between them with a
-// tree of compares on the cell's index, weighted by the counts of
-// lean_words.inc, so that the most executed words take the fewest
-// branches, each branch with its own history, and no leaf tests for
-// equality.
+// mode, the B mode and the opcode byte. The loops pick between them by the
+// cell's index (engine/unit_TleanLoops_version_001.h).
 //
 // A process queue here is linear: slots `Queue[head]` (the process that
 // runs) to `Queue[tail - 1]`, written at the tail, never wrapped (the
@@ -36,12 +33,16 @@
 
 namespace lean {
 
+// A number or an address in a register: as wide as a pointer, so that
+// indexing the core or a queue with it needs no widening move.
+using TValue = uint64_t;
+
 // A size (CoreSize, MaxProcesses), fixed at compile time (kValue > 0) or
 // read from the run.
 template <uint32_t kValue>
 struct TSize {
-  uint32_t Runtime;
-  VELDERAN_ALWAYS_INLINE constexpr uint32_t operator()() const { return kValue > 0 ? kValue : Runtime; }
+  TValue Runtime;
+  VELDERAN_ALWAYS_INLINE constexpr TValue operator()() const { return kValue > 0 ? kValue : Runtime; }
 };
 
 // What a turn works on besides the queue: the core, its size, the most
@@ -56,16 +57,16 @@ struct TWorld {
 
 // ---- Arithmetic --------------------------------------------------------------
 
-VELDERAN_ALWAYS_INLINE inline uint32_t Sum(uint32_t x, uint32_t y, uint32_t size) {
-  const uint32_t s = x + y;
+VELDERAN_ALWAYS_INLINE inline TValue Sum(TValue x, TValue y, TValue size) {
+  const TValue s = x + y;
   return s >= size ? s - size : s;
 }
-VELDERAN_ALWAYS_INLINE inline uint32_t Increment(uint32_t x, uint32_t size) { return x + 1 == size ? 0 : x + 1; }
-VELDERAN_ALWAYS_INLINE inline uint32_t Decrement(uint32_t x, uint32_t size) { return x == 0 ? size - 1 : x - 1; }
-VELDERAN_ALWAYS_INLINE inline uint32_t Difference(uint32_t x, uint32_t y, uint32_t size) {
+VELDERAN_ALWAYS_INLINE inline TValue Increment(TValue x, TValue size) { return x + 1 == size ? 0 : x + 1; }
+VELDERAN_ALWAYS_INLINE inline TValue Decrement(TValue x, TValue size) { return x == 0 ? size - 1 : x - 1; }
+VELDERAN_ALWAYS_INLINE inline TValue Difference(TValue x, TValue y, TValue size) {
   return x >= y ? x - y : x + size - y;
 }
-VELDERAN_ALWAYS_INLINE inline uint16_t N16(uint32_t value) { return static_cast<uint16_t>(value); }
+VELDERAN_ALWAYS_INLINE inline uint16_t N16(TValue value) { return static_cast<uint16_t>(value); }
 
 // ---- Operands ------------------------------------------------------------------
 
@@ -73,17 +74,17 @@ VELDERAN_ALWAYS_INLINE inline uint16_t N16(uint32_t value) { return static_cast<
 // as numbers and, where the instruction needs the whole cell (kWhole:
 // MOV.I, SEQ.I, SNE.I, and the generic path), as one machine word.
 struct TOperand {
-  uint32_t Pointer;
-  uint32_t A;
-  uint32_t B;
+  TValue Pointer;
+  TValue A;
+  TValue B;
   uint64_t Whole;
 };
 
 template <bool kWhole>
-VELDERAN_ALWAYS_INLINE inline TOperand Latch(uint32_t pointer, const TLeanCell& cell) {
+VELDERAN_ALWAYS_INLINE inline TOperand Latch(TValue pointer, const TLeanCell& cell) {
   if constexpr (kWhole) {
     const uint64_t whole = lean::Whole(cell);
-    return {pointer, static_cast<uint32_t>(whole & 0xFFFF), static_cast<uint32_t>((whole >> 16) & 0xFFFF), whole};
+    return {pointer, static_cast<TValue>(whole & 0xFFFF), static_cast<TValue>((whole >> 16) & 0xFFFF), whole};
   } else {
     return {pointer, cell.A, cell.B, 0};
   }
@@ -93,10 +94,10 @@ VELDERAN_ALWAYS_INLINE inline TOperand Latch(uint32_t pointer, const TLeanCell& 
 // addressing `mode`, with the mode's change to its pointer cell:
 // decrementing modes change it before the latch, incrementing ones after.
 template <bool kWhole>
-VELDERAN_ALWAYS_INLINE inline TOperand Evaluate(uint32_t mode, uint32_t n, uint32_t pc, const TOperand& ir,
-                                                TLeanCell* core, uint32_t size) {
+VELDERAN_ALWAYS_INLINE inline TOperand Evaluate(TValue mode, TValue n, TValue pc, const TOperand& ir,
+                                                TLeanCell* core, TValue size) {
   using enum TAddressingMode;
-  const uint32_t p = Sum(pc, n, size);
+  const TValue p = Sum(pc, n, size);
   TLeanCell& pointer = core[p];
   switch (static_cast<TAddressingMode>(mode)) {
     case Number:  // #n: the instruction register itself
@@ -104,35 +105,35 @@ VELDERAN_ALWAYS_INLINE inline TOperand Evaluate(uint32_t mode, uint32_t n, uint3
     case Dollar:  // $n: the cell at PC+n
       return Latch<kWhole>(p, pointer);
     case At: {  // @n: through the pointer cell's B-number
-      const uint32_t e = Sum(p, pointer.B, size);
+      const TValue e = Sum(p, pointer.B, size);
       return Latch<kWhole>(e, core[e]);
     }
     case Smaller: {  // <n: decrement the pointer cell's B-number, then through it
-      const uint32_t d = Decrement(pointer.B, size);
+      const TValue d = Decrement(pointer.B, size);
       pointer.B = N16(d);
-      const uint32_t e = Sum(p, d, size);
+      const TValue e = Sum(p, d, size);
       return Latch<kWhole>(e, core[e]);
     }
     case Greater: {  // >n: through the pointer cell's B-number, then increment it
-      const uint32_t number = pointer.B;
-      const uint32_t e = Sum(p, number, size);
+      const TValue number = pointer.B;
+      const TValue e = Sum(p, number, size);
       const TOperand operand = Latch<kWhole>(e, core[e]);
       pointer.B = N16(Increment(number, size));
       return operand;
     }
     case Asterix: {  // *n: through the pointer cell's A-number
-      const uint32_t e = Sum(p, pointer.A, size);
+      const TValue e = Sum(p, pointer.A, size);
       return Latch<kWhole>(e, core[e]);
     }
     case Open: {  // {n: decrement the pointer cell's A-number, then through it
-      const uint32_t d = Decrement(pointer.A, size);
+      const TValue d = Decrement(pointer.A, size);
       pointer.A = N16(d);
-      const uint32_t e = Sum(p, d, size);
+      const TValue e = Sum(p, d, size);
       return Latch<kWhole>(e, core[e]);
     }
     case Close: {  // }n: through the pointer cell's A-number, then increment it
-      const uint32_t number = pointer.A;
-      const uint32_t e = Sum(p, number, size);
+      const TValue number = pointer.A;
+      const TValue e = Sum(p, number, size);
       const TOperand operand = Latch<kWhole>(e, core[e]);
       pointer.A = N16(Increment(number, size));
       return operand;
@@ -142,8 +143,8 @@ VELDERAN_ALWAYS_INLINE inline TOperand Evaluate(uint32_t mode, uint32_t n, uint3
 }
 
 // Whether the instruction of a word reads whole cells.
-constexpr bool ReadsWholeCells(uint32_t word) {
-  const uint32_t op = OpcodeByteOf(word);
+constexpr bool ReadsWholeCells(TValue word) {
+  const TValue op = OpcodeByteOf(word);
   return op == OpByte(TOpcode::MOV, TModifier::I) || op == OpByte(TOpcode::SEQ, TModifier::I) ||
          op == OpByte(TOpcode::SNE, TModifier::I);
 }
@@ -152,7 +153,7 @@ constexpr bool ReadsWholeCells(uint32_t word) {
 //   .A a->a   .B b->b   .AB a->b   .BA b->a   .F both straight   .X both crossed
 // and .I as .F (except where a family says otherwise).
 enum class TPairs { A, B, AB, BA, F, X };
-constexpr TPairs PairsOf(uint32_t modifier) {
+constexpr TPairs PairsOf(TValue modifier) {
   switch (static_cast<TModifier>(modifier)) {
     case TModifier::A: return TPairs::A;
     case TModifier::B: return TPairs::B;
@@ -169,16 +170,16 @@ constexpr TPairs PairsOf(uint32_t modifier) {
 // next address or addresses at `tail`. kWord: the cell's word when fixed,
 // else -1 (the generic path reads it). `pspace`: the warrior's p-space.
 template <int kWord, typename TWorldOf>
-VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf& world, uint32_t pc, uint16_t* queue,
-                                           uint32_t head, uint32_t& tail, int16_t* pspace, uint32_t& pushed) {
+VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf& world, TValue pc, uint16_t* queue,
+                                           TValue head, TValue& tail, int16_t* pspace, TValue& pushed) {
   using enum TOpcode;
   using enum TModifier;
   constexpr bool kFixed = kWord >= 0;
-  constexpr bool kWhole = !kFixed || ReadsWholeCells(static_cast<uint32_t>(kWord));
+  constexpr bool kWhole = !kFixed || ReadsWholeCells(static_cast<TValue>(kWord));
   TLeanCell* const core = world.Core;
-  const uint32_t size = world.CoreSize();
+  const TValue size = world.CoreSize();
   const TLeanCell& fetched = core[pc];
-  const uint32_t word = kFixed ? static_cast<uint32_t>(kWord) : fetched.Word;
+  const TValue word = kFixed ? static_cast<TValue>(kWord) : fetched.Word;
 
   // The instruction register, fixed for the whole instruction.
   const TOperand ir = Latch<kWhole>(pc, fetched);
@@ -186,20 +187,20 @@ VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf& world, uint32_t pc, u
   TOperand b = Evaluate<kWhole>(ModeB(word), ir.B, pc, ir, core, size);
   TLeanCell& t = core[b.Pointer];  // the cell that instructions write
 
-  const uint32_t next = Increment(pc, size);
-  const auto push = [&](uint32_t address) VELDERAN_ALWAYS_INLINE {
+  const TValue next = Increment(pc, size);
+  const auto push = [&](TValue address) VELDERAN_ALWAYS_INLINE {
     queue[tail++] = N16(address);
     pushed = address;
   };
   const auto jumpIf = [&](bool holds) VELDERAN_ALWAYS_INLINE { push(holds ? a.Pointer : next); };
   const auto skipIf = [&](bool holds) VELDERAN_ALWAYS_INLINE { push(holds ? Sum(pc, 2, size) : next); };
 
-  const uint32_t opcodeByte = OpcodeByteOf(word);
-  const uint32_t opcode = opcodeByte >> 3;
-  const uint32_t modifier = opcodeByte & 7;
+  const TValue opcodeByte = OpcodeByteOf(word);
+  const TValue opcode = opcodeByte >> 3;
+  const TValue modifier = opcodeByte & 7;
   // An opcode byte that names no instruction (modifier bits 7, opcodes
   // above STP) acts as NOP.
-  if (modifier == 7 || opcode > static_cast<uint32_t>(STP)) {
+  if (modifier == 7 || opcode > static_cast<TValue>(STP)) {
     push(next);
     return;
   }
@@ -221,7 +222,7 @@ VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf& world, uint32_t pc, u
   // (.X writes t.b first); the process dies when any divisor was 0.
   const auto division = [&](auto op) VELDERAN_ALWAYS_INLINE {
     bool survives = true;
-    const auto divide = [&](uint16_t& target, uint32_t dividend, uint32_t divisor) VELDERAN_ALWAYS_INLINE {
+    const auto divide = [&](uint16_t& target, TValue dividend, TValue divisor) VELDERAN_ALWAYS_INLINE {
       if (divisor == 0) {
         survives = false;
       } else {
@@ -258,11 +259,11 @@ VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf& world, uint32_t pc, u
     }
     __builtin_unreachable();
   };
-  const auto less = [](uint32_t x, uint32_t y) { return x < y; };
-  const auto equal = [](uint32_t x, uint32_t y) { return x == y; };
+  const auto less = [](TValue x, TValue y) { return x < y; };
+  const auto equal = [](TValue x, TValue y) { return x == y; };
   // The p-space index of a number. REQUIRES PSpaceSize > 0.
-  const auto slot = [&](uint32_t number) VELDERAN_ALWAYS_INLINE {
-    return number % static_cast<uint32_t>(world.PSpaceSize);
+  const auto slot = [&](TValue number) VELDERAN_ALWAYS_INLINE {
+    return number % static_cast<TValue>(world.PSpaceSize);
   };
 
   switch (static_cast<TOpcode>(opcode)) {
@@ -281,15 +282,15 @@ VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf& world, uint32_t pc, u
       push(next);
       return;
     case ADD:  // T.x := B.x + A.y
-      return arithmetic([size](uint32_t x, uint32_t y) { return Sum(x, y, size); });
+      return arithmetic([size](TValue x, TValue y) { return Sum(x, y, size); });
     case SUB:  // T.x := B.x - A.y
-      return arithmetic([size](uint32_t x, uint32_t y) { return Difference(x, y, size); });
+      return arithmetic([size](TValue x, TValue y) { return Difference(x, y, size); });
     case MUL:  // T.x := B.x * A.y mod CoreSize
-      return arithmetic([size](uint32_t x, uint32_t y) { return x * y % size; });
+      return arithmetic([size](TValue x, TValue y) { return x * y % size; });
     case DIV:  // T.x := B.x / A.y for each non-zero divisor; die if any was 0
-      return division([](uint32_t x, uint32_t y) { return x / y; });
+      return division([](TValue x, TValue y) { return x / y; });
     case MOD:  // T.x := B.x mod A.y for each non-zero divisor; die if any was 0
-      return division([](uint32_t x, uint32_t y) { return x % y; });
+      return division([](TValue x, TValue y) { return x % y; });
     case JMP:  // PC := A-pointer
       push(a.Pointer);
       return;
@@ -316,7 +317,7 @@ VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf& world, uint32_t pc, u
       }
       return jumpIf(!bIsZero());
     case SPL: {  // queue PC+1, then the A-pointer unless the queue was full
-      const uint32_t held = tail - head;  // processes before this one left
+      const TValue held = tail - head;  // processes before this one left
       push(next);
       if (held < world.Capacity()) push(a.Pointer);
       return;
@@ -324,17 +325,17 @@ VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf& world, uint32_t pc, u
     case SLT:  // skip if A.x < B.y for every selected pair
       return skipIf(holds(less));
     case SEQ:  // skip if A.x = B.y for every selected pair; .I compares whole cells
-      return skipIf(modifier == static_cast<uint32_t>(I) ? a.Whole == b.Whole : holds(equal));
+      return skipIf(modifier == static_cast<TValue>(I) ? a.Whole == b.Whole : holds(equal));
     case SNE:  // skip exactly when SEQ would not
-      return skipIf(modifier == static_cast<uint32_t>(I) ? a.Whole != b.Whole : !holds(equal));
+      return skipIf(modifier == static_cast<TValue>(I) ? a.Whole != b.Whole : !holds(equal));
     case NOP:
       push(next);
       return;
     case LDP: {  // T.x := PS[A.y mod PSpaceSize], folded into the core; .F .X .I as .B
       if (world.PSpaceSize > 0) {
-        const auto load = [&](uint32_t index) VELDERAN_ALWAYS_INLINE {
+        const auto load = [&](TValue index) VELDERAN_ALWAYS_INLINE {
           const int32_t r = pspace[slot(index)] % static_cast<int32_t>(size);
-          return N16(static_cast<uint32_t>(r < 0 ? r + static_cast<int32_t>(size) : r));
+          return N16(static_cast<TValue>(r < 0 ? r + static_cast<int32_t>(size) : r));
         };
         switch (static_cast<TModifier>(modifier)) {
           case A: t.A = load(a.A); break;
@@ -361,79 +362,16 @@ VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf& world, uint32_t pc, u
   __builtin_unreachable();
 }
 
-// ---- Dispatch ------------------------------------------------------------------
-//
-// The leaves are the specialised words, ranks 0 .. kDispatchWords-1, and
-// the generic path after them, which every larger index reaches. A node
-// over the ranks [lo, hi) splits them where its weight halves, so that
-// each leaf sits about log2(total / its count) compares deep.
+// ---- The specialised words in the loops -------------------------------------
 
 #ifndef VELDERAN_LEAN_WORDS
 #define VELDERAN_LEAN_WORDS 1000000
 #endif
 // The specialised words that the loops give code of their own (all of
-// lean_words.inc unless a build asks for fewer, to measure).
+// lean_words.inc unless a build asks for fewer, to measure); the loops
+// send the others' indexes to the generic path.
 inline constexpr int kDispatchWords =
     kSpecialisedCount < VELDERAN_LEAN_WORDS ? kSpecialisedCount : VELDERAN_LEAN_WORDS;
-
-constexpr int64_t LeafWeight(int leaf) {
-  if (leaf < kDispatchWords) return kSpecialisedWords[leaf].Count + 1;
-  int64_t rest = kGenericCount + 1;
-  for (int k = kDispatchWords; k < kSpecialisedCount; ++k) rest += kSpecialisedWords[k].Count;
-  return rest;
-}
-// Where the node over [lo, hi) splits: the rank that halves its weight best.
-constexpr int Split(int lo, int hi) {
-  int64_t total = 0;
-  for (int k = lo; k < hi; ++k) total += LeafWeight(k);
-  int best = lo + 1;
-  int64_t bestGap = -1;
-  int64_t below = 0;
-  for (int m = lo + 1; m < hi; ++m) {
-    below += LeafWeight(m - 1);
-    const int64_t gap = 2 * below > total ? 2 * below - total : total - 2 * below;
-    if (bestGap < 0 || gap < bestGap) {
-      bestGap = gap;
-      best = m;
-    }
-  }
-  return best;
-}
-
-// Calls leaf.template operator()<k>() for the leaf k of `index` among
-// [kLo, kHi); the leaf kDispatchWords is the generic path.
-template <int kLo, int kHi, typename TLeaf>
-VELDERAN_ALWAYS_INLINE inline void Dispatch(uint32_t index, TLeaf& leaf) {
-  if constexpr (kHi - kLo == 1) {
-    leaf.template operator()<kLo>();
-  } else {
-    constexpr int kMid = Split(kLo, kHi);
-    if (index < static_cast<uint32_t>(kMid)) {
-      Dispatch<kLo, kMid>(index, leaf);
-    } else {
-      Dispatch<kMid, kHi>(index, leaf);
-    }
-  }
-}
-
-// One turn: the instruction at pc of the process in Queue[head] (read by the
-// caller, who may read it ahead), dispatched by the index of its cell. kSpecialised false: every word takes the generic path.
-template <bool kSpecialised, typename TWorldOf>
-VELDERAN_ALWAYS_INLINE inline void Turn(const TWorldOf& world, uint32_t pc, uint16_t* queue, uint32_t head,
-                                        uint32_t& tail, int16_t* pspace, uint32_t& pushed) {
-  if constexpr (kSpecialised && kDispatchWords > 0) {
-    auto leaf = [&]<int kLeaf>() VELDERAN_ALWAYS_INLINE {
-      if constexpr (kLeaf < kDispatchWords) {
-        Execute<static_cast<int>(kSpecialisedWords[kLeaf].Word)>(world, pc, queue, head, tail, pspace, pushed);
-      } else {
-        Execute<-1>(world, pc, queue, head, tail, pspace, pushed);
-      }
-    };
-    Dispatch<0, kDispatchWords + 1>(world.Core[pc].Index, leaf);
-  } else {
-    Execute<-1>(world, pc, queue, head, tail, pspace, pushed);
-  }
-}
 
 }  // namespace lean
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <exception>
 #include <cassert>
 #include <map>
 #include <thread>
@@ -387,23 +388,38 @@ TmarsTally PlayMarsBattle(const TmarsBattleSettings& settings, const std::vector
     return total;
   }
   // Rounds in any order: each simulator takes the next round of the block
-  // not yet taken, and keeps a tally of its own.
+  // not yet taken. Each keeps its tally in its own thread, where no other
+  // thread's writes share its cache lines, and adds it to its entry of
+  // `tallies` at the end. Every simulator has a thread of its own and this
+  // one waits: a thread that goes on running beside those it starts can
+  // leave one of them sharing its core for the whole block (measured: two
+  // simulators on two cores then ran at times no faster than one).
   std::vector<TmarsTally> tallies(static_cast<size_t>(simulators), TmarsTally(count));
+  std::vector<std::exception_ptr> failures(static_cast<size_t>(simulators));
   for (int32_t first = 0; first < rounds; first += kBlockRounds) {
     const TmarsPlan plan = DrawMarsRounds(placer, count, first, std::min(kBlockRounds, rounds - first));
     const int32_t blockRounds = plan.Rounds();
     const int32_t threadCount = std::min(simulators, blockRounds);
     std::atomic<int32_t> next{0};
-    std::vector<std::thread> threads;
-    for (int32_t t = 0; t < threadCount; ++t) {
-      threads.emplace_back([&, t] {
+    const auto play = [&](int32_t t) {
+      try {
         TmarsSimulator simulator(settings, fighters);
+        TmarsTally tally(count);
         for (int32_t r = next.fetch_add(1); r < blockRounds; r = next.fetch_add(1))
-          simulator.PlayRound(positionsOf(plan, r), plan.FirstMover[static_cast<size_t>(r)],
-                              tallies[static_cast<size_t>(t)]);
-      });
-    }
-    for (std::thread& thread : threads) thread.join();
+          simulator.PlayRound(positionsOf(plan, r), plan.FirstMover[static_cast<size_t>(r)], tally);
+        tallies[static_cast<size_t>(t)].Add(tally);
+      } catch (...) {
+        // The others run out of rounds the sooner.
+        next.store(blockRounds);
+        failures[static_cast<size_t>(t)] = std::current_exception();
+      }
+    };
+    {
+      std::vector<std::jthread> threads;
+      for (int32_t t = 0; t < threadCount; ++t) threads.emplace_back(play, t);
+    }  // joined here, also when starting a thread failed
+    for (const std::exception_ptr& failure : failures)
+      if (failure) std::rethrow_exception(failure);
   }
   for (const TmarsTally& tally : tallies) total.Add(tally);
   return total;

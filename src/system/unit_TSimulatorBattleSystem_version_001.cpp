@@ -1,5 +1,7 @@
 #include "system/unit_TSimulatorBattleSystem_version_001.h"
 
+#include <algorithm>
+
 #include "battle/unit_Tsimulator_version_001.h"
 
 TSimulatorBattleSystem::TSimulatorBattleSystem(const TsimulatorSettings& settings) : Settings(settings) {
@@ -37,15 +39,24 @@ void TSimulatorBattleSystem::CreateSimulators() {
 }
 
 void TSimulatorBattleSystem::DestroySimulators() {
-  for (auto& simulator : Simulators) simulator.reset();  // stops and joins, in index order
+  // Every simulator is told to stop before the first is joined, so that
+  // they wind down together rather than one after the other.
+  for (auto& simulator : Simulators) simulator->Stop();
+  for (auto& simulator : Simulators) simulator.reset();  // joins, in index order
   Simulators.clear();
 }
 
 void TSimulatorBattleSystem::ApplySimulatorCount() {
   if (RequestedSimulatorCount == SimulatorCount) return;
-  DestroySimulators();
-  SimulatorCount = RequestedSimulatorCount;
-  CreateSimulators();
+  // The simulators are idle here: those already running are kept, and
+  // only the missing ones are started (or the extra ones stopped).
+  SimulatorCount = std::max(RequestedSimulatorCount, 0);
+  const auto count = static_cast<size_t>(SimulatorCount);
+  if (Simulators.size() > count) {
+    for (size_t i = count; i < Simulators.size(); ++i) Simulators[i]->Stop();
+    Simulators.resize(count);  // joins the extra ones
+  }
+  while (Simulators.size() < count) Simulators.push_back(std::make_unique<TSimulator>(this));
 }
 
 void TSimulatorBattleSystem::Start() {

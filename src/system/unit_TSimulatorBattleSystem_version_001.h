@@ -33,7 +33,8 @@ class TSimulatorBattleSystem {
   void ApplyQueueCapacity();
   void CreateSimulators();
   void DestroySimulators();
-  // Re-creates the simulators when RequestedSimulatorCount differs.
+  // Starts or stops simulators until RequestedSimulatorCount run; those
+  // kept stay as they are (all are idle between runs).
   void ApplySimulatorCount();
   // Applies the requested sizes, then opens every simulator's gate.
   void Start();

@@ -60,6 +60,19 @@ std::vector<TroundBlock> TroundSpread::Split(int32_t rounds, int32_t parts) {
   return blocks;
 }
 
+std::vector<TroundBlock> TroundSpread::Shrinking(int32_t rounds, int64_t after, int32_t simulators) {
+  assert(simulators >= 1 && after >= 0);
+  std::vector<TroundBlock> blocks;
+  const int64_t share = int64_t{kShare} * simulators;
+  for (int32_t first = 0; first < rounds;) {
+    const int64_t left = rounds - first;
+    const auto length = static_cast<int32_t>(std::clamp<int64_t>((left + after + share - 1) / share, 1, left));
+    blocks.push_back({first, length});
+    first += length;
+  }
+  return blocks;
+}
+
 void TroundSpread::Fill(TSimulatorBattle& battle, const std::vector<int32_t>& placements, int32_t warriorCount,
                         TroundBlock block) {
   const size_t begin = static_cast<size_t>(block.FirstRound) * static_cast<size_t>(warriorCount);

@@ -12,7 +12,8 @@
 //   1. Independent(code)          the battle may be spread
 //   2. DrawPlacements(...)        every round's positions, as one simulator
 //                                 would draw them from the seed
-//   3. Split(rounds, parts)       blocks of consecutive rounds
+//   3. Shrinking(rounds, ...)     blocks of consecutive rounds, the
+//                                 longest first (or Split: equal blocks)
 //   4. Fill(battle, ..., block)   a battle that plays one block: its
 //                                 RoundCount and Placements (see
 //                                 core/unit_TsimulatorBattle)
@@ -63,6 +64,17 @@ class TroundSpread {
   // whose sizes differ by at most one; none when rounds <= 0.
   // REQUIRES: parts >= 1.
   static std::vector<TroundBlock> Split(int32_t rounds, int32_t parts);
+
+  // `rounds` in consecutive blocks, in order, that shrink as the work left
+  // does: each holds about 1/(kShare * simulators) of the rounds not yet in
+  // a block, here and in the `after` rounds of the battles spread after
+  // this one, and at least one round. The simulators that take them in
+  // turn from one queue end within about one short block of each other,
+  // from about kShare * simulators * (1 + ln(rounds / (kShare *
+  // simulators))) blocks in all. None when rounds <= 0.
+  // REQUIRES: simulators >= 1, after >= 0.
+  static std::vector<TroundBlock> Shrinking(int32_t rounds, int64_t after, int32_t simulators);
+  static constexpr int32_t kShare = 2;
 
   // The part of `placements` (of a run of `warriorCount` warriors, as
   // DrawPlacements gives them) that `block` places, and its round count,

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <nlohmann/json.hpp>
@@ -39,34 +41,120 @@ constexpr size_t kParseMessageLimit = 160;
 
 constexpr const char* kKindPhrases[] = {"a round robin", "a benchmark", "a multi battle"};  // ORDER KIND
 
+// A moment of the walk over the document, in the order the walk reaches it:
+// the positions from the document down to a place (a member's position in
+// its object as the walk reads it, an entry's index), then where at that
+// place. The walk checks a value as it reads it (kAtValue); the checks
+// across fields come once what they compare is read: an array's length
+// before its entries (kBeforeEntries), anything else after the place and
+// all inside it (kAfterAll).
+constexpr int64_t kAtValue = std::numeric_limits<int64_t>::min();
+constexpr int64_t kBeforeEntries = -1;
+constexpr int64_t kAfterAll = std::numeric_limits<int64_t>::max();
+struct Tstep {
+  // pairings[i].sides[s].counters[k] is 6 deep; then the moment. As
+  // made, the first moment: the document's own value.
+  std::array<int64_t, 8> At{kAtValue, kAtValue, kAtValue, kAtValue, kAtValue, kAtValue, kAtValue, kAtValue};
+  auto operator<=>(const Tstep&) const = default;
+};
+
 // Where a value sits in the document, e.g. pairings[3].sides[0].points: a
 // chain of places on the reader's stack, written out for a message only.
 // A place must not outlive its parent.
 struct Tplace {
   const Tplace* Parent = nullptr;  // null: the document itself
   const char* Key = nullptr;       // a member's name; null for an array entry
-  size_t Index = 0;
+  int64_t Order = 0;               // an entry's index; a member's position in the walk
 
-  Tplace Member(const char* key) const { return {this, key, 0}; }
-  Tplace Entry(size_t index) const { return {this, nullptr, index}; }
+  Tplace Member(const char* key, int64_t order) const { return {this, key, order}; }
+  Tplace Entry(size_t index) const { return {this, nullptr, static_cast<int64_t>(index)}; }
   std::string Text() const {
     if (Parent == nullptr) return "";
     const std::string parent = Parent->Text();
-    if (Key == nullptr) return parent + "[" + std::to_string(Index) + "]";
+    if (Key == nullptr) return parent + "[" + std::to_string(Order) + "]";
     return parent + (parent.empty() ? "" : ".") + Key;
   }
+  Tstep Step(int64_t moment = kAtValue) const {
+    Tstep step;
+    size_t depth = 0;
+    for (const Tplace* place = this; place->Parent != nullptr; place = place->Parent) ++depth;
+    assert(depth < step.At.size());
+    step.At[depth] = moment;
+    for (const Tplace* place = this; place->Parent != nullptr; place = place->Parent) step.At[--depth] = place->Order;
+    return step;
+  }
 };
+
+// The members of each object, numbered in the order the walk reads them (a
+// setting's number is its row in the settings table, a layer's its position
+// in kCoreMapLayerNames). Not to be copied: members point at their parent.
+struct TdocumentPlaces {
+  Tplace Root;
+  Tplace Tool{Root.Member(S::kTool, 0)}, Format{Root.Member(S::kFormat, 1)}, Version{Root.Member(S::kVersion, 2)},
+      Kind{Root.Member(S::kKind, 3)}, Partial{Root.Member(S::kPartial, 4)}, Seed{Root.Member(S::kSeed, 5)},
+      Settings{Root.Member(S::kSettings, 6)}, CounterNames{Root.Member(S::kCounterNames, 7)},
+      Statistics{Root.Member(S::kStatistics, 8)}, Warriors{Root.Member(S::kWarriors, 9)},
+      PairingCount{Root.Member(S::kPairingCount, 10)}, Shard{Root.Member(S::kShard, 11)},
+      Pairings{Root.Member(S::kPairings, 12)}, CoreMaps{Root.Member(S::kCoreMaps, 13)};
+  TdocumentPlaces() = default;
+  TdocumentPlaces(const TdocumentPlaces&) = delete;
+  TdocumentPlaces& operator=(const TdocumentPlaces&) = delete;
+};
+struct TwarriorPlaces {
+  explicit TwarriorPlaces(const Tplace& warrior)
+      : Name(warrior.Member(S::kName, 0)), File(warrior.Member(S::kFile, 1)), Hash(warrior.Member(S::kHash, 2)),
+        Length(warrior.Member(S::kLength, 3)), Role(warrior.Member(S::kRole, 4)) {}
+  const Tplace Name, File, Hash, Length, Role;
+};
+struct TshardPlaces {
+  explicit TshardPlaces(const Tplace& shard) : Count(shard.Member(S::kCount, 0)), Index(shard.Member(S::kIndex, 1)) {}
+  const Tplace Count, Index;
+};
+struct TpairingPlaces {
+  explicit TpairingPlaces(const Tplace& pairing)
+      : Index(pairing.Member(S::kIndex, 0)), Warriors(pairing.Member(S::kWarriors, 1)),
+        Rounds(pairing.Member(S::kRounds, 2)), Sides(pairing.Member(S::kSides, 3)) {}
+  TpairingPlaces(const TpairingPlaces&) = delete;
+  const Tplace Index, Warriors, Rounds, Sides;
+};
+struct TsidePlaces {
+  explicit TsidePlaces(const Tplace& side)
+      : Points(side.Member(S::kPoints, 0)), Wins(side.Member(S::kWins, 1)), Losses(side.Member(S::kLosses, 2)),
+        Ties(side.Member(S::kTies, 3)), Counters(side.Member(S::kCounters, 4)),
+        DetailedScore(side.Member(S::kDetailedScore, 5)) {}
+  TsidePlaces(const TsidePlaces&) = delete;
+  const Tplace Points, Wins, Losses, Ties, Counters, DetailedScore;
+};
+struct TcoreMapPlaces {
+  explicit TcoreMapPlaces(const Tplace& map)
+      : Pairing(map.Member(S::kPairing, 0)), CoreSize(map.Member(S::kCoreSize, 1)), Sides(map.Member(S::kSides, 2)) {}
+  TcoreMapPlaces(const TcoreMapPlaces&) = delete;
+  const Tplace Pairing, CoreSize, Sides;
+};
+Tplace LayerPlace(const Tplace& side, size_t layer) {
+  return side.Member(kCoreMapLayerNames[layer], static_cast<int64_t>(layer));
+}
+
+// An array of `size` entries as a message shows it.
+std::string ShownArray(size_t size) {
+  return "an array of " + std::to_string(size) + (size == 1 ? " entry" : " entries");
+}
 
 // A value of the document as a message shows it.
 std::string Shown(const Tjson& value) {
   switch (value.type()) {
     case Tjson::value_t::string:
       return "\"" + TtournamentPartReader::Printable(value.get_ref<const std::string&>()) + "\"";
-    case Tjson::value_t::array:
-      return "an array of " + std::to_string(value.size()) + (value.size() == 1 ? " entry" : " entries");
+    case Tjson::value_t::array: return ShownArray(value.size());
     case Tjson::value_t::object: return "an object";
     default: return value.dump();  // a number, true, false or null: a few characters
   }
+}
+
+// What a message says a whole number from `low` to `high` is expected to be.
+std::string Range(int64_t low, int64_t high) {
+  return low == high ? std::to_string(low)
+                     : "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
 }
 
 // True when arrays and objects in `text` nest deeper than `limit`. Brackets
@@ -110,12 +198,34 @@ bool WholeNumber(const Tjson& value, int64_t low, int64_t high, int64_t& number)
   return number >= low && number <= high;
 }
 
-// One reading of one document, strict or lenient; see the header. Every
-// check calls Refuse, the one refusal point, which throws when strict and
-// records nothing when lenient; the helpers then return a neutral value
-// (null, an empty array or string, a fallback number). The mode itself
-// decides only what is read: the ranges of numbers, the settings kept, and
-// which entries a lenient reading drops.
+std::string Plural(int64_t count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// One reading of one document, strict or lenient; see the header. Two
+// passes in the document's order:
+//
+//   - the walk reads every value and checks it alone: its type, its own
+//     range, the members an object must have. It compares no two fields;
+//     what it works out from fields read before (the pairings a kind of
+//     these warriors has, the warriors and sides a pairing has, the length
+//     of a core map's layer) only names, in a refusal, what is expected.
+//   - the checks across fields then compare what the walk read: kind and
+//     settings and warriors, pairing_count, the shard, each pairing's index
+//     with the pairing count, the shard, the other pairings and its
+//     warriors, its rounds and its sides' outcomes, points and counters
+//     with the settings, each core map with its pairing and the core size.
+//     Strict, they refuse; lenient, they drop the entries a report cannot
+//     use.
+//
+// Every refusal goes through Refuse, the one refusal point, which throws
+// when strict and records nothing when lenient; the helpers then return a
+// neutral value (null, an empty array or string, a fallback number). The
+// walk refused stops there; the checks across fields then run up to that
+// point of the walk (Reach) and what comes first in the document's order
+// is refused, so that of several faults the first is named. The mode
+// itself decides only what is read: the ranges of numbers, the settings
+// kept, and which entries a lenient reading drops.
 class TdocumentReader {
  public:
   // `pairingsAside`: the entries of "pairings" as compact text
@@ -125,53 +235,16 @@ class TdocumentReader {
       : File(file), Strict(mode == TdocumentMode::Strict), PairingsAside(pairingsAside) {}
 
   TtournamentDocument Read(const Tjson& document) {
-    const Tplace root;
-    const auto tool = document.find(S::kTool);
-    const bool ours = document.is_object() && tool != document.end() && tool->is_string() &&
-                      tool->get_ref<const std::string&>() == S::kToolName;
-    if (!ours) Refuse(root, "not a velderan-tournament document");
-    Doc.Tool = Text(document, S::kTool);
-
-    const Tplace format = root.Member(S::kFormat);
-    (void)Integer(Get(document, format), format, TtournamentSchema::kFormatVersion, TtournamentSchema::kFormatVersion);
-    // Parts of different builds may differ in what they hold (their seeding,
-    // counters or rules): they are not merged.
-    const Tplace version = root.Member(S::kVersion);
-    const Tjson& versionValue = Get(document, version);
-    if (!versionValue.is_string() || versionValue.get_ref<const std::string&>() != VELDERAN_VERSION)
-      RefuseExpected(
-          version,
-          std::string("\"") + VELDERAN_VERSION + "\" (this build; parts of other builds do not merge)",
-          versionValue);
-    Doc.Version = Text(document, S::kVersion);
-    const Tplace kind = root.Member(S::kKind);
-    const size_t kindIndex = Choice(Get(document, kind), kind, kTournamentKindNames);
-    Doc.HasKind = kindIndex < std::size(kTournamentKindNames);
-    if (Doc.HasKind) Result.Kind = static_cast<TtournamentKind>(kindIndex);
-    const Tplace partial = root.Member(S::kPartial);
-    const Tjson& partialValue = Get(document, partial);
-    if (!partialValue.is_boolean()) RefuseExpected(partial, "true or false", partialValue);
-    Result.Partial = partialValue.is_boolean() && partialValue.get<bool>();
-    ReadSeed(document, root);
-    ReadSettings(document, root);
-    ReadCounterNames(document, root);
-    // A tournament played for the scores alone says so, and its sides hold
-    // no counters.
-    if (const auto found = document.find(S::kStatistics); found != document.end()) {
-      const Tplace place = root.Member(S::kStatistics);
-      if (String(*found, place) != S::kStatisticsNone)
-        RefuseExpected(place, std::string("\"") + S::kStatisticsNone + "\"", *found);
-      Result.Statistics = !(found->is_string() && found->get_ref<const std::string&>() == S::kStatisticsNone);
+    try {
+      Walk(document);
+    } catch (const EtournamentPartError& refusal) {
+      WalkRefusal = refusal;  // at StopAt
     }
-    if (!Result.Statistics) {
-      Doc.CounterNames.clear();
-      Doc.CounterCount = 0;
+    if (Strict) {
+      CheckAcrossFields(document);
+    } else {
+      DropWhatDoesNotHoldTogether();
     }
-    ReadWarriors(document, root);
-    ReadShard(document, root);
-    ReadPairings(document, root);
-    ReadStandings(document);
-    ReadCoreMaps(document, root);
     Doc.Result = std::move(Result);
     return std::move(Doc);
   }
@@ -181,40 +254,108 @@ class TdocumentReader {
   // at `place` ends the reading with one line naming the file and the
   // place; reading leniently, nothing is recorded and the caller goes on
   // with the neutral value it chose.
-  void Refuse(const Tplace& place, const std::string& what) const {
+  void Refuse(const Tplace& place, const std::string& what) {
     if (!Strict) return;
     const std::string where = place.Text();
+    StopAt = place.Step();
     throw EtournamentPartError(File + ": " + (where.empty() ? "" : where + ": ") + what);
   }
   // Refuse with "expected WHAT, found <the value>".
-  void RefuseExpected(const Tplace& place, const std::string& what, const Tjson& found) const {
+  void RefuseExpected(const Tplace& place, const std::string& what, const Tjson& found) {
     if (Strict) Refuse(place, "expected " + what + ", found " + Shown(found));
+  }
+
+  // The checks across fields go through the walk's moments in its order:
+  // on reaching the moment the walk was refused at, that refusal is the
+  // first of the document's.
+  void Reach(const Tplace& place, int64_t moment) {
+#ifndef NDEBUG
+    const Tstep step = place.Step(moment);
+    assert(!(step < Reached) && "the checks across fields follow the walk");
+    Reached = step;
+#endif
+    if (WalkRefusal && !(place.Step(moment) < StopAt)) throw *WalkRefusal;
+  }
+
+  // --- The walk ---
+
+  void Walk(const Tjson& document) {
+    const auto tool = document.find(S::kTool);
+    const bool ours = document.is_object() && tool != document.end() && tool->is_string() &&
+                      tool->get_ref<const std::string&>() == S::kToolName;
+    if (!ours) Refuse(At.Root, "not a velderan-tournament document");
+    Doc.Tool = Text(document, S::kTool);
+
+    (void)Integer(Get(document, At.Format), At.Format, TtournamentSchema::kFormatVersion,
+                  TtournamentSchema::kFormatVersion);
+    // Parts of different builds may differ in what they hold (their seeding,
+    // counters or rules): they are not merged.
+    const Tjson& versionValue = Get(document, At.Version);
+    if (!versionValue.is_string() || versionValue.get_ref<const std::string&>() != VELDERAN_VERSION)
+      RefuseExpected(
+          At.Version,
+          std::string("\"") + VELDERAN_VERSION + "\" (this build; parts of other builds do not merge)",
+          versionValue);
+    Doc.Version = Text(document, S::kVersion);
+    const size_t kindIndex = Choice(Get(document, At.Kind), At.Kind, kTournamentKindNames);
+    Doc.HasKind = kindIndex < std::size(kTournamentKindNames);
+    if (Doc.HasKind) Result.Kind = static_cast<TtournamentKind>(kindIndex);
+    const Tjson& partialValue = Get(document, At.Partial);
+    if (!partialValue.is_boolean()) RefuseExpected(At.Partial, "true or false", partialValue);
+    Result.Partial = partialValue.is_boolean() && partialValue.get<bool>();
+    ReadSeed(document);
+    ReadSettings(document);
+    ReadCounterNames(document);
+    // A tournament played for the scores alone says so, and its sides hold
+    // no counters.
+    if (const auto found = document.find(S::kStatistics); found != document.end()) {
+      if (String(*found, At.Statistics) != S::kStatisticsNone)
+        RefuseExpected(At.Statistics, std::string("\"") + S::kStatisticsNone + "\"", *found);
+      Result.Statistics = !(found->is_string() && found->get_ref<const std::string&>() == S::kStatisticsNone);
+    }
+    if (!Result.Statistics) {
+      Doc.CounterNames.clear();
+      Doc.CounterCount = 0;
+    }
+    ReadWarriors(document);
+    ReadShard(document);
+    ReadPairings(document);
+    ReadStandings(document);
+    ReadCoreMaps(document);
   }
 
   // The member place.Key of `object`; when lenient, null where strict mode
   // refuses it as missing (or `object` is no object).
-  const Tjson& Get(const Tjson& object, const Tplace& place) const {
+  const Tjson& Get(const Tjson& object, const Tplace& place) {
     static const Tjson kNull;
     const auto found = object.find(place.Key);
     if (found != object.end()) return *found;
     Refuse(place, "missing");
     return kNull;
   }
-  const Tjson& Object(const Tjson& value, const Tplace& place) const {
+  const Tjson& Object(const Tjson& value, const Tplace& place) {
     if (!value.is_object()) RefuseExpected(place, "an object", value);
     return value;
   }
   // An array of `size` entries, or of any size when `size` is negative.
   // Lenient: any array, and an empty one for a value that is none.
-  const Tjson& Array(const Tjson& value, const Tplace& place, int64_t size = -1, const char* what = "entries") const {
+  const Tjson& Array(const Tjson& value, const Tplace& place, int64_t size = -1, const char* what = "entries") {
     static const Tjson kEmpty = Tjson::array();
     if (!value.is_array() || (size >= 0 && static_cast<int64_t>(value.size()) != size))
-      RefuseExpected(place,
-                     size < 0 ? std::string("an array") : "an array of " + std::to_string(size) + " " + what,
-                     value);
+      RefuseExpected(place, ArrayOf(size, what), value);
     return value.is_array() ? value : kEmpty;
   }
-  const std::string& String(const Tjson& value, const Tplace& place) const {
+  // An array of any size, which the checks across fields hold to `size`
+  // entries: a value that is no array is refused naming them.
+  const Tjson& ArrayToHold(const Tjson& value, const Tplace& place, int64_t size, const char* what) {
+    static const Tjson kEmpty = Tjson::array();
+    if (!value.is_array()) RefuseExpected(place, ArrayOf(size, what), value);
+    return value.is_array() ? value : kEmpty;
+  }
+  static std::string ArrayOf(int64_t size, const char* what) {
+    return size < 0 ? std::string("an array") : "an array of " + std::to_string(size) + " " + what;
+  }
+  const std::string& String(const Tjson& value, const Tplace& place) {
     static const std::string kNone;
     if (value.is_string()) return value.get_ref<const std::string&>();
     RefuseExpected(place, "a string", value);
@@ -226,18 +367,21 @@ class TdocumentReader {
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
   }
   // A whole number from `low` to `high`; lenient: `fallback` for any other value.
-  int64_t Integer(const Tjson& value, const Tplace& place, int64_t low, int64_t high, int64_t fallback = 0) const {
+  int64_t Integer(const Tjson& value, const Tplace& place, int64_t low, int64_t high, int64_t fallback = 0) {
+    return Bounded(value, place, low, high, high, fallback);
+  }
+  // A whole number from `low` to `high` which the checks across fields hold
+  // to at most `most`: a refusal here names the range they accept.
+  int64_t Bounded(const Tjson& value, const Tplace& place, int64_t low, int64_t high, int64_t most,
+                  int64_t fallback = 0) {
     int64_t number = 0;
     if (WholeNumber(value, low, high, number)) return number;
-    RefuseExpected(place,
-                   low == high ? std::to_string(low)
-                               : "a whole number from " + std::to_string(low) + " to " + std::to_string(high),
-                   value);
+    RefuseExpected(place, Range(low, most), value);
     return fallback;
   }
   // The position of the string `value` in `names`; lenient: names.size()
   // for any other value.
-  size_t Choice(const Tjson& value, const Tplace& place, std::span<const char* const> names) const {
+  size_t Choice(const Tjson& value, const Tplace& place, std::span<const char* const> names) {
     const size_t n = names.size();
     if (value.is_string())
       for (size_t i = 0; i < n; ++i)
@@ -250,22 +394,22 @@ class TdocumentReader {
     return n;
   }
 
-  void ReadSeed(const Tjson& document, const Tplace& root) {
-    const Tplace place = root.Member(S::kSeed);
-    const Tjson& value = Get(document, place);
+  void ReadSeed(const Tjson& document) {
+    const Tjson& value = Get(document, At.Seed);
     const std::string& text = value.is_string() ? value.get_ref<const std::string&>() : std::string();
     Doc.HasSeed = ParseDecimal(text, Result.Seed);
-    if (!Doc.HasSeed) RefuseExpected(place, "a decimal string from 0 to 18446744073709551615", value);
+    if (!Doc.HasSeed) RefuseExpected(At.Seed, "a decimal string from 0 to 18446744073709551615", value);
   }
 
   // Lenient: the settings given with a value the table accepts, in the
   // table's order.
-  void ReadSettings(const Tjson& document, const Tplace& root) {
-    const Tplace place = root.Member(S::kSettings);
-    const Tjson& object = Object(Get(document, place), place);
+  void ReadSettings(const Tjson& document) {
+    const Tjson& object = Object(Get(document, At.Settings), At.Settings);
     std::vector<const char*> given;
-    for (const TsettingDescription& row : TbattleSettingsDescription::Table()) {
-      const Tplace member = place.Member(row.Key);
+    const auto& table = TbattleSettingsDescription::Table();
+    for (size_t r = 0; r < table.size(); ++r) {
+      const TsettingDescription& row = table[r];
+      const Tplace member = At.Settings.Member(row.Key, static_cast<int64_t>(r));
       const Tjson& value = Get(object, member);
       bool valid = true;
       int64_t number = 0;
@@ -286,13 +430,8 @@ class TdocumentReader {
         }
       }
       if (valid) given.push_back(row.Key);
-      if (row.ChoiceField == &TsimulatorSettings::BattleType &&
-          (Settings.BattleType == 1) != (Result.Kind == TtournamentKind::Multi))
-        Refuse(member, Shown(value) + " does not go with " + kKindPhrases[static_cast<int>(Result.Kind)]);
     }
     if (Strict) {
-      if (const std::string refusal = TbattleSettingsDescription::Check(Settings); !refusal.empty())
-        Refuse(place, refusal);
       Result.Settings = TbattleSettingsDescription::Describe(Settings);
       return;
     }
@@ -303,8 +442,7 @@ class TdocumentReader {
 
   // Optional; when strict and there, the counters must be this program's,
   // in its order.
-  void ReadCounterNames(const Tjson& document, const Tplace& root) {
-    const Tplace place = root.Member(S::kCounterNames);
+  void ReadCounterNames(const Tjson& document) {
     const auto found = document.find(S::kCounterNames);
     const std::vector<std::string> names = TtournamentSchema::CounterNames();
     if (Strict) {
@@ -312,234 +450,125 @@ class TdocumentReader {
       Doc.CounterCount = kStatisticsCounterCount;
     }
     if (found == document.end()) return;
-    const Tjson& list = Array(*found, place, static_cast<int64_t>(names.size()), "counter names");
+    const Tjson& list = Array(*found, At.CounterNames, static_cast<int64_t>(names.size()), "counter names");
     if (!Strict) {
       for (size_t i = 0; i < list.size() && i < names.size(); ++i)
-        Doc.CounterNames.push_back(PlainCounterName(String(list[i], place.Entry(i))));
+        Doc.CounterNames.push_back(PlainCounterName(String(list[i], At.CounterNames.Entry(i))));
       Doc.CounterCount = static_cast<int>(Doc.CounterNames.size());
       return;
     }
     for (size_t i = 0; i < names.size(); ++i) {
-      const Tplace entry = place.Entry(i);
+      const Tplace entry = At.CounterNames.Entry(i);
       if (String(list[i], entry) != names[i]) RefuseExpected(entry, "\"" + names[i] + "\"", list[i]);
     }
   }
 
   // Lenient: every entry is a warrior, whatever it holds, so that indexes
   // into the list keep their meaning.
-  void ReadWarriors(const Tjson& document, const Tplace& root) {
-    const Tplace place = root.Member(S::kWarriors);
-    const Tjson& list = Array(Get(document, place), place);
+  void ReadWarriors(const Tjson& document) {
+    const Tjson& list = Array(Get(document, At.Warriors), At.Warriors);
     for (size_t i = 0; i < list.size(); ++i) {
-      const Tplace entryPlace = place.Entry(i);
+      const Tplace entryPlace = At.Warriors.Entry(i);
       const Tjson& entry = Object(list[i], entryPlace);
+      const TwarriorPlaces at(entryPlace);
       TtournamentWarrior warrior;
-      const Tplace name = entryPlace.Member(S::kName), file = entryPlace.Member(S::kFile), hash = entryPlace.Member(S::kHash),
-                   length = entryPlace.Member(S::kLength), role = entryPlace.Member(S::kRole);
-      warrior.Name = String(Get(entry, name), name);
-      warrior.File = String(Get(entry, file), file);
-      warrior.Hash = String(Get(entry, hash), hash);
+      warrior.Name = String(Get(entry, at.Name), at.Name);
+      warrior.File = String(Get(entry, at.File), at.File);
+      warrior.Hash = String(Get(entry, at.Hash), at.Hash);
       if ((warrior.Hash.size() != 16 || warrior.Hash.find_first_not_of("0123456789abcdef") != std::string::npos))
-        RefuseExpected(hash, "16 hexadecimal digits", Get(entry, hash));
-      warrior.Length = static_cast<int32_t>(Integer(Get(entry, length), length, 0, kInt32Max));
-      const size_t roleIndex = Choice(Get(entry, role), role, kWarriorRoleNames);
+        RefuseExpected(at.Hash, "16 hexadecimal digits", Get(entry, at.Hash));
+      warrior.Length = static_cast<int32_t>(Integer(Get(entry, at.Length), at.Length, 0, kInt32Max));
+      const size_t roleIndex = Choice(Get(entry, at.Role), at.Role, kWarriorRoleNames);
       if (roleIndex < std::size(kWarriorRoleNames)) warrior.Role = static_cast<TwarriorRole>(roleIndex);
-      if (warrior.Role == TwarriorRole::Opponent && Result.Kind != TtournamentKind::Benchmark)
-        Refuse(role, "an opponent in " + std::string(kKindPhrases[static_cast<int>(Result.Kind)]) +
-                       ", which has entrants only");
-      if (warrior.Role == TwarriorRole::Entrant && Opponents > 0)
-        Refuse(role, "an entrant after an opponent: a benchmark lists its entrants first");
       ++(warrior.Role == TwarriorRole::Entrant ? Entrants : Opponents);
       Result.Warriors.push_back(std::move(warrior));
     }
-    if (!Strict) {
-      const Tplace count = root.Member(S::kPairingCount);
-      Result.PairingCount = Integer(Get(document, count), count, 0, kInt64Max);
-      return;
-    }
-    if (Result.Kind == TtournamentKind::Benchmark && (Entrants < 1 || Opponents < 1))
-      Refuse(place, "a benchmark needs an entrant and an opponent, found " + std::to_string(Entrants) + " and " +
-                      std::to_string(Opponents));
-    if (Result.Kind != TtournamentKind::Benchmark && Entrants < 2)
-      Refuse(place, std::string(kKindPhrases[static_cast<int>(Result.Kind)]) + " needs at least two warriors, found " +
-                      std::to_string(Entrants));
-    if (Entrants + Opponents > kInt32Max) Refuse(place, "more than 2147483647 warriors");
-
-    const Tplace count = root.Member(S::kPairingCount);
-    const Tjson& value = Get(document, count);
-    Result.PairingCount = TtournamentPlan::PairingCount(Result.Kind, Entrants, Opponents);
-    if (Integer(value, count, 0, kInt64Max) != Result.PairingCount)
-      RefuseExpected(count, std::to_string(Result.PairingCount) + " (the pairings of " +
-                          kKindPhrases[static_cast<int>(Result.Kind)] + " of these warriors)", value);
+    WrittenPairingCount = Integer(Get(document, At.PairingCount), At.PairingCount, 0, kInt64Max);
+    Result.PairingCount =
+        Strict ? TtournamentPlan::PairingCount(Result.Kind, Entrants, Opponents) : WrittenPairingCount;
   }
 
   // Optional: present in part files only.
-  void ReadShard(const Tjson& document, const Tplace& root) {
+  void ReadShard(const Tjson& document) {
     const auto found = document.find(S::kShard);
     if (found == document.end()) return;
-    const Tplace place = root.Member(S::kShard), count = place.Member(S::kCount), index = place.Member(S::kIndex);
-    const Tjson& shard = Object(*found, place);
-    Result.ShardCount = static_cast<int32_t>(Integer(Get(shard, count), count, 1, kInt32Max));
-    Result.ShardIndex = static_cast<int32_t>(Integer(Get(shard, index), index, 0, Result.ShardCount - 1));
+    const Tjson& shard = Object(*found, At.Shard);
+    const TshardPlaces at(At.Shard);
+    Result.ShardCount = static_cast<int32_t>(Integer(Get(shard, at.Count), at.Count, 1, kInt32Max));
+    Result.ShardIndex =
+        static_cast<int32_t>(Bounded(Get(shard, at.Index), at.Index, 0, kInt32Max, Result.ShardCount - 1));
   }
 
-  void ReadPairings(const Tjson& document, const Tplace& root) {
-    const Tplace place = root.Member(S::kPairings);
-    const Tjson& list = Array(Get(document, place), place);
-    const int32_t rounds = std::max(Settings.MaxRounds, 0);
+  // Warriors and sides in each pairing: two, or all the warriors in a multi
+  // battle.
+  int64_t PerPairing() const {
+    return Result.Kind == TtournamentKind::Multi ? Entrants + Opponents : 2;
+  }
+  int32_t Rounds() const { return std::max(Settings.MaxRounds, 0); }
+
+  void ReadPairings(const Tjson& document) {
+    const Tjson& list = Array(Get(document, At.Pairings), At.Pairings);
     const int64_t warriorCount = Entrants + Opponents;
-    const int64_t perPairing = Result.Kind == TtournamentKind::Multi ? warriorCount : 2;
+    const int64_t perPairing = PerPairing();
     if (!Strict) {
       // Counters: as many as the names say, else as many as the longest list.
+      const TpairingPlaces any(At.Pairings);
+      const TsidePlaces anySide(any.Sides);
       if (Doc.CounterNames.empty())
         for (const Tjson& entry : list)
-          for (const Tjson& side : Array(Get(entry, place.Member(S::kSides)), place))
-            Doc.CounterCount = std::max(Doc.CounterCount,
-                                        static_cast<int>(std::min<size_t>(Array(Get(side, place.Member(S::kCounters)), place).size(),
-                                                                          kStatisticsCounterCount)));
+          for (const Tjson& side : Array(Get(entry, any.Sides), any.Sides))
+            Doc.CounterCount = std::max(
+                Doc.CounterCount, static_cast<int>(std::min<size_t>(
+                                      Array(Get(side, anySide.Counters), anySide.Counters).size(), kStatisticsCounterCount)));
     }
     const size_t entries = PairingsAside != nullptr ? PairingsAside->size() : list.size();
     Tjson held;  // an entry kept aside, parsed
     for (size_t i = 0; i < entries; ++i) {
-      const Tplace entryPlace = place.Entry(i);
+      const Tplace entryPlace = At.Pairings.Entry(i);
       if (PairingsAside != nullptr) {
         held = Tjson::parse((*PairingsAside)[i]);
         std::string().swap((*PairingsAside)[i]);
       }
       const Tjson& entry = Object(PairingsAside != nullptr ? held : list[i], entryPlace);
-      const Tplace index = entryPlace.Member(S::kIndex), warriors = entryPlace.Member(S::kWarriors),
-                   roundsPlace = entryPlace.Member(S::kRounds), sides = entryPlace.Member(S::kSides);
-      TpairingResult pairing;
-      pairing.Index = Strict ? Integer(Get(entry, index), index, 0, Result.PairingCount - 1)
-                             : Integer(Get(entry, index), index, -1, kInt64Max, -1);
-      if (Result.ShardCount > 0 && pairing.Index % Result.ShardCount != Result.ShardIndex)
-        Refuse(index, "pairing " + std::to_string(pairing.Index) + " is not one of shard " +
-                        std::to_string(Result.ShardIndex) + "/" + std::to_string(Result.ShardCount) + "'s");
-      if (PairingAt.count(pairing.Index) != 0) {
-        Refuse(index, "pairing " + std::to_string(pairing.Index) + " appears twice in this file");
-        continue;
-      }
+      const TpairingPlaces at(entryPlace);
+      TpairingResult& pairing = Result.Pairings.emplace_back();
+      LastPairing = {};
+      pairing.Index = Strict ? Bounded(Get(entry, at.Index), at.Index, 0, kInt64Max, Result.PairingCount - 1)
+                             : Integer(Get(entry, at.Index), at.Index, -1, kInt64Max, -1);
+      PairingAt.emplace(pairing.Index, i);  // the first of an index
 
-      const Tjson& warriorList = Array(Get(entry, warriors), warriors, perPairing, S::kWarriors);
-      bool known = !warriorList.empty();
-      for (size_t w = 0; w < warriorList.size(); ++w) {
+      const Tjson& warriorList = ArrayToHold(Get(entry, at.Warriors), at.Warriors, perPairing, S::kWarriors);
+      LastPairing.Warriors = warriorList.size();
+      for (size_t w = 0; w < warriorList.size(); ++w)
         pairing.Warriors.push_back(
-            static_cast<int32_t>(Integer(warriorList[w], warriors.Entry(w), 0, warriorCount - 1, -1)));
-        known = known && pairing.Warriors.back() >= 0;
-      }
-      if (TtournamentPlan::PairingIndexOf(Result.Kind, Entrants, Opponents, pairing.Warriors) != pairing.Index)
-        Refuse(warriors, "not the warriors of pairing " + std::to_string(pairing.Index) + " in battle order");
+            static_cast<int32_t>(Bounded(warriorList[w], at.Warriors.Entry(w), 0, kInt32Max, warriorCount - 1, -1)));
 
-      const Tjson& roundsValue = Get(entry, roundsPlace);
-      if (Strict) {
-        if (Integer(roundsValue, roundsPlace, 0, kInt32Max) != rounds)
-          RefuseExpected(roundsPlace, std::to_string(rounds) + " (the settings' max_rounds)", roundsValue);
-        pairing.Rounds = rounds;
-      } else {
-        pairing.Rounds = static_cast<int32_t>(Integer(roundsValue, roundsPlace, kInt32Min, kInt32Max));
-      }
+      pairing.Rounds = static_cast<int32_t>(
+          Integer(Get(entry, at.Rounds), at.Rounds, Strict ? 0 : kInt32Min, kInt32Max));
 
-      const Tjson& sideList = Array(Get(entry, sides), sides, perPairing, "sides, one per warrior");
-      if (!Strict && (!known || sideList.size() != pairing.Warriors.size())) continue;
-      for (size_t s = 0; s < sideList.size(); ++s)
-        pairing.Sides.push_back(ReadSide(sideList[s], sides.Entry(s), rounds, perPairing, pairing.Index));
-      CheckSides(pairing, sides);
-      PairingAt.emplace(pairing.Index, Result.Pairings.size());
-      Result.Pairings.push_back(std::move(pairing));
+      const Tjson& sideList = ArrayToHold(Get(entry, at.Sides), at.Sides, perPairing, "sides, one per warrior");
+      LastPairing.Sides = sideList.size();
+      for (size_t s = 0; s < sideList.size(); ++s) ReadSide(sideList[s], at.Sides.Entry(s), pairing.Sides.emplace_back());
     }
   }
 
-  // `warriors`: the pairing's count; `pairing`: its index, for messages.
-  TpairingSide ReadSide(const Tjson& value, const Tplace& place, int32_t rounds, int64_t warriors,
-                        int64_t pairing) const {
+  // Into `side`, filled as it is read.
+  void ReadSide(const Tjson& value, const Tplace& place, TpairingSide& side) {
     const Tjson& entry = Object(value, place);
-    const Tplace points = place.Member(S::kPoints), wins = place.Member(S::kWins), losses = place.Member(S::kLosses),
-                 ties = place.Member(S::kTies), counters = place.Member(S::kCounters),
-                 detailed = place.Member(S::kDetailedScore);
-    // Strict: a side's wins, losses and ties are within the rounds played.
-    const int64_t low = Strict ? 0 : kInt32Min, most = Strict ? rounds : kInt32Max;
-    TpairingSide side;
-    side.Points = static_cast<int32_t>(Integer(Get(entry, points), points, low, kInt32Max));
-    side.Wins = static_cast<int32_t>(Integer(Get(entry, wins), wins, low, most));
-    side.Losses = static_cast<int32_t>(Integer(Get(entry, losses), losses, low, most));
-    side.Ties = static_cast<int32_t>(Integer(Get(entry, ties), ties, low, most));
-    if (int64_t{side.Wins} + side.Losses + side.Ties != rounds)
-      Refuse(place, "wins, losses and ties add up to " + std::to_string(int64_t{side.Wins} + side.Losses + side.Ties) +
-                      ", not to the " + std::to_string(rounds) + " rounds played");
-    CheckPoints(side, points, warriors, pairing);
-    if (!Result.Statistics) return side;
+    const TsidePlaces at(place);
+    // Strict: the checks across fields hold wins, losses and ties to the
+    // rounds played.
+    const int64_t low = Strict ? 0 : kInt32Min, most = Strict ? Rounds() : kInt32Max;
+    side.Points = static_cast<int32_t>(Integer(Get(entry, at.Points), at.Points, low, kInt32Max));
+    side.Wins = static_cast<int32_t>(Bounded(Get(entry, at.Wins), at.Wins, low, kInt32Max, most));
+    side.Losses = static_cast<int32_t>(Bounded(Get(entry, at.Losses), at.Losses, low, kInt32Max, most));
+    side.Ties = static_cast<int32_t>(Bounded(Get(entry, at.Ties), at.Ties, low, kInt32Max, most));
+    if (!Result.Statistics) return;
     const Tjson& counterList =
-        Array(Get(entry, counters), counters, static_cast<int64_t>(side.Counters.size()), S::kCounters);
-    // Strict: no counter past what the rounds can give. In a round a
-    // warrior's instruction adds at most one to a counter for each other
-    // warrior, each instruction of the others at most one more, and the
-    // counts of unique cells at most the core's cells.
-    const __int128 perRound = Settings.CoreSize + __int128{2} * warriors * std::max(Settings.MaxCycles, 0);
-    const __int128 counterMost = perRound * rounds;
-    for (size_t k = 0; k < side.Counters.size() && k < counterList.size(); ++k) {
-      side.Counters[k] = Integer(counterList[k], counters.Entry(k), 0, kInt64Max);
-      if (side.Counters[k] > counterMost)
-        Refuse(counters.Entry(k), "pairing " + std::to_string(pairing) + ": " + std::to_string(side.Counters[k]) +
-                                    ", more than " + std::to_string(static_cast<int64_t>(counterMost)) + " (" +
-                                    std::to_string(static_cast<int64_t>(perRound)) + " a round) that " +
-                                    Plural(rounds, "round") + " can give");
-    }
-    side.DetailedScore = Integer(Get(entry, detailed), detailed, 0, kInt64Max);
-    // As the simulator sums it, in 64 bits.
-    uint64_t sum = 0;
-    for (size_t k = 0; k < side.Counters.size(); ++k)
-      sum += static_cast<uint64_t>(side.Counters[k]) * static_cast<uint64_t>(StatisticsCounterWeights[k]);
-    if (static_cast<uint64_t>(side.DetailedScore) != sum)
-      Refuse(detailed, "pairing " + std::to_string(pairing) + ": " + std::to_string(side.DetailedScore) +
-                           ", not the " + std::to_string(static_cast<int64_t>(sum)) + " its counters give");
-    return side;
-  }
-
-  // Strict: the points are what the side's wins and ties give under the
-  // settings' scoring rule. A win gives `win`; a tie of `s` survivors out
-  // of `n` warriors from `tieLeast` (s = n) to `tieMost` (s = 2): the same
-  // for every s but under the survivors rule in a multi battle.
-  void CheckPoints(const TpairingSide& side, const Tplace& place, int64_t n, int64_t pairing) const {
-    const uint8_t rule = std::min<uint8_t>(Settings.ScoringType, 2);  // the settings' check keeps it within
-    const int64_t survivorsWin = n * n - 1;
-    const int64_t win = rule == 0 ? 1 : rule == 1 ? 3 : survivorsWin;
-    const int64_t tieLeast = rule == 0 ? 0 : rule == 1 ? 1 : survivorsWin / std::max<int64_t>(n, 1);
-    const int64_t tieMost = rule == 0 ? 0 : rule == 1 ? 1 : survivorsWin / 2;
-    const __int128 least = __int128{win} * side.Wins + __int128{tieLeast} * side.Ties;
-    const __int128 most = __int128{win} * side.Wins + __int128{tieMost} * side.Ties;
-    if (side.Points >= least && side.Points <= most) return;
-    const auto text = [](__int128 value) { return std::to_string(static_cast<int64_t>(value)); };
-    Refuse(place, "pairing " + std::to_string(pairing) + ": " + std::to_string(side.Points) + ", not " +
-                    (least == most ? "the " + text(least) : "from " + text(least) + " to " + text(most)) + " that " +
-                    Plural(side.Wins, "win") + " and " + Plural(side.Ties, "tie") + " give under " +
-                    kScoringRuleNames[rule] + " scoring" +
-                    (least == most ? "" : " of " + std::to_string(n) + " warriors"));
-  }
-
-  // Strict: the sides' outcomes fit together round by round. A tie is a
-  // round that two sides or more survive, a win one that one side alone
-  // survives, so no side ties more rounds than the others together, and the
-  // rounds won and those tied are within the rounds played.
-  void CheckSides(const TpairingResult& pairing, const Tplace& place) const {
-    int64_t wins = 0, ties = 0, mostTies = 0;
-    for (const TpairingSide& side : pairing.Sides) {
-      wins += side.Wins;
-      ties += side.Ties;
-      mostTies = std::max<int64_t>(mostTies, side.Ties);
-    }
-    const std::string name = "pairing " + std::to_string(pairing.Index) + ": ";
-    for (size_t s = 0; s < pairing.Sides.size(); ++s)
-      if (2 * int64_t{pairing.Sides[s].Ties} > ties)
-        Refuse(place, name + "side " + std::to_string(s) + " ties " + Plural(pairing.Sides[s].Ties, "round") +
-                        ", the others together " + std::to_string(ties - pairing.Sides[s].Ties) +
-                        ": a tie is shared");
-    if (wins + mostTies > pairing.Rounds)
-      Refuse(place, name + Plural(wins, "round") + " won and at least " + std::to_string(mostTies) +
-                      " tied, more than the " + std::to_string(pairing.Rounds) + " played");
-  }
-
-  static std::string Plural(int64_t count, const std::string& noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+        Array(Get(entry, at.Counters), at.Counters, static_cast<int64_t>(side.Counters.size()), S::kCounters);
+    for (size_t k = 0; k < side.Counters.size() && k < counterList.size(); ++k)
+      side.Counters[k] = Integer(counterList[k], at.Counters.Entry(k), 0, kInt64Max);
+    side.DetailedScore = Integer(Get(entry, at.DetailedScore), at.DetailedScore, 0, kInt64Max);
   }
 
   // Never refused: a merge computes its own standings. Rows naming no
@@ -580,78 +609,345 @@ class TdocumentReader {
     }
   }
 
-  // Optional. Every string's length is checked before it is decoded.
-  // Lenient: maps of pairings it holds with a positive core size, their
-  // layers decoded where they can be.
-  void ReadCoreMaps(const Tjson& document, const Tplace& root) {
+  // Bytes of a core map's layer, and their characters in base64.
+  int64_t LayerBytes() const { return (int64_t{Settings.CoreSize} + 7) / 8; }
+  int64_t LayerCharacters() const { return (LayerBytes() + 2) / 3 * 4; }
+
+  // Optional. Strict: a layer is decoded only when its text is as long as
+  // a layer of the settings' core is in base64 (the checks across fields
+  // refuse any other). Lenient: every layer decoded where it can be.
+  void ReadCoreMaps(const Tjson& document) {
     const auto found = document.find(S::kCoreMaps);
     if (found == document.end()) return;
-    const Tplace place = root.Member(S::kCoreMaps);
-    const Tjson& list = Array(*found, place);
-    const int64_t bytes = (int64_t{Settings.CoreSize} + 7) / 8;
-    const int64_t characters = (bytes + 2) / 3 * 4;
-    std::map<int64_t, size_t> mapped;  // pairing index -> its map's entry
+    const Tjson& list = Array(*found, At.CoreMaps);
+    const int64_t characters = LayerCharacters();
     for (size_t i = 0; i < list.size(); ++i) {
-      const Tplace entryPlace = place.Entry(i);
+      const Tplace entryPlace = At.CoreMaps.Entry(i);
       const Tjson& entry = Object(list[i], entryPlace);
-      const Tplace pairing = entryPlace.Member(S::kPairing), coreSize = entryPlace.Member(S::kCoreSize),
-                   sides = entryPlace.Member(S::kSides);
-      TcoreMap map;
-      map.Pairing = Integer(Get(entry, pairing), pairing, 0, kInt64Max, -1);
-      const auto held = PairingAt.find(map.Pairing);
-      if (held == PairingAt.end()) {
-        Refuse(pairing, "pairing " + std::to_string(map.Pairing) + " is not one of this file's pairings");
-        continue;
-      }
-      if (const auto [earlier, isNew] = mapped.emplace(map.Pairing, i); !isNew)
-        Refuse(pairing, "pairing " + std::to_string(map.Pairing) + " already has the core map of core_maps[" +
-                          std::to_string(earlier->second) + "]");
-      const Tjson& coreSizeValue = Get(entry, coreSize);
-      if (!Strict) {
-        map.CoreSize = static_cast<int32_t>(Integer(coreSizeValue, coreSize, 1, kInt32Max));
-        if (map.CoreSize <= 0) continue;
-      } else {
-        if (Integer(coreSizeValue, coreSize, 0, kInt64Max) != Settings.CoreSize)
-          RefuseExpected(coreSize, std::to_string(Settings.CoreSize) + " (the settings' core_size)", coreSizeValue);
+      const TcoreMapPlaces at(entryPlace);
+      TcoreMap& map = Result.CoreMaps.emplace_back();
+      Doc.CoreMapSources.push_back(i);
+      map.Pairing = Integer(Get(entry, at.Pairing), at.Pairing, 0, kInt64Max, -1);
+      const Tjson& coreSizeValue = Get(entry, at.CoreSize);
+      if (Strict) {
+        (void)Integer(coreSizeValue, at.CoreSize, 0, kInt64Max);
         map.CoreSize = Settings.CoreSize;
+      } else {
+        map.CoreSize = static_cast<int32_t>(Integer(coreSizeValue, at.CoreSize, 1, kInt32Max));  // 0: dropped
       }
-
-      const auto sideCount = static_cast<int64_t>(Result.Pairings[held->second].Warriors.size());
-      const Tjson& sideList = Array(Get(entry, sides), sides, sideCount, "sides, one per warrior");
+      const auto pairing = PairingAt.find(map.Pairing);
+      const int64_t sideCount =
+          pairing == PairingAt.end() ? 0 : static_cast<int64_t>(Result.Pairings[pairing->second].Warriors.size());
+      const Tjson& sideList = ArrayToHold(Get(entry, at.Sides), at.Sides, sideCount, "sides, one per warrior");
       for (size_t s = 0; s < sideList.size(); ++s) {
-        const Tplace sidePlace = sides.Entry(s);
+        const Tplace sidePlace = at.Sides.Entry(s);
+        std::array<std::vector<uint8_t>, kCoreMapLayerCount>& layers = map.Sides.emplace_back();
         const Tjson& side = Object(sideList[s], sidePlace);
-        std::array<std::vector<uint8_t>, kCoreMapLayerCount> layers;
         for (size_t l = 0; l < layers.size(); ++l) {
-          const Tplace layer = sidePlace.Member(kCoreMapLayerNames[l]);
+          const Tplace layer = LayerPlace(sidePlace, l);
           const std::string& text = String(Get(side, layer), layer);
-          if (!Strict) {
-            if (!DecodeBase64(text, layers[l])) layers[l].clear();
-            continue;
-          }
-          const std::string wanted = std::to_string(bytes) + " bytes in base64 (" + std::to_string(characters) +
-                                     " characters)";
+          if ((!Strict || static_cast<int64_t>(text.size()) == characters) && !DecodeBase64(text, layers[l]))
+            layers[l].clear();
+        }
+      }
+    }
+  }
+
+  // --- The checks across fields (strict) ---
+
+  void CheckAcrossFields(const Tjson& document) {
+    CheckSettings(document);
+    CheckWarriors();
+    if (Result.ShardCount > 0) {
+      const TshardPlaces at(At.Shard);
+      Reach(at.Index, kAfterAll);
+      if (Result.ShardIndex >= Result.ShardCount)
+        Refuse(at.Index, "expected " + Range(0, Result.ShardCount - 1) + ", found " + std::to_string(Result.ShardIndex));
+    }
+    for (size_t k = 0; k < Result.Pairings.size(); ++k) CheckPairing(k);
+    CheckCoreMaps(document);
+    if (WalkRefusal) throw *WalkRefusal;
+  }
+
+  // The battle type goes with the kind, and velderan accepts the settings
+  // together.
+  void CheckSettings(const Tjson& document) {
+    const auto& table = TbattleSettingsDescription::Table();
+    for (size_t r = 0; r < table.size(); ++r) {
+      if (table[r].ChoiceField != &TsimulatorSettings::BattleType) continue;
+      const Tplace member = At.Settings.Member(table[r].Key, static_cast<int64_t>(r));
+      Reach(member, kAfterAll);
+      if ((Settings.BattleType == 1) != (Result.Kind == TtournamentKind::Multi))
+        Refuse(member, Shown(document.at(S::kSettings).at(table[r].Key)) + " does not go with " +
+                           kKindPhrases[static_cast<int>(Result.Kind)]);
+    }
+    Reach(At.Settings, kAfterAll);
+    if (const std::string refusal = TbattleSettingsDescription::Check(Settings); !refusal.empty())
+      Refuse(At.Settings, refusal);
+  }
+
+  // Warriors are entrants, a benchmark's opponents following them, as many
+  // as the kind needs; pairing_count is the kind's for these warriors.
+  void CheckWarriors() {
+    const char* kind = kKindPhrases[static_cast<int>(Result.Kind)];
+    int64_t opponents = 0;
+    for (size_t i = 0; i < Result.Warriors.size(); ++i) {
+      const Tplace entryPlace = At.Warriors.Entry(i);
+      const TwarriorPlaces at(entryPlace);
+      Reach(at.Role, kAfterAll);
+      const TwarriorRole role = Result.Warriors[i].Role;
+      if (role == TwarriorRole::Opponent && Result.Kind != TtournamentKind::Benchmark)
+        Refuse(at.Role, "an opponent in " + std::string(kind) + ", which has entrants only");
+      if (role == TwarriorRole::Entrant && opponents > 0)
+        Refuse(at.Role, "an entrant after an opponent: a benchmark lists its entrants first");
+      opponents += role == TwarriorRole::Opponent;
+    }
+    Reach(At.Warriors, kAfterAll);
+    if (Result.Kind == TtournamentKind::Benchmark && (Entrants < 1 || Opponents < 1))
+      Refuse(At.Warriors, "a benchmark needs an entrant and an opponent, found " + std::to_string(Entrants) +
+                              " and " + std::to_string(Opponents));
+    if (Result.Kind != TtournamentKind::Benchmark && Entrants < 2)
+      Refuse(At.Warriors, std::string(kind) + " needs at least two warriors, found " + std::to_string(Entrants));
+    if (Entrants + Opponents > kInt32Max) Refuse(At.Warriors, "more than 2147483647 warriors");
+
+    Reach(At.PairingCount, kAfterAll);
+    if (WrittenPairingCount != Result.PairingCount)
+      Refuse(At.PairingCount, "expected " + std::to_string(Result.PairingCount) + " (the pairings of " + kind +
+                                  " of these warriors), found " + std::to_string(WrittenPairingCount));
+  }
+
+  // Pairing `k` is one of the tournament's and of the shard's, at most once,
+  // with its warriors in battle order, max_rounds rounds and one side per
+  // warrior whose outcomes, points and counters its rounds can give.
+  void CheckPairing(size_t k) {
+    const TpairingResult& pairing = Result.Pairings[k];
+    const Tplace entryPlace = At.Pairings.Entry(k);
+    const TpairingPlaces at(entryPlace);
+    const std::string name = "pairing " + std::to_string(pairing.Index);
+    Reach(at.Index, kAfterAll);
+    if (pairing.Index > Result.PairingCount - 1)
+      Refuse(at.Index, "expected " + Range(0, Result.PairingCount - 1) + ", found " + std::to_string(pairing.Index));
+    if (Result.ShardCount > 0 && pairing.Index % Result.ShardCount != Result.ShardIndex)
+      Refuse(at.Index, name + " is not one of shard " + std::to_string(Result.ShardIndex) + "/" +
+                           std::to_string(Result.ShardCount) + "'s");
+    if (PairingAt.at(pairing.Index) != k) Refuse(at.Index, name + " appears twice in this file");
+
+    // The last pairing may have been read only in part: its arrays' lengths
+    // as written.
+    const bool last = k + 1 == Result.Pairings.size();
+    const int64_t perPairing = PerPairing(), warriorCount = Entrants + Opponents;
+    const auto holds = [&](const Tplace& place, size_t written, const char* what) {
+      Reach(place, kBeforeEntries);
+      if (static_cast<int64_t>(written) != perPairing)
+        Refuse(place, "expected " + ArrayOf(perPairing, what) + ", found " + ShownArray(written));
+    };
+    holds(at.Warriors, last ? LastPairing.Warriors : pairing.Warriors.size(), S::kWarriors);
+    for (size_t w = 0; w < pairing.Warriors.size(); ++w) {
+      const Tplace warrior = at.Warriors.Entry(w);
+      Reach(warrior, kAfterAll);
+      if (pairing.Warriors[w] > warriorCount - 1)
+        Refuse(warrior, "expected " + Range(0, warriorCount - 1) + ", found " + std::to_string(pairing.Warriors[w]));
+    }
+    Reach(at.Warriors, kAfterAll);
+    if (TtournamentPlan::PairingIndexOf(Result.Kind, Entrants, Opponents, pairing.Warriors) != pairing.Index)
+      Refuse(at.Warriors, "not the warriors of " + name + " in battle order");
+
+    Reach(at.Rounds, kAfterAll);
+    if (pairing.Rounds != Rounds())
+      Refuse(at.Rounds, "expected " + std::to_string(Rounds()) + " (the settings' max_rounds), found " +
+                            std::to_string(pairing.Rounds));
+
+    holds(at.Sides, last ? LastPairing.Sides : pairing.Sides.size(), "sides, one per warrior");
+    for (size_t s = 0; s < pairing.Sides.size(); ++s)
+      CheckSide(pairing.Sides[s], at.Sides.Entry(s), perPairing, pairing.Index);
+    Reach(at.Sides, kAfterAll);
+    CheckSides(pairing, at.Sides);
+  }
+
+  // A side's wins, losses and ties are within the rounds played and add up
+  // to them, its points are what they give, no counter is past what the
+  // rounds can give and its detailed score is what its counters give.
+  // `warriors`: the pairing's count; `pairing`: its index, for messages.
+  void CheckSide(const TpairingSide& side, const Tplace& place, int64_t warriors, int64_t pairing) {
+    const TsidePlaces at(place);
+    const int32_t rounds = Rounds();
+    for (const auto& [member, outcome] : {std::pair{&at.Wins, side.Wins}, std::pair{&at.Losses, side.Losses},
+                                          std::pair{&at.Ties, side.Ties}}) {
+      Reach(*member, kAfterAll);
+      if (outcome > rounds)
+        Refuse(*member, "expected " + Range(0, rounds) + ", found " + std::to_string(outcome));
+    }
+    if (int64_t{side.Wins} + side.Losses + side.Ties != rounds)
+      Refuse(place, "wins, losses and ties add up to " + std::to_string(int64_t{side.Wins} + side.Losses + side.Ties) +
+                      ", not to the " + std::to_string(rounds) + " rounds played");
+    CheckPoints(side, at.Points, warriors, pairing);
+    if (!Result.Statistics) return;
+    // In a round a warrior's instruction adds at most one to a counter for
+    // each other warrior, each instruction of the others at most one more,
+    // and the counts of unique cells at most the core's cells.
+    const __int128 perRound = Settings.CoreSize + __int128{2} * warriors * std::max(Settings.MaxCycles, 0);
+    const __int128 counterMost = perRound * rounds;
+    for (size_t k = 0; k < side.Counters.size(); ++k) {
+      const Tplace counter = at.Counters.Entry(k);
+      Reach(counter, kAfterAll);
+      if (side.Counters[k] > counterMost)
+        Refuse(counter, "pairing " + std::to_string(pairing) + ": " + std::to_string(side.Counters[k]) +
+                            ", more than " + std::to_string(static_cast<int64_t>(counterMost)) + " (" +
+                            std::to_string(static_cast<int64_t>(perRound)) + " a round) that " +
+                            Plural(rounds, "round") + " can give");
+    }
+    Reach(at.DetailedScore, kAfterAll);
+    // As the simulator sums it, in 64 bits.
+    uint64_t sum = 0;
+    for (size_t k = 0; k < side.Counters.size(); ++k)
+      sum += static_cast<uint64_t>(side.Counters[k]) * static_cast<uint64_t>(StatisticsCounterWeights[k]);
+    if (static_cast<uint64_t>(side.DetailedScore) != sum)
+      Refuse(at.DetailedScore, "pairing " + std::to_string(pairing) + ": " + std::to_string(side.DetailedScore) +
+                                   ", not the " + std::to_string(static_cast<int64_t>(sum)) + " its counters give");
+  }
+
+  // The points are what the side's wins and ties give under the settings'
+  // scoring rule. A win gives `win`; a tie of `s` survivors out of `n`
+  // warriors from `tieLeast` (s = n) to `tieMost` (s = 2): the same for
+  // every s but under the survivors rule in a multi battle.
+  void CheckPoints(const TpairingSide& side, const Tplace& place, int64_t n, int64_t pairing) {
+    const uint8_t rule = std::min<uint8_t>(Settings.ScoringType, 2);  // the settings' check keeps it within
+    const int64_t survivorsWin = n * n - 1;
+    const int64_t win = rule == 0 ? 1 : rule == 1 ? 3 : survivorsWin;
+    const int64_t tieLeast = rule == 0 ? 0 : rule == 1 ? 1 : survivorsWin / std::max<int64_t>(n, 1);
+    const int64_t tieMost = rule == 0 ? 0 : rule == 1 ? 1 : survivorsWin / 2;
+    const __int128 least = __int128{win} * side.Wins + __int128{tieLeast} * side.Ties;
+    const __int128 most = __int128{win} * side.Wins + __int128{tieMost} * side.Ties;
+    if (side.Points >= least && side.Points <= most) return;
+    const auto text = [](__int128 value) { return std::to_string(static_cast<int64_t>(value)); };
+    Refuse(place, "pairing " + std::to_string(pairing) + ": " + std::to_string(side.Points) + ", not " +
+                    (least == most ? "the " + text(least) : "from " + text(least) + " to " + text(most)) + " that " +
+                    Plural(side.Wins, "win") + " and " + Plural(side.Ties, "tie") + " give under " +
+                    kScoringRuleNames[rule] + " scoring" +
+                    (least == most ? "" : " of " + std::to_string(n) + " warriors"));
+  }
+
+  // The sides' outcomes fit together round by round. A tie is a round that
+  // two sides or more survive, a win one that one side alone survives, so
+  // no side ties more rounds than the others together, and the rounds won
+  // and those tied are within the rounds played.
+  void CheckSides(const TpairingResult& pairing, const Tplace& place) {
+    int64_t wins = 0, ties = 0, mostTies = 0;
+    for (const TpairingSide& side : pairing.Sides) {
+      wins += side.Wins;
+      ties += side.Ties;
+      mostTies = std::max<int64_t>(mostTies, side.Ties);
+    }
+    const std::string name = "pairing " + std::to_string(pairing.Index) + ": ";
+    for (size_t s = 0; s < pairing.Sides.size(); ++s)
+      if (2 * int64_t{pairing.Sides[s].Ties} > ties)
+        Refuse(place, name + "side " + std::to_string(s) + " ties " + Plural(pairing.Sides[s].Ties, "round") +
+                        ", the others together " + std::to_string(ties - pairing.Sides[s].Ties) +
+                        ": a tie is shared");
+    if (wins + mostTies > pairing.Rounds)
+      Refuse(place, name + Plural(wins, "round") + " won and at least " + std::to_string(mostTies) +
+                      " tied, more than the " + std::to_string(pairing.Rounds) + " played");
+  }
+
+  // Each core map belongs to a pairing of the document, at most once, and
+  // has the settings' core size and one side per warrior of its pairing,
+  // each layer ceil(core_size/8) bytes.
+  void CheckCoreMaps(const Tjson& document) {
+    if (Result.CoreMaps.empty()) return;
+    const Tjson& list = document.at(S::kCoreMaps);
+    const int64_t bytes = LayerBytes(), characters = LayerCharacters();
+    const std::string wanted =
+        std::to_string(bytes) + " bytes in base64 (" + std::to_string(characters) + " characters)";
+    std::map<int64_t, size_t> mapped;  // pairing index -> its map's entry
+    for (size_t i = 0; i < Result.CoreMaps.size(); ++i) {
+      const TcoreMap& map = Result.CoreMaps[i];
+      const Tjson& entry = list[i];
+      const Tplace entryPlace = At.CoreMaps.Entry(i);
+      const TcoreMapPlaces at(entryPlace);
+      Reach(at.Pairing, kAfterAll);
+      const auto held = PairingAt.find(map.Pairing);
+      if (held == PairingAt.end())
+        Refuse(at.Pairing, "pairing " + std::to_string(map.Pairing) + " is not one of this file's pairings");
+      if (const auto [earlier, isNew] = mapped.emplace(map.Pairing, i); !isNew)
+        Refuse(at.Pairing, "pairing " + std::to_string(map.Pairing) + " already has the core map of core_maps[" +
+                               std::to_string(earlier->second) + "]");
+      Reach(at.CoreSize, kAfterAll);
+      const Tjson& coreSize = entry.at(S::kCoreSize);
+      if (coreSize.get<int64_t>() != Settings.CoreSize)
+        RefuseExpected(at.CoreSize, std::to_string(Settings.CoreSize) + " (the settings' core_size)", coreSize);
+      Reach(at.Sides, kBeforeEntries);
+      const Tjson& sides = entry.at(S::kSides);
+      const auto sideCount = static_cast<int64_t>(Result.Pairings[held->second].Warriors.size());
+      if (static_cast<int64_t>(sides.size()) != sideCount)
+        RefuseExpected(at.Sides, ArrayOf(sideCount, "sides, one per warrior"), sides);
+      for (size_t s = 0; s < map.Sides.size(); ++s) {
+        const Tplace sidePlace = at.Sides.Entry(s);
+        for (size_t l = 0; l < kCoreMapLayerCount; ++l) {
+          const Tplace layer = LayerPlace(sidePlace, l);
+          Reach(layer, kAfterAll);
+          const std::string& text = sides[s].at(kCoreMapLayerNames[l]).get_ref<const std::string&>();
           if (static_cast<int64_t>(text.size()) != characters)
             Refuse(layer, "expected " + wanted + ", found " + std::to_string(text.size()) + " characters");
-          if (!DecodeBase64(text, layers[l]) || static_cast<int64_t>(layers[l].size()) != bytes)
+          if (static_cast<int64_t>(map.Sides[s][l].size()) != bytes)
             Refuse(layer, "expected " + wanted + ", found characters that are not");
         }
-        map.Sides.push_back(std::move(layers));
       }
-      Result.CoreMaps.push_back(std::move(map));
-      Doc.CoreMapSources.push_back(i);
     }
+  }
+
+  // --- What a lenient reading drops ---
+
+  // Pairings whose index came before, whose warriors are not all in the
+  // list or whose sides are not one per warrior; core maps of no pairing
+  // kept or with no core size. A shard index past the count reads as 0.
+  void DropWhatDoesNotHoldTogether() {
+    if (Result.ShardIndex >= Result.ShardCount) Result.ShardIndex = 0;
+    const int64_t warriorCount = Entrants + Opponents;
+    PairingAt.clear();
+    size_t kept = 0;
+    for (TpairingResult& pairing : Result.Pairings) {
+      if (PairingAt.count(pairing.Index) != 0) continue;
+      const bool known = !pairing.Warriors.empty() &&
+                         std::all_of(pairing.Warriors.begin(), pairing.Warriors.end(),
+                                     [&](int32_t w) { return w >= 0 && w < warriorCount; });
+      if (!known || pairing.Sides.size() != pairing.Warriors.size()) continue;
+      PairingAt.emplace(pairing.Index, kept);
+      if (&Result.Pairings[kept] != &pairing) Result.Pairings[kept] = std::move(pairing);
+      ++kept;
+    }
+    Result.Pairings.resize(kept);
+    size_t keptMaps = 0;
+    for (size_t m = 0; m < Result.CoreMaps.size(); ++m) {
+      if (Result.CoreMaps[m].CoreSize <= 0 || PairingAt.count(Result.CoreMaps[m].Pairing) == 0) continue;
+      if (keptMaps != m) {
+        Result.CoreMaps[keptMaps] = std::move(Result.CoreMaps[m]);
+        Doc.CoreMapSources[keptMaps] = Doc.CoreMapSources[m];
+      }
+      ++keptMaps;
+    }
+    Result.CoreMaps.resize(keptMaps);
+    Doc.CoreMapSources.resize(keptMaps);
   }
 
   const std::string& File;
   const bool Strict;
   std::vector<std::string>* const PairingsAside;
+  const TdocumentPlaces At;
   TtournamentDocument Doc;
   TtournamentResult Result;
   TsimulatorSettings Settings;
   int64_t Entrants = 0;
   int64_t Opponents = 0;
-  std::map<int64_t, size_t> PairingAt;  // pairing index -> position in Result.Pairings
+  int64_t WrittenPairingCount = 0;
+  // The lengths of the last pairing's arrays as written: the walk may have
+  // stopped inside it.
+  struct {
+    size_t Warriors = 0, Sides = 0;
+  } LastPairing;
+  std::map<int64_t, size_t> PairingAt;  // pairing index -> position in Result.Pairings (its first)
+  std::optional<EtournamentPartError> WalkRefusal;
+  Tstep StopAt;   // where the walk was refused
+  Tstep Reached;  // the checks across fields so far (asserts only)
 };
 
 }  // namespace

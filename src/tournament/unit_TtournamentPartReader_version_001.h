@@ -27,6 +27,9 @@
 // Anything else is refused with one EtournamentPartError line naming the
 // file and where in it, e.g.
 //   part1.json: pairings[2].rounds: expected a whole number from 0 to 2147483647, found "6"
+// Each value is checked alone as the document is walked, then the checks
+// across fields compare what was read; of several faults the one named is
+// the first in the document's order, whichever way it was found.
 // Work and memory grow with the text's length only, never with a number
 // written in it; a text longer than kMaxPartBytes and documents nested
 // deeper than kMaxDepth are refused before they are parsed. Members the

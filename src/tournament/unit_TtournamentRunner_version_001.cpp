@@ -40,17 +40,15 @@ int32_t TtournamentRunner::HardwareThreads() {
 
 int32_t TtournamentRunner::SimulatorCount() const { return Started ? BattleSystem->SimulatorCount : 0; }
 
-void TtournamentRunner::StartSimulators(int32_t count) {
+void TtournamentRunner::StartSimulators(int32_t count, int32_t queueCapacity) {
   count = std::clamp(count, 1, Jobs);
   if (Started && count <= BattleSystem->SimulatorCount) return;
   // The simulators are idle between calls of Play: re-creating them loses
-  // nothing.
+  // nothing. The queues are sized once, before anything runs.
   BattleSystem->RequestedSimulatorCount = count;
+  if (!Started) BattleSystem->RequestedQueueCapacity = std::clamp(queueCapacity, kQueueCapacity, kMaxQueueCapacity);
   BattleSystem->Start();
   Started = true;
-  // Enough battles queued that no simulator waits for the main thread, few
-  // enough that a stop leaves little behind.
-  MaxInFlight = std::min(BattleSystem->QueueCapacity, std::max(4, 4 * BattleSystem->SimulatorCount));
 }
 
 void TtournamentRunner::Post(const Twork& work, uint64_t seed) {
@@ -155,12 +153,10 @@ bool TtournamentRunner::Play(int64_t count, const std::function<bool(Tpairing&)>
   const auto start = std::chrono::steady_clock::now();
   const int32_t rounds = std::max(Settings.MaxRounds, 0);
   // Fewer pairings than simulators (and hardware threads): their rounds are
-  // spread (those that allow it), each over about kBlocksPerSimulator
-  // blocks per simulator.
+  // spread (those that allow it) in blocks that shrink towards the end of
+  // the run (see TroundSpread::Shrinking).
   const int32_t width = std::clamp(SpreadWidth, 1, Jobs);
   const bool spread = count > 0 && count < width && rounds > 1;
-  const auto parts = static_cast<int32_t>(
-      spread ? std::min<int64_t>(rounds, (int64_t{kBlocksPerSimulator} * width + count - 1) / count) : 1);
   TrunProgress state;
   state.CountsRounds = spread;
   state.Total = spread ? count * rounds : count;
@@ -183,7 +179,8 @@ bool TtournamentRunner::Play(int64_t count, const std::function<bool(Tpairing&)>
       const auto warriorCount = static_cast<int32_t>(played.Pairing.Warriors.size());
       played.Placements = TroundSpread::DrawPlacements(
           Settings, warriorCount, rounds, TtournamentPlan::PairingSeed(seed, played.Pairing.Index));
-      for (const TroundBlock& block : TroundSpread::Split(rounds, parts)) waiting.push_back({key, true, block});
+      // Cut into blocks once every pairing is taken, below.
+      waiting.push_back({key, true, {0, rounds}});
     } else {
       waiting.push_back({key, false, {0, rounds}});
     }
@@ -195,9 +192,38 @@ bool TtournamentRunner::Play(int64_t count, const std::function<bool(Tpairing&)>
   if (spread) {
     while (take()) {
     }
-    StartSimulators(static_cast<int32_t>(std::min<size_t>(waiting.size(), static_cast<size_t>(width))));
+    // The pairings played whole go first, the longest work; then the
+    // blocks of the spread ones, which shrink as the rounds left after them
+    // do, so that the simulators run out of work within about one short
+    // block of each other.
+    int64_t after = 0;
+    std::deque<Twork> blocks;
+    for (const Twork& work : waiting) {
+      if (work.Spread) {
+        after += work.Block.Rounds;
+      } else {
+        blocks.push_back(work);
+      }
+    }
+    for (const Twork& work : waiting) {
+      if (!work.Spread) continue;
+      after -= work.Block.Rounds;
+      const std::vector<TroundBlock> pieces = TroundSpread::Shrinking(work.Block.Rounds, after, width);
+      Playing.at(work.Played).Left = static_cast<int32_t>(pieces.size());
+      for (const TroundBlock& block : pieces) blocks.push_back({work.Played, true, block});
+    }
+    waiting = std::move(blocks);
+    // Every block posted at once where the queues hold them: a simulator
+    // then never waits for this thread, which has no core of its own when
+    // the simulators take them all.
+    StartSimulators(static_cast<int32_t>(std::min<size_t>(waiting.size(), static_cast<size_t>(width))),
+                    static_cast<int32_t>(std::min<size_t>(waiting.size(), static_cast<size_t>(kMaxQueueCapacity))));
+    MaxInFlight = BattleSystem->QueueCapacity;
   } else {
-    StartSimulators(static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(count, 1), Jobs)));
+    StartSimulators(static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(count, 1), Jobs)), kQueueCapacity);
+    // Enough battles queued that no simulator waits for this thread, few
+    // enough that a stop leaves little behind.
+    MaxInFlight = std::min(BattleSystem->QueueCapacity, std::max(4, 4 * BattleSystem->SimulatorCount));
   }
 
   while (!Playing.empty() || (taken < count && take())) {

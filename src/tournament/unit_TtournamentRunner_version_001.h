@@ -77,9 +77,10 @@ class TtournamentRunner {
   // Whether the battles keep the warriors' statistics (see
   // TSimulatorBattle::KeepStatistics); set before Play.
   bool KeepStatistics = true;
-  // Blocks of rounds per simulator when a pairing is spread: more than one,
-  // so that a simulator whose block ends early takes another.
-  static constexpr int32_t kBlocksPerSimulator = 4;
+  // Battles the queues hold at first and at most: a spread run posts all
+  // its blocks at once where they fit.
+  static constexpr int32_t kQueueCapacity = 100;
+  static constexpr int32_t kMaxQueueCapacity = 1024;
   // How many pairings, counting from the oldest one still playing, may be
   // taken (at least 1): a pairing that plays long holds back new ones once
   // this many are taken from it on, so that the results that finish early
@@ -113,8 +114,10 @@ class TtournamentRunner {
     TroundBlock Block;
   };
 
-  // Starts simulators until `count` run (at most Jobs).
-  void StartSimulators(int32_t count);
+  // Starts simulators until `count` run (at most Jobs); the first call
+  // also sizes the queues for `queueCapacity` battles (kQueueCapacity ..
+  // kMaxQueueCapacity).
+  void StartSimulators(int32_t count, int32_t queueCapacity);
   void Post(const Twork& work, uint64_t seed);
   TpairingResult Collect(TSimulatorBattle& battle, const Tpairing& pairing) const;
   // Throws when no simulator is left to run the battles posted.

@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/TPeakMemory.h"
 #include "support/TShellCommand.h"
 
 namespace {
@@ -112,6 +114,10 @@ TEST_F(VelderanAsmBadInput, EachRefusedSource) {
        "bad.red:1:1: error: too many lines after FOR and EQU expansion"},
       {"FOR copying long lines", "for 900000\npin " + Repeated("1 ", 40) + "\nrof\ndat 0\n",
        "error: FOR and EQU expansion too large"},
+      // Few tokens but many bytes: a hundred copies of a 400 KB ;assert took
+      // about 1 GB, a million of them all the memory there was.
+      {"FOR copying a long ;assert", "i for 100\n;assert " + Repeated("1+", 200000) + "1\nrof\ndat 0\n",
+       "error: FOR and EQU expansion too large"},
       // Both are larger than a Redcode file may be: refused before they are read.
       {"a line of a million tokens", "dat " + Repeated("1+", 1000000) + "1\n",
        "bad.red: error: 2000006 bytes, over the limit of a Redcode file (1048576 bytes)"},
@@ -189,6 +195,69 @@ TEST_F(VelderanAsmBadInput, GroupingDifferenceOnlyWarns) {
             "w.red:2: warning: \"10-2*3-1\" is 5 as the hills group operators, 3 in C's grouping "
             "(--c-precedence); 5 is used\n");
   EXPECT_TRUE(fs::exists(Folder / "w.load"));
+}
+
+// The worst sources at the size limit we know of, each filling another of
+// the assembler's stores: a fault on every line, the same label on every
+// line (each defined twice), a new label or a new EQU on every line, one
+// FOR block around every line, lines of 100 000 tokens. Each takes at most
+// 16 times its size beyond what a one-line source takes; measured, about 7,
+// 12, 11, 13, 7 and 8 times, where reading every line's tokens before
+// assembling took up to 140 times (the same label) and 373 (the FOR block).
+TEST_F(VelderanAsmBadInput, SourcesAtTheSizeLimitTakeASmallMultipleOfTheirSize) {
+  if (!kPeakMemoryIsMeasured)
+    GTEST_SKIP() << "peak memory under a sanitizer is its shadow memory and quarantine, not the program's";
+  const size_t limit = 1048576;
+  // A name of letters for each number, none of them a keyword.
+  const auto name = [](size_t number) {
+    std::string text = "z";
+    for (; number > 0; number /= 26) text += static_cast<char>('a' + number % 26);
+    return text;
+  };
+  struct Tcase {
+    std::string Label;
+    std::string First;  // the first line, then Line(1), Line(2), ... up to the limit
+    std::function<std::string(size_t)> Line;
+    std::string Last;
+  };
+  const std::string operators = "dat " + Repeated("1+", 49999) + "1";
+  const std::vector<Tcase> cases = {
+      {"a fault on every line", "", [](size_t) { return std::string("1"); }, ""},
+      {"the same label on every line", "", [](size_t) { return std::string("a"); }, ""},
+      {"a new label on every line", "", name, ""},
+      {"a new EQU on every line", "", [&name](size_t i) { return name(i) + " equ 1"; }, ""},
+      {"a FOR block around every line", "i for 1", [](size_t) { return std::string("i"); }, "rof"},
+      {"lines of 100 000 tokens", "", [&operators](size_t) { return operators; }, ""},
+  };
+  Write("one.red", "dat 0\n");
+  const TPeakMemoryRun one = RunMeasuringPeakMemory(Folder, {VELDERAN_ASM_TOOL, "one.red"});
+  ASSERT_EQ(one.Status, 0);
+  for (const Tcase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    size_t size = 0;
+    {
+      std::ofstream file(Folder / "big.red", std::ios::binary);
+      const auto put = [&](const std::string& line) {
+        file << line << '\n';
+        size += line.size() + 1;
+      };
+      if (!c.First.empty()) put(c.First);
+      const size_t room = limit - (c.Last.empty() ? 0 : c.Last.size() + 1);
+      for (size_t i = 1;; ++i) {
+        const std::string line = c.Line(i);
+        if (size + line.size() + 1 > room) break;
+        put(line);
+      }
+      if (!c.Last.empty()) put(c.Last);
+    }
+    ASSERT_LE(size, limit);
+    ASSERT_GT(size, limit - 110000);
+    const TPeakMemoryRun run = RunMeasuringPeakMemory(Folder, {VELDERAN_ASM_TOOL, "big.red"});
+    ASSERT_TRUE(run.Status == 0 || run.Status == 1) << run.Status;
+    EXPECT_LT(static_cast<double>(run.PeakKibibytes - one.PeakKibibytes) * 1024 / static_cast<double>(size), 16.0)
+        << run.PeakKibibytes << " KiB for a source of " << size << " bytes, " << one.PeakKibibytes
+        << " KiB for one line";
+  }
 }
 
 }  // namespace

@@ -26,8 +26,8 @@
 #include "core/unit_TsimulatorBattle_version_001.h"
 #include "core/unit_TsimulatorWarriorStatistics_version_001.h"
 #include "loader/unit_TsimpleRedcodeParser_version_001.h"
+#include "support/TPlayOnThisThread.h"
 #include "system/unit_TFileAccess_version_001.h"
-#include "system/unit_TRandomSource_version_001.h"
 
 namespace {
 
@@ -421,16 +421,9 @@ void Configure(const TGoldenBattle& setup, TsimulatorSettings& settings) {
 // calling thread, with the random source seeded; `statistics` false plays
 // it in the scores-only engine.
 TPlayed Play(const TsimulatorSettings& settings, TSimulatorBattle& battle, uint64_t seed, bool statistics = true) {
-  RandomSeed(seed);
   TSimulator simulator(settings);
   simulator.KeepStatistics = statistics;
-  simulator.PrepareForBattle();
-  battle.ResetWarriors();
-  if (settings.BattleType == 0) {
-    simulator.RunDuel(battle);
-  } else {
-    simulator.RunMulti(battle);
-  }
+  PlayOnThisThread(simulator, battle, seed);
   battle.ComputeDetailedScores();
 
   TPlayed played;

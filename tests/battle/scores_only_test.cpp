@@ -18,7 +18,7 @@
 #include "core/unit_Tinstruction_version_001.h"
 #include "core/unit_TsimulatorBattle_version_001.h"
 #include "loader/unit_TsimpleRedcodeParser_version_001.h"
-#include "system/unit_TRandomSource_version_001.h"
+#include "support/TPlayOnThisThread.h"
 
 namespace {
 
@@ -32,23 +32,11 @@ struct TResult {
 
 // Plays `battle` once, as the simulator's worker does, on the calling thread.
 TResult Play(const TsimulatorSettings& settings, TSimulatorBattle& battle, uint64_t seed, bool statistics) {
-  RandomSeed(seed);
   TSimulator simulator(settings);
   simulator.KeepStatistics = statistics;
-  simulator.PrepareForBattle();
-  battle.ResetWarriors();
-  if (settings.BattleType == 0) {
-    simulator.RunDuel(battle);
-  } else {
-    simulator.RunMulti(battle);
-  }
+  PlayOnThisThread(simulator, battle, seed);
   TResult result;
-  for (int32_t i = 0; i < battle.Count; ++i) {
-    const TSimulatorWarrior& warrior = *battle.Warriors[static_cast<size_t>(i)];
-    std::vector<int32_t> row{warrior.Score, warrior.Wins, warrior.Losses, warrior.Ties};
-    row.insert(row.end(), warrior.PSpace.begin(), warrior.PSpace.end());
-    result.Warriors.push_back(row);
-  }
+  result.Warriors = WarriorOutcomes(battle);
   result.Executed = simulator.ExecutedInstructions;
   result.EndedEarly = simulator.RoundsEndedEarly;
   return result;

@@ -27,7 +27,7 @@
 #include "engine/unit_TleanCell_version_001.h"
 #include "engine/unit_TleanEngine_version_001.h"
 #include "engine/unit_TleanStep_version_001.h"
-#include "system/unit_TRandomSource_version_001.h"
+#include "support/TPlayOnThisThread.h"
 
 namespace {
 
@@ -101,24 +101,12 @@ int64_t Executed = 0;
 
 TResult Play(const TsimulatorSettings& settings, TSimulatorBattle& battle, uint64_t seed, TEngine engine,
              TEnd* end = nullptr) {
-  RandomSeed(seed);
   TSimulator simulator(settings);
   simulator.KeepStatistics = engine == TEngine::Full;
   simulator.UseLeanEngine = engine == TEngine::Lean;
-  simulator.PrepareForBattle();
-  battle.ResetWarriors();
-  if (settings.BattleType == 0) {
-    simulator.RunDuel(battle);
-  } else {
-    simulator.RunMulti(battle);
-  }
+  PlayOnThisThread(simulator, battle, seed);
   TResult result;
-  for (int32_t i = 0; i < battle.Count; ++i) {
-    const TSimulatorWarrior& warrior = *battle.Warriors[static_cast<size_t>(i)];
-    std::vector<int32_t> row{warrior.Score, warrior.Wins, warrior.Losses, warrior.Ties};
-    row.insert(row.end(), warrior.PSpace.begin(), warrior.PSpace.end());
-    result.Warriors.push_back(row);
-  }
+  result.Warriors = WarriorOutcomes(battle);
   result.Executed = simulator.ExecutedInstructions;
   if (end != nullptr && (battle.Count == 2 || settings.BattleType == 1)) {
     for (int32_t i = 0; i < battle.Count; ++i) {
@@ -250,7 +238,7 @@ TEST(LeanEngine, AgreesRoundByRoundOnGeneratedWarriors) {
 struct TMachine {
   std::vector<lean::TLeanCell> Core;
   std::vector<uint16_t> Queue;
-  uint32_t Tail = 0;
+  lean::TValue Tail = 0;
   std::vector<int16_t> PSpace;
   friend bool operator==(const TMachine&, const TMachine&) = default;
 };
@@ -289,7 +277,7 @@ void ExpectWordAsGeneric(std::mt19937& generator) {
     TMachine generic = before;
     const auto run = [&]<int kRun>(TMachine& m) {
       const lean::TWorld<lean::TSize<0>, lean::TSize<0>> world{m.Core.data(), {size}, {capacity}, pspaceSize};
-      uint32_t pushed = 0;
+      lean::TValue pushed = 0;
       lean::Execute<kRun>(world, pc, m.Queue.data(), 0, m.Tail, m.PSpace.data(), pushed);
     };
     run.template operator()<kWord>(fixed);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "hill/unit_TsqliteDatabase_version_001.h"
+#include "support/TOneLineRefusal.h"
 #include "support/TShellCommand.h"
 #include "support/TTempDirectory.h"
 #include "tournament/tournament_warriors.h"
@@ -116,11 +117,7 @@ TEST_F(HillTool, BadInputGetsOneLineAndStatusOne) {
   };
   for (const auto& [arguments, message] : rows) {
     SCOPED_TRACE(arguments);
-    const TShellResult result = Shell(kTool + " " + arguments);
-    EXPECT_EQ(result.Status, 1);
-    EXPECT_NE(result.Output.find(message), std::string::npos) << result.Output;
-    EXPECT_EQ(result.Output.find('\n'), result.Output.size() - 1) << result.Output;
-    EXPECT_EQ(result.Output.rfind("velderan-hill: ", 0), 0u) << result.Output;
+    ExpectOneLineRefusal(Shell(kTool + " " + arguments), "velderan-hill", message);
   }
   EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "n.db"));
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Opens rendered tournament reports in headless Chromium, as a reader would.
 
-For each page: render it with report_fixture_tool, or through velderan-tournament --report for a real round robin; load it and read back the
+For each page: render it with report_fixture_tool, or through velderan-tournament --report for a real round robin
+(and velderan-hill standings --report for a hill's page); load it and read back the
 DOM after its scripts ran (--dump-dom): the page must say it is ready, must
 have recorded no script error, no name may have become markup, and every core
 map must be drawn. Then take a screenshot from the top of the page down to
@@ -15,41 +16,21 @@ start here); the reason is printed.
 import argparse
 import html.parser
 import os
-import shutil
 import struct
 import subprocess
 import sys
-import tempfile
-import time
 import zlib
 
-SKIP = 77
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import chromium as browser  # noqa: E402 (beside this file)
+
+SKIP = browser.SKIP
 WIDTH = 1280
-CHROMIUM_FLAGS = [
-    '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--hide-scrollbars', '--virtual-time-budget=20000',
-]
-
-
-def find_chromium():
-    for name in ('chromium', 'chromium-browser', 'google-chrome'):
-        path = shutil.which(name)
-        if path:
-            return path
-    return None
 
 
 def run_chromium(chromium, work, extra, url):
-    """Runs Chromium once with a new empty profile; returns its stdout."""
-    profile = tempfile.mkdtemp(prefix='profile-', dir=work)
-    try:
-        started = time.monotonic()
-        result = subprocess.run([chromium] + CHROMIUM_FLAGS + ['--user-data-dir=' + profile] + extra + [url],
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=180)
-        return result.stdout.decode('utf-8', 'replace'), result.returncode, time.monotonic() - started
-    finally:
-        shutil.rmtree(profile, ignore_errors=True)
+    """Runs Chromium once with a new empty profile; returns its stdout, exit status and seconds."""
+    return browser.run(chromium, work, extra, url, budget_ms=20000, timeout=180)
 
 
 class PageFacts(html.parser.HTMLParser):
@@ -216,12 +197,14 @@ def main():
     parser.add_argument('--work', required=True, help='folder for pages and screenshots')
     parser.add_argument('--tournament', help='velderan-tournament: also open the --report page of a real '
                         'round robin of the warriors given by --warriors')
-    parser.add_argument('--warriors', nargs='*', default=[], help='warriors for --tournament')
+    parser.add_argument('--warriors', nargs='*', default=[], help='warriors for --tournament and --hill')
+    parser.add_argument('--hill', help='velderan-hill: also open the standings --report page of a hill that '
+                        'the warriors given by --warriors challenged')
     args = parser.parse_args()
 
-    chromium = find_chromium()
+    chromium = browser.find()
     if chromium is None:
-        print('SKIPPED: headless Chromium is not installed (Debian package chromium; .ci/run installs it)')
+        print('SKIPPED: ' + browser.NOT_INSTALLED)
         return SKIP
     os.makedirs(args.work, exist_ok=True)
 
@@ -232,24 +215,31 @@ def main():
     if args.tournament:
         pages.append(('a real round robin', []))
         pages.append(('a round robin for the scores alone', ['--statistics', 'none']))
+    if args.hill:
+        pages.append(('a hill', ['hill']))
     failures = []
     for index, (label, command) in enumerate(pages):
         page = os.path.join(args.work, 'report-%d.html' % index)
         real = not command or command[0].startswith('--')
-        if real:
+        if command == ['hill']:
+            hill = os.path.join(args.work, 'hill.db')
+            if os.path.exists(hill):
+                os.remove(hill)
+            subprocess.run([args.hill, 'init', hill, '--size', '2', '--max-rounds', '20', '--seed', '7'],
+                           check=True, stdout=subprocess.DEVNULL)
+            subprocess.run([args.hill, 'challenge', hill] + args.warriors, check=True, stdout=subprocess.DEVNULL)
+            subprocess.run([args.hill, 'standings', hill, '--report', page], check=True, stdout=subprocess.DEVNULL)
+        elif real:
             subprocess.run([args.tournament, '--seed', '7', '--max-rounds', '20', '--quiet', '--report', page,
                             '-o', os.path.join(args.work, 'standings.txt')] + command + args.warriors, check=True)
         else:
             subprocess.run([args.tool] + command + [page], check=True)
-        cannot = check_page(chromium, args.work, page, failures, label, maps='none' not in command)
+        cannot = check_page(chromium, args.work, page, failures, label,
+                            maps='none' not in command and command != ['hill'])
         if cannot:
             print('SKIPPED: ' + cannot)
             return SKIP
-    for failure in failures:
-        print('FAILED: ' + failure)
-    if not failures:
-        print('Every page drew without errors and shows its core maps (if it has any).')
-    return 1 if failures else 0
+    return browser.verdict(failures, 'Every page drew without errors and shows its core maps (if it has any).')
 
 
 if __name__ == '__main__':

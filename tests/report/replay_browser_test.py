@@ -23,35 +23,20 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 
-SKIP = 77
-CHROMIUM_FLAGS = [
-    '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--hide-scrollbars', '--virtual-time-budget=15000',
-]
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import chromium as browser  # noqa: E402 (beside this file)
+
+SKIP = browser.SKIP
 # Two published warriors, and a seed whose round runs to the cycle limit.
 SHARED_PAIR = ('amialive.red', 'barrage.red')
 SHARED_SEED = 5
 
 
-def find_chromium():
-    for name in ('chromium', 'chromium-browser', 'google-chrome'):
-        path = shutil.which(name)
-        if path:
-            return path
-    return None
-
-
 def run_chromium(chromium, work, extra, url):
-    profile = tempfile.mkdtemp(prefix='profile-', dir=work)
-    try:
-        result = subprocess.run([chromium] + CHROMIUM_FLAGS + ['--user-data-dir=' + profile] + extra + [url],
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=240)
-        return result.stdout.decode('utf-8', 'replace'), result.returncode
-    finally:
-        shutil.rmtree(profile, ignore_errors=True)
+    """Runs Chromium once with a new empty profile; returns its stdout and exit status."""
+    dom, code, _ = browser.run(chromium, work, extra, url, budget_ms=15000, timeout=240)
+    return dom, code
 
 
 class PageFacts(html.parser.HTMLParser):
@@ -156,9 +141,9 @@ def main():
     parser.add_argument('--screenshot', help='also copy the screenshot here')
     args = parser.parse_args()
 
-    chromium = find_chromium()
+    chromium = browser.find()
     if chromium is None:
-        print('SKIPPED: headless Chromium is not installed (Debian package chromium; .ci/setup test installs it)')
+        print('SKIPPED: ' + browser.NOT_INSTALLED)
         return SKIP
     warriors = args.warriors
     rounds, seed = 3, 7
@@ -229,11 +214,7 @@ def main():
         failures.append('Chromium took no screenshot')
     elif args.screenshot:
         shutil.copyfile(shot, args.screenshot)
-    for failure in failures:
-        print('FAILED: ' + failure)
-    if not failures:
-        print('Every page showed the trace\'s state at every cycle sought, and played without errors.')
-    return 1 if failures else 0
+    return browser.verdict(failures, 'Every page showed the trace\'s state at every cycle sought, and played without errors.')
 
 
 if __name__ == '__main__':

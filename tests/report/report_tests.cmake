@@ -19,12 +19,18 @@ target_link_libraries(report_fixture_tool PRIVATE velderan_report velderan_warni
 
 find_program(VELDERAN_PYTHON3 python3)
 if(VELDERAN_PYTHON3)
+  # A hill's page as well, of the same warriors, when velderan-hill is built.
+  set(hill_page)
+  if(TARGET velderan-hill)
+    set(hill_page --hill $<TARGET_FILE:velderan-hill>)
+  endif()
   add_test(NAME ReportBrowser.PageDrawsWithoutErrors
     COMMAND ${VELDERAN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/report/browser_test.py
             --tool $<TARGET_FILE:report_fixture_tool>
             --fixture ${CMAKE_CURRENT_SOURCE_DIR}/report/fixtures/round_robin_3.json
             --work ${CMAKE_CURRENT_BINARY_DIR}/report_browser
             --tournament $<TARGET_FILE:velderan-tournament>
+            ${hill_page}
             --warriors ${PROJECT_SOURCE_DIR}/examples/duel/imp.load ${PROJECT_SOURCE_DIR}/examples/duel/dwarf.load
                        ${PROJECT_SOURCE_DIR}/examples/duel/replicator.load)
   # 77: Chromium is not installed or cannot start here.

@@ -127,12 +127,7 @@ TEST(GoldenSeededTournament, TheRunnerPlaysTheRecordedResults) {
   settings.MaxRounds = kRounds;
   settings.MaxCycles = kCycles;
   TtournamentResult result;
-  std::vector<std::string> errors, warnings;
-  for (const std::string& file : TtournamentWarriorLoader::ExpandInputs({folder.Path().string()}, errors)) {
-    result.Warriors.emplace_back();
-    ASSERT_TRUE(TtournamentWarriorLoader::Load(file, settings, 4, result.Warriors.back(), errors, warnings));
-  }
-  ASSERT_EQ(result.Warriors.size(), 4u);
+  ASSERT_NO_FATAL_FAILURE(tw::LoadAll(folder.Path(), settings, 4, result.Warriors));
   settings.InstructionSet->LoadPreset(1);
   const std::vector<Tpairing> pairings = TtournamentPlan::Pairings(TtournamentKind::RoundRobin, 4, 0);
   std::vector<TcoreMap> maps;

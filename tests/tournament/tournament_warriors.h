@@ -1,13 +1,21 @@
 // Small warriors of our own for the tournament tests, as load files and as
-// Redcode sources, and a helper that writes a set of them into a folder.
+// Redcode sources, and helpers that write a set of them into a folder and
+// load a folder's warriors.
 #ifndef VELDERAN_TESTS_TOURNAMENT_TOURNAMENT_WARRIORS_H_
 #define VELDERAN_TESTS_TOURNAMENT_TOURNAMENT_WARRIORS_H_
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "config/unit_TsimulatorSettings_version_001.h"
+#include "tournament/unit_TtournamentResult_version_001.h"
+#include "tournament/unit_TtournamentWarriorLoader_version_001.h"
 
 namespace tournament_warriors {
 
@@ -59,6 +67,20 @@ inline void WriteAll(const std::filesystem::path& folder,
 inline std::vector<std::pair<std::string, std::string>> AllSix() {
   return {{"imp.load", kImpLoad},         {"dwarf.load", kDwarfLoad}, {"sleeper.load", kSleeperLoad},
           {"suicide.load", kSuicideLoad}, {"stunner.red", kStunnerRed}, {"paper.red", kPaperRed}};
+}
+
+// The warriors of `folder` appended to `warriors`, loaded in the loader's
+// order as a tournament of `count` warriors loads them under `settings`;
+// a fatal failure at the first that does not load, or when they are not
+// `count` (call it within ASSERT_NO_FATAL_FAILURE).
+inline void LoadAll(const std::filesystem::path& folder, const TsimulatorSettings& settings, size_t count,
+                    std::vector<TtournamentWarrior>& warriors) {
+  std::vector<std::string> errors, warnings;
+  for (const std::string& file : TtournamentWarriorLoader::ExpandInputs({folder.string()}, errors)) {
+    warriors.emplace_back();
+    ASSERT_TRUE(TtournamentWarriorLoader::Load(file, settings, count, warriors.back(), errors, warnings)) << file;
+  }
+  ASSERT_EQ(warriors.size(), count);
 }
 
 }  // namespace tournament_warriors

@@ -51,6 +51,48 @@ TEST(RoundSpread, SplitsRoundsIntoNearlyEqualConsecutiveBlocks) {
   }
 }
 
+TEST(RoundSpread, ShrinkingBlocksCoverTheRoundsLongestFirst) {
+  struct TCase {
+    int32_t Rounds;
+    int64_t After;
+    int32_t Simulators;
+    std::vector<int32_t> Lengths;  // empty: only the shape is checked
+  };
+  // 1/(2 * simulators) of what is left, here and after, rounded up.
+  const TCase cases[] = {{10, 0, 1, {5, 3, 1, 1}},  {10, 10, 1, {10}},    {5, 0, 8, {1, 1, 1, 1, 1}},
+                         {0, 0, 3, {}},              {-2, 0, 3, {}},        {2000, 0, 15, {}},
+                         {2000, 6000, 15, {}},       {1, 0, 1, {1}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Rounds) + " rounds, " + std::to_string(c.After) + " after, " +
+                 std::to_string(c.Simulators) + " simulators");
+    const std::vector<TroundBlock> blocks = TroundSpread::Shrinking(c.Rounds, c.After, c.Simulators);
+    if (!c.Lengths.empty() || c.Rounds <= 0) {
+      std::vector<int32_t> lengths;
+      for (const TroundBlock& block : blocks) lengths.push_back(block.Rounds);
+      EXPECT_EQ(lengths, c.Lengths);
+    }
+    int32_t next = 0;
+    for (size_t b = 0; b < blocks.size(); ++b) {
+      EXPECT_EQ(blocks[b].FirstRound, next);
+      EXPECT_GE(blocks[b].Rounds, 1);
+      if (b > 0) {
+        EXPECT_LE(blocks[b].Rounds, blocks[b - 1].Rounds);
+      }
+      next += blocks[b].Rounds;
+    }
+    EXPECT_EQ(next, std::max(c.Rounds, 0));
+    // The last block is a single round unless later battles follow; the
+    // first holds about 1/(2 * simulators) of all the rounds.
+    if (c.Rounds > 0 && c.After == 0) {
+      EXPECT_EQ(blocks.back().Rounds, 1);
+    }
+    if (c.Rounds == 2000) {
+      EXPECT_EQ(blocks.front().Rounds, (c.Rounds + c.After + 29) / 30);  // 67 and 267
+      EXPECT_LT(blocks.size(), 200u);
+    }
+  }
+}
+
 TEST(RoundSpread, OnlyCodeWithoutLdpAndStpIsIndependent) {
   Tinstruction plain = kDefaultInstruction;
   plain.SetOpcode(TOpcode::MOV);
@@ -73,13 +115,8 @@ class RoundSpreadBattles : public testing::Test {
     auto files = tw::AllSix();
     files.emplace_back("flip.load", kFlipLoad);
     tw::WriteAll(Folder.Path(), files);
-    std::vector<std::string> errors, warnings;
-    for (const std::string& file : TtournamentWarriorLoader::ExpandInputs({Folder.Path().string()}, errors)) {
-      TtournamentWarrior warrior;
-      ASSERT_TRUE(TtournamentWarriorLoader::Load(file, Settings, 7, warrior, errors, warnings));
-      Named[warrior.Name] = Warriors.size();
-      Warriors.push_back(std::move(warrior));
-    }
+    ASSERT_NO_FATAL_FAILURE(tw::LoadAll(Folder.Path(), Settings, 7, Warriors));
+    for (size_t w = 0; w < Warriors.size(); ++w) Named[Warriors[w].Name] = w;
   }
 
   std::vector<int32_t> Indexes(const std::vector<std::string>& names) {

@@ -33,12 +33,7 @@ class TournamentCoreMaps : public testing::Test {
     Settings.MaxCycles = 2000;
     Settings.InstructionSet->LoadPreset(1);
     tw::WriteAll(Folder.Path(), tw::AllSix());
-    std::vector<std::string> errors, warnings;
-    for (const std::string& file : TtournamentWarriorLoader::ExpandInputs({Folder.Path().string()}, errors)) {
-      Warriors.emplace_back();
-      ASSERT_TRUE(TtournamentWarriorLoader::Load(file, Settings, kWarriors, Warriors.back(), errors, warnings));
-    }
-    ASSERT_EQ(Warriors.size(), static_cast<size_t>(kWarriors));
+    ASSERT_NO_FATAL_FAILURE(tw::LoadAll(Folder.Path(), Settings, kWarriors, Warriors));
   }
 
   struct TPlayed {

@@ -84,6 +84,15 @@ std::string Refusal(const std::string& text) {
   }
 }
 
+// Pairing 0's second side loses the round it tied: the first side ties it
+// alone.
+void TieOfOneSide(Tjson& d) {
+  Tjson& side = d["pairings"][0]["sides"][1];
+  side["ties"] = 0;
+  side["losses"] = 2;
+  side["points"] = 0;
+}
+
 TEST(TournamentPartReader, EveryKindAndSettingReadsBackAsWritten) {
   for (const TtournamentResult& result : {Finished(TtournamentKind::RoundRobin, 4), Finished(TtournamentKind::Benchmark, 2, 3),
                                           Finished(TtournamentKind::Multi, 5)}) {
@@ -176,12 +185,7 @@ TEST(TournamentPartReader, DocumentsThatDoNotHoldTogetherAreRefused) {
        "x.json: pairings[0].sides[0].counters[3]: pairing 0: 9000000000000000000, more than 16000001152 "
        "(8000000576 a round) that 2 rounds can give"},
       {"a tie of one side", roundRobin,
-       [](Tjson& d) {
-         Tjson& side = d["pairings"][0]["sides"][1];
-         side["ties"] = 0;
-         side["losses"] = 2;
-         side["points"] = 0;
-       },
+       TieOfOneSide,
        "x.json: pairings[0].sides: pairing 0: side 0 ties 1 round, the others together 0: a tie is shared"},
       {"more rounds won than played", roundRobin,
        [](Tjson& d) {
@@ -199,6 +203,80 @@ TEST(TournamentPartReader, DocumentsThatDoNotHoldTogetherAreRefused) {
     Tjson document = Tjson::parse(TtournamentReport::Json(row.Make()));
     row.Spoil(document);
     EXPECT_EQ(Refusal(document.dump()), row.Message);
+  }
+}
+
+// A value refused as it is read and a check across fields: whichever comes
+// first in the document is named, wherever each is found.
+TEST(TournamentPartReader, OfTwoFaultsTheFirstInTheDocumentIsNamed) {
+  struct Tfault {
+    void (*Spoil)(Tjson&);
+    const char* Message;  // when the document has this fault alone
+  };
+  struct Row {
+    const char* Label;
+    TtournamentResult (*Make)();
+    Tfault First, Second;  // in the document's order
+  };
+  const auto roundRobin = [] { return Finished(TtournamentKind::RoundRobin, 4); };
+  const auto multi = [] { return Finished(TtournamentKind::Multi, 3); };
+  const Row rows[] = {
+      {"settings across fields, then a side's value",
+       multi,
+       {[](Tjson& d) { d["settings"]["battle_type"] = "duel"; },
+        "x.json: settings.battle_type: \"duel\" does not go with a multi battle"},
+       {[](Tjson& d) { d["pairings"][0]["sides"][1]["wins"] = "two"; },
+        "x.json: pairings[0].sides[1].wins: expected a whole number from 0 to 2, found \"two\""}},
+      {"a warrior's value, then a pairing's rounds",
+       roundRobin,
+       {[](Tjson& d) { d["warriors"][1]["hash"] = "xyz"; },
+        "x.json: warriors[1].hash: expected 16 hexadecimal digits, found \"xyz\""},
+       {[](Tjson& d) { d["pairings"][3]["rounds"] = 3; },
+        "x.json: pairings[3].rounds: expected 2 (the settings' max_rounds), found 3"}},
+      {"wins past the rounds, then the losses in the same side",
+       roundRobin,
+       {[](Tjson& d) { d["pairings"][0]["sides"][0]["wins"] = 3; },
+        "x.json: pairings[0].sides[0].wins: expected a whole number from 0 to 2, found 3"},
+       {[](Tjson& d) { d["pairings"][0]["sides"][0]["losses"] = "x"; },
+        "x.json: pairings[0].sides[0].losses: expected a whole number from 0 to 2, found \"x\""}},
+      {"a pairing's warrior, then its rounds",
+       roundRobin,
+       {[](Tjson& d) { d["pairings"][0]["warriors"][1] = "x"; },
+        "x.json: pairings[0].warriors[1]: expected a whole number from 0 to 3, found \"x\""},
+       {[](Tjson& d) { d["pairings"][0]["rounds"] = 3; },
+        "x.json: pairings[0].rounds: expected 2 (the settings' max_rounds), found 3"}},
+      {"the sides' count, then a value inside them",
+       multi,
+       {[](Tjson& d) { d["pairings"][0]["sides"].erase(2); },
+        "x.json: pairings[0].sides: expected an array of 3 sides, one per warrior, found an array of 2 "
+        "entries"},
+       {[](Tjson& d) { d["pairings"][0]["sides"][0]["points"] = "x"; },
+        "x.json: pairings[0].sides[0].points: expected a whole number from 0 to 2147483647, found \"x\""}},
+      {"the sides together, then the next pairing's index",
+       roundRobin,
+       {TieOfOneSide,
+        "x.json: pairings[0].sides: pairing 0: side 0 ties 1 round, the others together 0: a tie is shared"},
+       {[](Tjson& d) { d["pairings"][1]["index"] = "one"; },
+        "x.json: pairings[1].index: expected a whole number from 0 to 5, found \"one\""}},
+      {"a pairing's value, then a core map's size",
+       roundRobin,
+       {[](Tjson& d) { d["pairings"][5]["sides"][1]["detailed_score"] = -1; },
+        "x.json: pairings[5].sides[1].detailed_score: expected a whole number from 0 to 9223372036854775807, "
+        "found -1"},
+       {[](Tjson& d) { d["core_maps"][0]["core_size"] = 85; },
+        "x.json: core_maps[0].core_size: expected 84 (the settings' core_size), found 85"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Label);
+    const Tjson whole = Tjson::parse(TtournamentReport::Json(row.Make()));
+    Tjson both = whole;
+    for (const Tfault& fault : {row.First, row.Second}) {
+      Tjson alone = whole;
+      fault.Spoil(alone);
+      EXPECT_EQ(Refusal(alone.dump()), fault.Message);
+      fault.Spoil(both);
+    }
+    EXPECT_EQ(Refusal(both.dump()), row.First.Message);
   }
 }
 

@@ -40,12 +40,7 @@ class TournamentReplay : public testing::Test {
     Settings.MaxCycles = cycles;
     Settings.InstructionSet->LoadPreset(1);
     tw::WriteAll(Folder.Path(), tw::AllSix());
-    std::vector<std::string> errors, warnings;
-    for (const std::string& file : TtournamentWarriorLoader::ExpandInputs({Folder.Path().string()}, errors)) {
-      Warriors.emplace_back();
-      ASSERT_TRUE(TtournamentWarriorLoader::Load(file, Settings, 6, Warriors.back(), errors, warnings));
-    }
-    ASSERT_EQ(Warriors.size(), 6u);
+    ASSERT_NO_FATAL_FAILURE(tw::LoadAll(Folder.Path(), Settings, 6, Warriors));
   }
 
   // Plays the tournament on two simulators (so that pairings are spread),

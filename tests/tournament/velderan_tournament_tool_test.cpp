@@ -1,9 +1,7 @@
 // The built velderan-tournament program as a user runs it: bad input, a
 // sharded run merged (by hand and through GNU Parallel), a benchmark and a
 // multi run, and a run stopped by a signal.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +14,8 @@
 #include <tuple>
 #include <vector>
 
+#include "support/TOneLineRefusal.h"
+#include "support/TPeakMemory.h"
 #include "support/TShellCommand.h"
 #include "support/TTempDirectory.h"
 #include "tournament/tournament_warriors.h"
@@ -78,11 +78,7 @@ TEST_F(TournamentTool, BadInputGetsOneLineAndStatusOne) {
   };
   for (const auto& [arguments, message] : rows) {
     SCOPED_TRACE(arguments);
-    const TShellResult result = Shell(kTool + " " + arguments);
-    EXPECT_EQ(result.Status, 1);
-    EXPECT_NE(result.Output.find(message), std::string::npos) << result.Output;
-    EXPECT_EQ(result.Output.find('\n'), result.Output.size() - 1) << result.Output;
-    EXPECT_EQ(result.Output.rfind("velderan-tournament: ", 0), 0u) << result.Output;
+    ExpectOneLineRefusal(Shell(kTool + " " + arguments), "velderan-tournament", message);
   }
 }
 
@@ -430,22 +426,10 @@ TEST_F(TournamentTool, ASignalStopsTheRunWithPartialResultsAndNoHalfWrittenFile)
 // `folder`, its output and errors thrown away; -1 when it does not end with
 // status 0.
 long PeakKibibytes(const fs::path& folder, const std::vector<std::string>& arguments) {
-  std::vector<char*> argv{const_cast<char*>(VELDERAN_TOURNAMENT_TOOL)};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    if (chdir(folder.c_str()) != 0 || null < 0) _exit(127);
-    for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return usage.ru_maxrss;
+  std::vector<std::string> command{VELDERAN_TOURNAMENT_TOOL};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  const TPeakMemoryRun run = RunMeasuringPeakMemory(folder, command);
+  return run.Status == 0 ? run.PeakKibibytes : -1;
 }
 
 // A round robin holds nothing per pairing but what its outputs need: the
