@@ -16,6 +16,7 @@
 #include "core/unit_Tinstruction_version_001.h"
 #include "core/unit_TsimulatorBattle_version_001.h"
 #include "engine/unit_TroundRecorder_version_001.h"
+#include "support/TCoreCell.h"
 
 namespace {
 
@@ -25,10 +26,7 @@ using enum TAddressingMode;
 
 constexpr int32_t kCoreSize = 800;
 
-Tinstruction Cell(TOpcode op, TModifier mod, TAddressingMode a, int32_t valueA, TAddressingMode b, int32_t valueB) {
-  const auto wrap = [](int32_t v) { return static_cast<int16_t>(((v % kCoreSize) + kCoreSize) % kCoreSize); };
-  return Tinstruction{wrap(valueA), wrap(valueB), ModesByte(a, b), OpByte(op, mod)};
-}
+const auto Cell = CellsOfCore(kCoreSize);
 
 // A stone: drops a DAT every fourth cell. Starts at 1.
 std::vector<Tinstruction> Dwarf() {

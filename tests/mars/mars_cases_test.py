@@ -24,6 +24,8 @@ import sys
 
 # Cases (by index in cases.json) whose output is known to differ, with why.
 KNOWN_DIFFERENCES = {
+    # The seed's reading gives the other -f case; fixed_series_readings.py
+    # finds no other reading of it that gives both.
     98: "fixed series (-f) of two p-space warriors: results differ from the reference's",
 }
 

@@ -8,7 +8,8 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/report/sources.cmake)
 list(TRANSFORM VELDERAN_DIR_SOURCES PREPEND report/)
 add_executable(velderan_report_tests ${VELDERAN_DIR_SOURCES})
 target_include_directories(velderan_report_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/report)
-target_link_libraries(velderan_report_tests PRIVATE velderan_report velderan_warnings GTest::gtest GTest::gtest_main)
+target_link_libraries(velderan_report_tests PRIVATE velderan_report velderan_test_support velderan_warnings GTest::gtest
+                      GTest::gtest_main)
 target_compile_definitions(velderan_report_tests PRIVATE
   VELDERAN_REPORT_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/report/fixtures")
 gtest_discover_tests(velderan_report_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/unit_Exception_version_001.h"
+#include "support/TCoreCell.h"
 #include "tournament/unit_Base64_version_001.h"
 
 namespace {
@@ -22,10 +23,7 @@ using enum TAddressingMode;
 
 constexpr int32_t kCoreSize = 800;
 
-Tinstruction Cell(TOpcode op, TModifier mod, TAddressingMode a, int32_t valueA, TAddressingMode b, int32_t valueB) {
-  const auto wrap = [](int32_t v) { return static_cast<int16_t>(((v % kCoreSize) + kCoreSize) % kCoreSize); };
-  return Tinstruction{wrap(valueA), wrap(valueB), ModesByte(a, b), OpByte(op, mod)};
-}
+const auto Cell = CellsOfCore(kCoreSize);
 
 TtournamentWarrior Warrior(const std::string& name, std::vector<Tinstruction> code, int32_t start) {
   TtournamentWarrior warrior;

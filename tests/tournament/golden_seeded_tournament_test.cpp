@@ -17,6 +17,7 @@
 
 #include "support/TShellCommand.h"
 #include "support/TTempDirectory.h"
+#include "tournament/pairing_results.h"
 #include "tournament/tournament_warriors.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentRunner_version_001.h"
@@ -135,8 +136,7 @@ TEST(GoldenSeededTournament, TheRunnerPlaysTheRecordedResults) {
     TtournamentRunner runner(settings, result.Warriors, 2);
     ASSERT_TRUE(runner.Play(pairings, kSeed, [](int64_t) { return false; }, result.Pairings, maps, nullptr, {}));
   }
-  std::sort(result.Pairings.begin(), result.Pairings.end(),
-            [](const TpairingResult& a, const TpairingResult& b) { return a.Index < b.Index; });
+  InPairingOrder(result.Pairings);
   ASSERT_EQ(result.Pairings.size(), std::size(kPairings));
   for (size_t p = 0; p < result.Pairings.size(); ++p) {
     const TpairingResult& pairing = result.Pairings[p];

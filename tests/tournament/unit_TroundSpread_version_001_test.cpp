@@ -13,6 +13,7 @@
 
 #include "battle/unit_Tsimulator_version_001.h"
 #include "support/TTempDirectory.h"
+#include "tournament/pairing_results.h"
 #include "tournament/tournament_warriors.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentRunner_version_001.h"
@@ -174,12 +175,7 @@ class RoundSpreadBattles : public testing::Test {
     ASSERT_EQ(a.Sides.size(), b.Sides.size());
     for (size_t s = 0; s < a.Sides.size(); ++s) {
       SCOPED_TRACE("side " + std::to_string(s));
-      EXPECT_EQ(a.Sides[s].Points, b.Sides[s].Points);
-      EXPECT_EQ(a.Sides[s].Wins, b.Sides[s].Wins);
-      EXPECT_EQ(a.Sides[s].Losses, b.Sides[s].Losses);
-      EXPECT_EQ(a.Sides[s].Ties, b.Sides[s].Ties);
-      EXPECT_EQ(a.Sides[s].Counters, b.Sides[s].Counters);
-      EXPECT_EQ(a.Sides[s].DetailedScore, b.Sides[s].DetailedScore);
+      ExpectSameSide(a.Sides[s], b.Sides[s]);
     }
   }
 
@@ -200,9 +196,8 @@ class RoundSpreadBattles : public testing::Test {
     EXPECT_TRUE(runner.Play(pairings, seed, [](int64_t) { return true; }, played.Results, played.Maps, nullptr,
                             [&](const TrunProgress& state) { played.Progress.push_back(state); }));
     played.Simulators = runner.SimulatorCount();
-    std::sort(played.Results.begin(), played.Results.end(),
-              [](const TpairingResult& a, const TpairingResult& b) { return a.Index < b.Index; });
-    std::sort(played.Maps.begin(), played.Maps.end(), [](const TcoreMap& a, const TcoreMap& b) { return a.Pairing < b.Pairing; });
+    InPairingOrder(played.Results);
+    InPairingOrder(played.Maps);
     return played;
   }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/TTempDirectory.h"
+#include "tournament/pairing_results.h"
 #include "tournament/tournament_warriors.h"
 #include "tournament/unit_TtournamentWarriorLoader_version_001.h"
 
@@ -57,8 +58,7 @@ class TournamentCoreMaps : public testing::Test {
     std::vector<TcoreMap> maps;
     EXPECT_TRUE(runner.Play(planned, kSeed, coreMaps.Capture(), result.Pairings, maps, nullptr, {}));
     EXPECT_EQ(maps.size(), played.Captured ? planned.size() : 0u);
-    std::sort(result.Pairings.begin(), result.Pairings.end(),
-              [](const TpairingResult& a, const TpairingResult& b) { return a.Index < b.Index; });
+    InPairingOrder(result.Pairings);
     EXPECT_TRUE(coreMaps.Choose(result, std::move(maps), runner, planned, nullptr, {}));
     return played;
   }

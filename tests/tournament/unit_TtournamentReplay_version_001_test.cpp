@@ -15,6 +15,7 @@
 
 #include "core/unit_Exception_version_001.h"
 #include "support/TTempDirectory.h"
+#include "tournament/pairing_results.h"
 #include "tournament/tournament_warriors.h"
 #include "tournament/unit_TtournamentPlan_version_001.h"
 #include "tournament/unit_TtournamentRunner_version_001.h"
@@ -49,8 +50,8 @@ class TournamentReplay : public testing::Test {
     TtournamentRunner runner(Settings, Warriors, 2);
     const std::vector<Tpairing> pairings = TtournamentPlan::Pairings(kind, 6, 0);
     ASSERT_TRUE(runner.Play(pairings, seed, [](int64_t) { return true; }, Results, Maps, nullptr, {}));
-    std::sort(Results.begin(), Results.end(), [](const auto& a, const auto& b) { return a.Index < b.Index; });
-    std::sort(Maps.begin(), Maps.end(), [](const auto& a, const auto& b) { return a.Pairing < b.Pairing; });
+    InPairingOrder(Results);
+    InPairingOrder(Maps);
     ASSERT_EQ(Results.size(), pairings.size());
     ASSERT_EQ(Maps.size(), pairings.size());
   }

@@ -10,6 +10,7 @@
 
 #include "support/TTempDirectory.h"
 #include "system/unit_TSimulatorBattleSystem_version_001.h"
+#include "tournament/pairing_results.h"
 #include "tournament/tournament_warriors.h"
 #include "tournament/unit_TtournamentWarriorLoader_version_001.h"
 
@@ -36,19 +37,9 @@ class TournamentRunner : public testing::Test {
     TPlayed played;
     TtournamentRunner runner(Settings, Warriors, jobs);
     EXPECT_TRUE(runner.Play(Pairings, seed, [](int64_t) { return true; }, played.Results, played.Maps, nullptr, {}));
-    std::sort(played.Results.begin(), played.Results.end(),
-              [](const TpairingResult& a, const TpairingResult& b) { return a.Index < b.Index; });
-    std::sort(played.Maps.begin(), played.Maps.end(), [](const TcoreMap& a, const TcoreMap& b) { return a.Pairing < b.Pairing; });
+    InPairingOrder(played.Results);
+    InPairingOrder(played.Maps);
     return played;
-  }
-
-  static void ExpectSameSide(const TpairingSide& a, const TpairingSide& b) {
-    EXPECT_EQ(a.Points, b.Points);
-    EXPECT_EQ(a.Wins, b.Wins);
-    EXPECT_EQ(a.Losses, b.Losses);
-    EXPECT_EQ(a.Ties, b.Ties);
-    EXPECT_EQ(a.Counters, b.Counters);
-    EXPECT_EQ(a.DetailedScore, b.DetailedScore);
   }
 
   TTempDirectory Folder;
