@@ -593,29 +593,50 @@ void TredcodeAssembler::ProcessLines(const TlineList& lines, int depth) {
     while (first < lines.Size() && !lines.Line(first, line)) ++first;
     Stop(first < lines.Size() ? line.LineNumber : 0, "FOR or EQU nested too deeply");
   }
-  TsourceLine after;
+  // The ROF that closes each FOR of the list, (FOR, ROF) in the order of
+  // the FORs, found in one walk from the first FOR met: the ROF where the
+  // count of FORs less ROFs after the FOR first comes back to nothing. A
+  // FOR that no ROF closes is not listed.
+  std::vector<std::pair<size_t, size_t>> closing;
+  bool walked = false;
   for (size_t i = 0; i < lines.Size() && !Ended; ++i) {
     if (!lines.Line(i, line)) continue;
     if (LeadingPseudo(line.Tokens) != TpseudoOp::For) {
       Attempt([&] { ProcessLine(line, depth); });
       continue;
     }
-    size_t rof = i + 1;
-    for (int nesting = 1; rof < lines.Size(); ++rof) {
-      if (!lines.Line(rof, after)) continue;
-      const TpseudoOp pseudo = LeadingPseudo(after.Tokens);
-      if (pseudo == TpseudoOp::For) ++nesting;
-      if (pseudo == TpseudoOp::Rof && --nesting == 0) break;
+    if (!walked) {
+      closing = MatchForBlocks(lines, i);
+      walked = true;
     }
-    if (rof == lines.Size()) {
+    const auto closed = std::lower_bound(closing.begin(), closing.end(), std::make_pair(i, size_t{0}));
+    if (closed == closing.end() || closed->first != i) {
       // The lines after it are read as if it were not there.
       Attempt([&] { Fail(line.LineNumber, "FOR without matching ROF", "FOR"); });
       continue;
     }
+    const size_t rof = closed->second;
     const TsubLines body(lines, i + 1, rof - i - 1);
     Attempt([&] { ExpandFor(line, FindLeadingKeyword(line.Tokens), body, depth); });
     i = rof;
   }
+}
+
+std::vector<std::pair<size_t, size_t>> TredcodeAssembler::MatchForBlocks(const TlineList& lines, size_t first) {
+  std::vector<std::pair<size_t, size_t>> closing;
+  std::vector<size_t> open;
+  TsourceLine line;
+  for (size_t k = first; k < lines.Size(); ++k) {
+    if (!lines.Line(k, line)) continue;
+    const TpseudoOp pseudo = LeadingPseudo(line.Tokens);
+    if (pseudo == TpseudoOp::For) open.push_back(k);
+    if (pseudo == TpseudoOp::Rof && !open.empty()) {
+      closing.emplace_back(open.back(), k);
+      open.pop_back();
+    }
+  }
+  std::sort(closing.begin(), closing.end());
+  return closing;
 }
 
 void TredcodeAssembler::ProcessLine(const TsourceLine& line, int depth) {

@@ -196,6 +196,9 @@ class TredcodeAssembler {
   static std::optional<Tdirective> ReadDirective(std::string_view comment);
   void ApplyDirective(const Tdirective& directive, int lineNumber);
   void ProcessLines(const TlineList& lines, int depth);
+  // The (FOR, ROF) pairs of `lines` from entry `first` on, as a FOR's own
+  // walk to its ROF would find them, sorted; one walk for all.
+  static std::vector<std::pair<size_t, size_t>> MatchForBlocks(const TlineList& lines, size_t first);
   void ProcessLine(const TsourceLine& line, int depth);
   void ExpandEquAtLineStart(const TsourceLine& line, size_t at, int depth);
   void ExpandFor(const TsourceLine& line, size_t keywordAt, const TlineList& body, int depth);

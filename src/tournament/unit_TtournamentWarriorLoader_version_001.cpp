@@ -9,6 +9,7 @@
 
 #include "asm/unit_EAssemblerError_version_001.h"
 #include "asm/unit_TloadFileWriter_version_001.h"
+#include "asm/unit_TredcodeAssembler_version_001.h"
 #include "asm/unit_TredcodeSourceFile_version_001.h"
 #include "core/unit_Exception_version_001.h"
 #include "core/unit_TSimulatorWarrior_version_001.h"
@@ -38,20 +39,25 @@ std::string Trim(const std::string& text) {
 // `errors` as "FILE:LINE: error: MESSAGE in "TEXT"".
 bool ParseLoadLines(const std::string& file, const std::vector<std::string>& lines, int32_t coreSize,
                     TtournamentWarrior& warrior, std::vector<TwarriorLoadError>& errors) {
-  bool good = true;
+  // The first errors are kept, as the assembler's are, and the others counted.
+  size_t faults = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!lines[i].empty() && lines[i][0] == ';') continue;
     Tinstruction cell;
     try {
       ParseInstruction(lines[i], cell, coreSize);
     } catch (const Exception& e) {
+      if (faults++ >= TredcodeAssembler::kMaxErrors) continue;
       const auto line = static_cast<int32_t>(i + 1);
       errors.push_back({file, line, e.what(),
                         file + ":" + std::to_string(line) + ": error: " + e.what() + " in \"" + lines[i] + "\""});
-      good = false;
     }
   }
-  if (!good) return false;
+  if (faults > TredcodeAssembler::kMaxErrors) {
+    const std::string more = std::to_string(faults - TredcodeAssembler::kMaxErrors) + " more errors not shown";
+    errors.push_back({file, 0, more, file + ": error: " + more});
+  }
+  if (faults > 0) return false;
   TSimulatorWarrior loaded;
   ParseLines(lines, loaded, coreSize);
   FindStartOffset(lines, loaded);

@@ -185,6 +185,21 @@ TEST_F(VelderanAsmBadInput, ASourceOverTheSizeLimitIsRefusedBeforeItIsRead) {
   EXPECT_TRUE(fs::exists(Folder / "fits.load"));
 }
 
+// A hundred thousand FOR lines without a ROF: each is an error, found in
+// one walk over the source (each FOR once walked the rest of the source
+// for its ROF: 22 seconds for twenty thousand, ten minutes for these).
+TEST_F(VelderanAsmBadInput, ManyForLinesWithoutRofAreEachAnError) {
+  Write("bad.red", Repeated("for 1\n", 100000) + "dat 0\n");
+  const TShellResult result = Assemble("bad.red");
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_EQ(result.Output.rfind("bad.red:1:1: error: FOR without matching ROF in \"for 1\"\n", 0), 0u)
+      << result.Output.substr(0, 300);
+  const std::string last = "bad.red: 100000 errors (the first 100 shown)\n";
+  ASSERT_GE(result.Output.size(), last.size());
+  EXPECT_EQ(result.Output.substr(result.Output.size() - last.size()), last);
+  EXPECT_FALSE(fs::exists(Folder / "bad.load"));
+}
+
 // A source whose numbers depend on how operators group still assembles;
 // the warning gives both values.
 TEST_F(VelderanAsmBadInput, GroupingDifferenceOnlyWarns) {

@@ -46,6 +46,19 @@ TEST_F(TournamentWarriorLoader, EveryProblemIsListedWithItsFile) {
   EXPECT_NE(Errors[3].find(Path("bad.red") + ":2:5: error: unknown name 'nowhere'"), std::string::npos) << Errors[3];
 }
 
+// A load file of many bad lines gives its first hundred errors and the
+// count of the others, as a source does: a megabyte of empty lines gave a
+// million lines of errors and took 358 MB.
+TEST_F(TournamentWarriorLoader, ALoadFileOfManyBadLinesListsTheFirstHundred) {
+  Folder.Write("bad.load", ";redcode\n" + std::string(250, '\n'));
+  TtournamentWarrior warrior;
+  EXPECT_FALSE(TtournamentWarriorLoader::Load(Path("bad.load"), Settings, 2, warrior, Errors, Warnings));
+  ASSERT_EQ(Errors.size(), 101u);
+  EXPECT_EQ(Errors[0], Path("bad.load") + ":2: error: Failed to find instruction in \"\"");
+  EXPECT_EQ(Errors[99], Path("bad.load") + ":101: error: Failed to find instruction in \"\"");
+  EXPECT_EQ(Errors[100], Path("bad.load") + ": error: 150 more errors not shown");
+}
+
 TEST_F(TournamentWarriorLoader, ASourceAndItsLoadFileAreTheSameWarrior) {
   Folder.Write("dwarf.red",
                ";name Dwarf\n;assert 1\nbomb dat #0\nstart add #4, bomb\nmov bomb, @bomb\njmp start\nend start\n");
