@@ -264,6 +264,33 @@ template <typename TCell>
       lanes[0].Owned[w] = owned[0];
       lanes[1].Owned[w] = owned[1];
     }
+  } else if constexpr (sizeof(TCell) == 2) {
+    // Up to four warriors' 16-bit cells, four at a time: bit b of each of
+    // four cells, gathered into bits 48 .. 51 of a product (the multiplier
+    // moves cell k's bit to bit 48 + k; no two of the partial products
+    // share a bit, and those of other cells fall below bit 48 or beyond 63).
+    assert(count <= 4);
+    constexpr uint64_t kLowBits = 0x0001000100010001;
+    constexpr uint64_t kGather = uint64_t{1} << 48 | uint64_t{1} << 33 | uint64_t{1} << 18 | uint64_t{1} << 3;
+    using M = activity::TMarks<TCell>;
+    for (uint32_t w = 0; w < words; ++w) {
+      uint64_t owners[4] = {0, 0, 0, 0};
+      uint64_t owned[4] = {0, 0, 0, 0};
+      for (uint32_t g = 0; g < 16; ++g) {
+        uint64_t four;
+        std::memcpy(&four, marks + w * 64 + g * 4, sizeof four);
+        const auto gather = [&](int bit) { return (((four >> bit) & kLowBits) * kGather >> 48) << (4 * g); };
+        for (int32_t a = 0; a < count; ++a) {
+          owners[a] |= gather(M::kOwners + a);
+          owned[a] |= gather(M::kOwned + a);
+        }
+      }
+      std::memset(marks + w * 64, 0, 64 * sizeof(TCell));
+      for (int32_t a = 0; a < count; ++a) {
+        lanes[a].Owners[w] = owners[a];
+        lanes[a].Owned[w] = owned[a];
+      }
+    }
   } else {
     using M = activity::TMarks<TCell>;
     for (uint32_t w = 0; w < words; ++w) {
@@ -367,6 +394,10 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
       // also counts the cycles: at `stop` the scores-only engine looks
       // whether the round can end early (see FirstLook), `look` cycles
       // before the limit; without a look it ends there, at maxCycles.
+      // (Measured against this loop and not kept: queues on lines whose
+      // indices need no mask, moved back every 65536 cycles, ran as fast;
+      // an instance compiled for core size 8000 ran 2 % slower, its code a
+      // tenth larger; the multi loop's rings read by one head, as fast.)
       const auto* const slots0 = reinterpret_cast<const uint16_t*>(rings);
       const auto* const slots1 = slots0 + kSlots;
       int32_t look = 0;

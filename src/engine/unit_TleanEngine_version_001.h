@@ -16,8 +16,10 @@
 //                                          addresses, the core
 //   Multi  any other run: 1 to any         one head; the seats of the alive
 //          number of warriors              warriors in run order (queue,
-//                                          tail, p-space, warrior) in a
-//                                          local array, the running seat
+//                                          tail, p-space, warrior) in the
+//                                          engine's array, seats 0 to 3 at
+//                                          fixed places in their own code,
+//                                          the running one past them
 //
 // Each is compiled in three instances: Standard (CoreSize 8000 and 8000
 // processes compiled in), General (any other settings) and Counting (the
@@ -25,10 +27,11 @@
 // for every executed instruction: the counts behind lean_words.inc).
 // Standard and General are threaded: the code of every specialised word
 // (and of the generic path) ends in a jump of its own, through a table of
-// the loop's labels by dispatch index, to the next turn's word (in Duel a
+// the loop's labels by dispatch index, to the next turn's word: in Duel a
 // copy of every word per warrior, so that warrior 0's words jump to warrior
-// 1's and back). Counting dispatches each turn by the tree of compares of
-// Turn (engine/unit_TleanStep_version_001.h).
+// 1's and back; in Multi a copy per seat for seats 0 to 3 and one more that
+// the seats after them share. Counting plays every turn on the generic
+// path.
 //
 // Queues are linear: a warrior's processes lie in its slots head .. tail-1,
 // pushed at the tail, never wrapped; all alive warriors take one process

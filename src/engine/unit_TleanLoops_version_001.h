@@ -282,26 +282,73 @@ struct TLeanLoops {
       };
       if constexpr (kThreaded) {
         // Threaded as the duel loop: every word's turn ends in its own
-        // jump to the next seat's word.
-#define VELDERAN_LEAN_LABEL(k) &&turn_##k,
-        static const void* const kTurn[] = {VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_LABEL)};
+        // jump to the next seat's word. Seats 0 to 3 have a copy of every
+        // word each (as the duel loop's two warriors), so that each of
+        // their jumps is predicted from its own seat's words; the seats
+        // after them share one more copy, which reaches its seat through
+        // `seat`.
+#define VELDERAN_LEAN_LABEL(S, k) &&turn##S##_##k,
+#define VELDERAN_LEAN_LABEL0(k) VELDERAN_LEAN_LABEL(0, k)
+#define VELDERAN_LEAN_LABEL1(k) VELDERAN_LEAN_LABEL(1, k)
+#define VELDERAN_LEAN_LABEL2(k) VELDERAN_LEAN_LABEL(2, k)
+#define VELDERAN_LEAN_LABEL3(k) VELDERAN_LEAN_LABEL(3, k)
+#define VELDERAN_LEAN_LABELX(k) VELDERAN_LEAN_LABEL(X, k)
+        static const void* const kSeat0[] = {VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_LABEL0)};
+        static const void* const kSeat1[] = {VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_LABEL1)};
+        static const void* const kSeat2[] = {VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_LABEL2)};
+        static const void* const kSeat3[] = {VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_LABEL3)};
+        static const void* const kSeatX[] = {VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_LABELX)};
         const TLeanCell* const core = world.Core;
-        TLeanEngine::TSeat* seat = seats;
-        TLeanEngine::TSeat* last = seats + alive - 1;
+        TLeanEngine::TSeat* seat = seats;  // the running seat, in the shared copy
         bool death = false;
         TValue pushed = 0;
-        goto* kTurn[core[pc].Index];
-#define VELDERAN_LEAN_TURN(k)                                                     \
-  turn_##k : {                                                                    \
-    const TValue next = seat != last ? seat[1].Queue[h] : seats[0].Queue[h + 1];   \
+        goto* kSeat0[core[pc].Index];
+        // Seat S's turn; NEXT: the next seat's table.
+#define VELDERAN_LEAN_SEAT_TURN(S, k, NEXT)                                       \
+  turn##S##_##k : {                                                               \
+    TLeanEngine::TSeat& here = seats[S];                                          \
+    const bool more = S + 1 < alive;                                              \
+    const TValue next = more ? seats[S + 1].Queue[h] : seats[0].Queue[h + 1];     \
+    Leaf<k>(world, pc, here.Queue, h, here.Tail, here.PSpace, pushed);            \
+    death |= here.Tail == h + 1;                                                  \
+    pc = next;                                                                    \
+    if (more) {                                                                   \
+      seat = seats + S + 1;                                                       \
+      goto* NEXT[core[pc].Index];                                                 \
+    }                                                                             \
+    goto cycle;                                                                   \
+  }
+#define VELDERAN_LEAN_TURN0(k) VELDERAN_LEAN_SEAT_TURN(0, k, kSeat1)
+#define VELDERAN_LEAN_TURN1(k) VELDERAN_LEAN_SEAT_TURN(1, k, kSeat2)
+#define VELDERAN_LEAN_TURN2(k) VELDERAN_LEAN_SEAT_TURN(2, k, kSeat3)
+#define VELDERAN_LEAN_TURN3(k) VELDERAN_LEAN_SEAT_TURN(3, k, kSeatX)
+#define VELDERAN_LEAN_TURNX(k)                                                    \
+  turnX_##k : {                                                                   \
+    const bool more = seat != seats + alive - 1;                                  \
+    const TValue next = more ? seat[1].Queue[h] : seats[0].Queue[h + 1];          \
     Leaf<k>(world, pc, seat->Queue, h, seat->Tail, seat->PSpace, pushed);         \
     death |= seat->Tail == h + 1;                                                 \
     pc = next;                                                                    \
-    if (seat++ != last) goto* kTurn[core[pc].Index];                              \
+    ++seat;                                                                       \
+    if (more) goto* kSeatX[core[pc].Index];                                       \
     goto cycle;                                                                   \
   }
-        VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURN)
-#undef VELDERAN_LEAN_TURN
+        VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURN0)
+        VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURN1)
+        VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURN2)
+        VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURN3)
+        VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURNX)
+#undef VELDERAN_LEAN_TURNX
+#undef VELDERAN_LEAN_TURN3
+#undef VELDERAN_LEAN_TURN2
+#undef VELDERAN_LEAN_TURN1
+#undef VELDERAN_LEAN_TURN0
+#undef VELDERAN_LEAN_SEAT_TURN
+#undef VELDERAN_LEAN_LABELX
+#undef VELDERAN_LEAN_LABEL3
+#undef VELDERAN_LEAN_LABEL2
+#undef VELDERAN_LEAN_LABEL1
+#undef VELDERAN_LEAN_LABEL0
 #undef VELDERAN_LEAN_LABEL
       cycle:
         if (death) [[unlikely]] {
@@ -310,12 +357,11 @@ struct TLeanLoops {
             goto over;
           }
           pc = seats[0].Queue[h + 1];
-          last = seats + alive - 1;
           death = false;
         }
         if (++h != stop) {
           seat = seats;
-          goto* kTurn[core[pc].Index];
+          goto* kSeat0[core[pc].Index];
         }
       } else {
         do {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "driver/driver_output.h"
 #include "support/TBattleInputBuilder.h"
 #include "support/TTempDirectory.h"
 #include "system/unit_TRandomSource_version_001.h"
@@ -35,18 +36,7 @@ const char* const kDefaultSettingsLines =
     "BattleType: 0 (duel)\n"
     "ScoringType: 1 (wins plus ties)\n";
 
-const char* const kEmptyBattleReport =
-    "Starting battle system... \n"
-    "\n"
-    "simple results:\n"
-    "\n"
-    "\n"
-    "Saving battle scores to Results.bin\n"
-    "SaveBattleSimpleResultsToStream successfull.\n"
-    "detailed results:\n"
-    "\n"
-    "SaveBattleDetailedResultsToStream successfull.\n"
-    "program finished\n";
+const std::string kEmptyBattleReport = EmptyBattleReport(true);
 
 class DriverRun : public ::testing::Test {
  protected:
@@ -130,20 +120,7 @@ TEST_F(DriverRun, ShortSettingsBlockPostsNoBattle) {
   TsimulatorSettings settings;
   Dir.Write("Settings.bin", B::Block(settings).substr(0, 20));
   EXPECT_EQ(Run(), 1);  // no battle, so no complete results
-  EXPECT_EQ(Out.str(), std::string(kBanner) +
-                           "Loading simulator settings...\n"
-                           "Loading warriors... \n"
-                           "Starting battle system... \n"
-                           "\n"
-                           "simple results:\n"
-                           "\n"
-                           "\n"
-                           "Saving battle scores to Results.bin\n"
-                           "SaveBattleSimpleResultsToStream failed.\n"
-                           "detailed results:\n"
-                           "\n"
-                           "SaveBattleDetailedResultsToStream failed.\n"
-                           "program finished\n");
+  EXPECT_EQ(Out.str(), std::string(kBanner) + "Loading simulator settings...\n" + kNoBattleTail);
   EXPECT_EQ(Dir.Read("Results.bin"), "<missing>");  // no results, so no file
 }
 

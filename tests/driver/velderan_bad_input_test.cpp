@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/unit_TsimulatorBattle_version_001.h"
+#include "driver/driver_output.h"
 #include "driver/unit_TConsoleDriver_version_001.h"
 #include "support/TBattleInputBuilder.h"
 #include "support/TFileSizeLimit.h"
@@ -31,20 +32,6 @@ using B = TBattleInputBuilder;
 
 const char* const kHeader = ";redcode\n;name test\n;author Velderan team\n";
 const std::string kLooper = std::string(kHeader) + "START   JMP.A   $0, #0\n";
-
-const char* const kNoBattleTail =
-    "Loading warriors... \n"
-    "Starting battle system... \n"
-    "\n"
-    "simple results:\n"
-    "\n"
-    "\n"
-    "Saving battle scores to Results.bin\n"
-    "SaveBattleSimpleResultsToStream failed.\n"
-    "detailed results:\n"
-    "\n"
-    "SaveBattleDetailedResultsToStream failed.\n"
-    "program finished\n";
 
 int32_t IntegerAt(const std::string& bytes, size_t offset) {
   if (offset + 4 > bytes.size()) return INT32_MIN;
