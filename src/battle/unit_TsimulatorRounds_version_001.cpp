@@ -394,6 +394,10 @@ bool RunCycles(const TContext& shared, TSimulatorWarrior* const* warriors, int32
       // also counts the cycles: at `stop` the scores-only engine looks
       // whether the round can end early (see FirstLook), `look` cycles
       // before the limit; without a look it ends there, at maxCycles.
+      // (Measured against this loop and not kept: queues on lines whose
+      // indices need no mask, moved back every 65536 cycles, ran as fast;
+      // an instance compiled for core size 8000 ran 2 % slower, its code a
+      // tenth larger; the multi loop's rings read by one head, as fast.)
       const auto* const slots0 = reinterpret_cast<const uint16_t*>(rings);
       const auto* const slots1 = slots0 + kSlots;
       int32_t look = 0;
