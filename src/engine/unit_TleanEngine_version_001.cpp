@@ -28,7 +28,7 @@ void TLeanEngine::Prepare(int32_t coreSize, int32_t maxProcesses, int32_t maxCyc
   Queues.resize(count * QueueSlots);
   Heads.assign(count, 0);
   Tails.assign(count, 0);
-  Seats.resize(count);
+  Seats.resize(std::max<size_t>(count, 4));  // the multi loop keeps seats 0 to 3 in locals
 }
 
 void TLeanEngine::ClearCore() {

@@ -17,9 +17,10 @@
 //   Multi  any other run: 1 to any         one head; the seats of the alive
 //          number of warriors              warriors in run order (queue,
 //                                          tail, p-space, warrior) in the
-//                                          engine's array, seats 0 to 3 at
-//                                          fixed places in their own code,
-//                                          the running one past them
+//                                          engine's array; the tails of
+//                                          seats 0 to 3 (each with code of
+//                                          its own) while a block lasts;
+//                                          the running seat past them
 //
 // Each is compiled in three instances: Standard (CoreSize 8000 and 8000
 // processes compiled in), General (any other settings) and Counting (the

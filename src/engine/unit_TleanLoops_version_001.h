@@ -302,6 +302,15 @@ struct TLeanLoops {
         TLeanEngine::TSeat* seat = seats;  // the running seat, in the shared copy
         bool death = false;
         TValue pushed = 0;
+        // Seats 0 to 3 keep their tails in locals while the block lasts
+        // (the engine holds at least four seats).
+        TValue tail0 = seats[0].Tail, tail1 = seats[1].Tail, tail2 = seats[2].Tail, tail3 = seats[3].Tail;
+        const auto keep = [&] {
+          seats[0].Tail = tail0;
+          seats[1].Tail = tail1;
+          seats[2].Tail = tail2;
+          seats[3].Tail = tail3;
+        };
         goto* kSeat0[core[pc].Index];
         // Seat S's turn; NEXT: the next seat's table.
 #define VELDERAN_LEAN_SEAT_TURN(S, k, NEXT)                                       \
@@ -309,8 +318,8 @@ struct TLeanLoops {
     TLeanEngine::TSeat& here = seats[S];                                          \
     const bool more = S + 1 < alive;                                              \
     const TValue next = more ? seats[S + 1].Queue[h] : seats[0].Queue[h + 1];     \
-    Leaf<k>(world, pc, here.Queue, h, here.Tail, here.PSpace, pushed);            \
-    death |= here.Tail == h + 1;                                                  \
+    Leaf<k>(world, pc, here.Queue, h, tail##S, here.PSpace, pushed);              \
+    death |= tail##S == h + 1;                                                    \
     pc = next;                                                                    \
     if (more) {                                                                   \
       seat = seats + S + 1;                                                       \
@@ -352,10 +361,12 @@ struct TLeanLoops {
 #undef VELDERAN_LEAN_LABEL
       cycle:
         if (death) [[unlikely]] {
+          keep();
           if (!bury()) {
             ++h;
             goto over;
           }
+          tail0 = seats[0].Tail, tail1 = seats[1].Tail, tail2 = seats[2].Tail, tail3 = seats[3].Tail;
           pc = seats[0].Queue[h + 1];
           death = false;
         }
@@ -363,6 +374,7 @@ struct TLeanLoops {
           seat = seats;
           goto* kSeat0[core[pc].Index];
         }
+        keep();
       } else {
         do {
           bool death = false;

@@ -283,21 +283,24 @@ class TmarsSimulator {
     }();
     int32_t live = Count;
     for (int32_t w = 0; w < Count; ++w) Order[static_cast<size_t>(w)] = w;
-    // The context in a local, as in the duel.
+    // The context and the arrays' addresses in locals, as in the duel: the
+    // core's byte stores could alias the members.
     const executor::TExecutionContext c = Context;
+    TRing* const rings = Rings.data();
+    int32_t* const order = Order.data();
     int32_t at = first;
     int64_t left = static_cast<int64_t>(Settings.Cycles) * Count;
     // With Looks, the round ends early once every live warrior holds more
     // processes than there are turns left (a turn kills at most one process
     // of its own warrior); looked at every kLookEvery turns.
     int64_t nextLook = Looks ? left - kLookEvery : -1;
-    TAddress pc = executor::PeekProcess(Rings[static_cast<size_t>(Order[static_cast<size_t>(at)])]);
+    TAddress pc = executor::PeekProcess(rings[order[at]]);
     for (;;) {
-      const int32_t a = Order[static_cast<size_t>(at)];
+      const int32_t a = order[at];
       const size_t i = static_cast<size_t>(a);
-      TRing& q = Rings[i];
+      TRing& q = rings[i];
       const int32_t nextAt = at + 1 == live ? 0 : at + 1;
-      const TAddress nextPc = executor::PeekProcess(Rings[static_cast<size_t>(Order[static_cast<size_t>(nextAt)])]);
+      const TAddress nextPc = executor::PeekProcess(rings[order[nextAt]]);
       if constexpr (kShared) {
         if (Shared[i]) Lanes[i].PSpace[0] = Own[i];
       }
@@ -307,13 +310,13 @@ class TmarsSimulator {
       }
       if (step != TStep::Executed && q.ProcessCount <= 0) [[unlikely]] {
         left = left - 1 - (left - 1) / live;
-        Order.erase(Order.begin() + at);
-        Order.push_back(a);
+        std::copy(order + at + 1, order + Count, order + at);
+        order[Count - 1] = a;
         if (--live < 2) break;
         // Then the turn ends as any other.
         if (at == live) at = 0;
         if (--left <= 0) break;
-        pc = executor::PeekProcess(Rings[static_cast<size_t>(Order[static_cast<size_t>(at)])]);
+        pc = executor::PeekProcess(rings[order[at]]);
         continue;
       }
       at = nextAt;
@@ -322,7 +325,7 @@ class TmarsSimulator {
       if (left <= nextLook) [[unlikely]] {
         int32_t fewest = INT32_MAX;
         for (int32_t k = 0; k < live; ++k)
-          fewest = std::min(fewest, Rings[static_cast<size_t>(Order[static_cast<size_t>(k)])].ProcessCount);
+          fewest = std::min(fewest, rings[order[k]].ProcessCount);
         if (fewest > left) break;
         nextLook = left - kLookEvery;
       }

@@ -74,7 +74,13 @@ std::ofstream CreateFileForWriting(const fs::path& path) {
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
+  // Counted first: a text of a million short lines takes their own room
+  // and no more.
+  size_t count = 1;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++count;
   std::vector<std::string> lines;
+  lines.reserve(count);
   std::string line;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
