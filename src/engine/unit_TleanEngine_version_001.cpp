@@ -32,7 +32,11 @@ void TLeanEngine::Prepare(int32_t coreSize, int32_t maxProcesses, int32_t maxCyc
 }
 
 void TLeanEngine::ClearCore() {
-  std::fill(Core.begin(), Core.end(), LeanCell(kDefaultInstruction));
+  // Whole cells, so that the compiler fills with wide stores.
+  const uint64_t empty = Whole(LeanCell(kDefaultInstruction));
+  TLeanCell* const cells = Core.data();
+  const size_t size = Core.size();
+  for (size_t k = 0; k < size; ++k) StoreWhole(cells[k], empty);
   std::fill(Heads.begin(), Heads.end(), 0u);
   std::fill(Tails.begin(), Tails.end(), 0u);
   LastKiller = 0;
