@@ -38,12 +38,19 @@ TEST_F(WideCounters, ALongBattlePassesTwoToTheThirtyOneWithoutWrapping) {
   Settings.MaxRounds = kRounds;
   Settings.MaxWarriorSize = 1;
   Build({{kImp}, {kImp}});
-  Simulator->PositionGenerator->TEST_SetDrawFunction(nullptr, nullptr);  // any placement will do
+  // The draws alternate between the first cell and the middle of the core
+  // (a draw that does not fit is drawn again), so the two imps stand half the
+  // core apart in every round. Side by side, the one behind could overwrite
+  // the other's cell before that one executes it, every cycle of a round, and
+  // the counts below would come up a round short.
+  int32_t draws = 0;
+  Simulator->PositionGenerator->TEST_SetDrawFunction(
+      [](void* context, int32_t n) { return (*static_cast<int32_t*>(context))++ % 2 * (n / 2); }, &draws);
   Battle->ResetWarriors();
   Simulator->RunRounds();
   Battle->ComputeDetailedScores();
 
-  // Each imp, wherever it stands, executes, owns and copies to every cell
+  // Each imp, half the core from the other, executes, owns and copies to every cell
   // once per round: 37 per cell.
   constexpr int64_t kCellRounds = int64_t{kCells} * kRounds;
   for (int i = 0; i < 2; ++i) {
