@@ -1,5 +1,6 @@
 // Runs a program in a folder, its standard input, output and error on
-// /dev/null, and measures its peak resident memory (ru_maxrss of the child).
+// /dev/null (or its standard error into a file of the folder), and measures
+// its peak resident memory (ru_maxrss of the child).
 // The child starts from the memory its parent held at the fork, so a test
 // compares runs of the same process against each other, not with zero.
 #ifndef VELDERAN_TESTS_SUPPORT_TPEAKMEMORY_H_
@@ -27,9 +28,11 @@ struct TPeakMemoryRun {
   long PeakKibibytes = -1;  // peak resident memory
 };
 
-// `command` is the program's path then its arguments.
+// `command` is the program's path then its arguments; a non-empty
+// `errorsFile` names the file of `folder` that takes its standard error.
 inline TPeakMemoryRun RunMeasuringPeakMemory(const std::filesystem::path& folder,
-                                             const std::vector<std::string>& command) {
+                                             const std::vector<std::string>& command,
+                                             const std::string& errorsFile = "") {
   std::vector<char*> argv;
   for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -39,7 +42,11 @@ inline TPeakMemoryRun RunMeasuringPeakMemory(const std::filesystem::path& folder
   if (pid == 0) {
     const int null = open("/dev/null", O_RDWR);
     if (chdir(folder.c_str()) != 0 || null < 0) _exit(127);
-    for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
+    const int errors = errorsFile.empty() ? null : open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (errors < 0) _exit(127);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(errors, 2);
     execv(argv[0], argv.data());
     _exit(127);
   }

@@ -5,9 +5,7 @@
 // than a small multiple of their length. The
 // multiples are not asserted in instrumented builds, whose allocator keeps
 // freed memory.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/TPeakMemory.h"
 #include "support/TTempDirectory.h"
 #include "tournament/unit_TtournamentPartReader_version_001.h"
 
@@ -27,11 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using Tjson = nlohmann::ordered_json;
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kMeasured = false;
-#else
-constexpr bool kMeasured = true;
-#endif
+constexpr bool kMeasured = kPeakMemoryIsMeasured;
 // Unmeasured, under a sanitizer, the same cases are played on a smaller
 // tournament and a shorter unknown member, which an instrumented parser
 // gets through within the test's time.
@@ -48,29 +43,14 @@ struct Trun {
 // velderan-tournament run with `arguments` in `folder`, its standard output
 // thrown away.
 Trun RunTool(const TTempDirectory& folder, const std::vector<std::string>& arguments) {
-  std::vector<char*> argv{const_cast<char*>(VELDERAN_TOURNAMENT_TOOL)};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
+  std::vector<std::string> command{VELDERAN_TOURNAMENT_TOOL};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  const TPeakMemoryRun measured = RunMeasuringPeakMemory(folder.Path(), command, "errors.txt");
   Trun run;
-  const pid_t pid = fork();
-  if (pid < 0) return run;
-  if (pid == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    if (chdir(folder.Path().c_str()) != 0 || null < 0) _exit(127);
-    const int errors = open("errors.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (errors < 0) _exit(127);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(errors, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return run;
-  run.Status = WEXITSTATUS(status);
+  if (measured.Status < 0) return run;
+  run.Status = measured.Status;
   run.Errors = folder.Read("errors.txt");
-  run.PeakKibibytes = usage.ru_maxrss;
+  run.PeakKibibytes = measured.PeakKibibytes;
   return run;
 }
 
