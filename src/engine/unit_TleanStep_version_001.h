@@ -170,13 +170,12 @@ constexpr TPairs PairsOf(TValue modifier) {
 // next address or addresses at `tail`. kWord: the cell's word when fixed,
 // else -1 (the generic path reads it). `pspace`: the warrior's p-space.
 template <int kWord, typename TWorldOf>
-VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf& world, TValue pc, uint16_t* queue,
+VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf world, TLeanCell* const core, TValue pc, uint16_t* queue,
                                            TValue head, TValue& tail, int16_t* pspace, TValue& pushed) {
   using enum TOpcode;
   using enum TModifier;
   constexpr bool kFixed = kWord >= 0;
   constexpr bool kWhole = !kFixed || ReadsWholeCells(static_cast<TValue>(kWord));
-  TLeanCell* const core = world.Core;
   const TValue size = world.CoreSize();
   const TLeanCell& fetched = core[pc];
   const TValue word = kFixed ? static_cast<TValue>(kWord) : fetched.Word;
