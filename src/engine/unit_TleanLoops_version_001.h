@@ -66,10 +66,12 @@ struct TLeanLoops {
   // The turn of dispatch index kIndex: its specialised word, or the generic
   // path.
   template <uint32_t kIndex>
-  VELDERAN_ALWAYS_INLINE static void Leaf(const TWorldOf world, TLeanCell* const core, TValue pc, uint16_t* queue, TValue head,
-                                          TValue& tail, int16_t* pspace, TValue& pushed) {
+  VELDERAN_ALWAYS_INLINE static void Leaf(const TWorldOf world, TLeanCell* const core, TValue pc,
+                                          uint16_t* queue, TValue head, TValue& tail, int16_t* pspace,
+                                          TValue& pushed) {
     if constexpr (kIndex < static_cast<uint32_t>(kDispatchWords)) {
-      Execute<static_cast<int>(kSpecialisedWords[kIndex].Word)>(world, core, pc, queue, head, tail, pspace, pushed);
+      Execute<static_cast<int>(kSpecialisedWords[kIndex].Word)>(world, core, pc, queue, head, tail, pspace,
+                                                                pushed);
     } else {
       Execute<-1>(world, core, pc, queue, head, tail, pspace, pushed);
     }
@@ -147,27 +149,27 @@ struct TLeanLoops {
         TLeanCell* const core = world.Core;
         TValue pushed = 0;
         goto* kTurn0[core[pc0].Index];
-#define VELDERAN_LEAN_TURN0(k)                                    \
-  turn0_##k : {                                                   \
-    const TValue was = t0;                                        \
-    Leaf<k>(world, core, pc0, q, h, t0, p0, pushed);              \
-    if (t0 == h + 1) [[unlikely]]                                 \
-      goto died0;                                                 \
-    pc0 = was == h + 1 && t0 == h + 2 ? pushed : q[h + 1];        \
-    __builtin_prefetch(&core[pc0]);                               \
-    goto* kTurn1[core[pc1].Index];                                \
+#define VELDERAN_LEAN_TURN0(k)                             \
+  turn0_##k : {                                            \
+    const TValue was = t0;                                 \
+    Leaf<k>(world, core, pc0, q, h, t0, p0, pushed);       \
+    if (t0 == h + 1) [[unlikely]]                          \
+      goto died0;                                          \
+    pc0 = was == h + 1 && t0 == h + 2 ? pushed : q[h + 1]; \
+    __builtin_prefetch(&core[pc0]);                        \
+    goto* kTurn1[core[pc1].Index];                         \
   }
-#define VELDERAN_LEAN_TURN1(k)                                    \
-  turn1_##k : {                                                   \
-    const TValue was = t1;                                        \
-    Leaf<k>(world, core, pc1, q, s1 + h, t1, p1, pushed);         \
-    if (t1 == s1 + h + 1) [[unlikely]]                            \
-      goto died1;                                                 \
+#define VELDERAN_LEAN_TURN1(k)                                            \
+  turn1_##k : {                                                           \
+    const TValue was = t1;                                                \
+    Leaf<k>(world, core, pc1, q, s1 + h, t1, p1, pushed);                 \
+    if (t1 == s1 + h + 1) [[unlikely]]                                    \
+      goto died1;                                                         \
     pc1 = was == s1 + h + 1 && t1 == s1 + h + 2 ? pushed : q[s1 + h + 1]; \
-    __builtin_prefetch(&core[pc1]);                               \
-    if (++h == stop) [[unlikely]]                                 \
-      goto played;                                                \
-    goto* kTurn0[core[pc0].Index];                                \
+    __builtin_prefetch(&core[pc1]);                                       \
+    if (++h == stop) [[unlikely]]                                         \
+      goto played;                                                        \
+    goto* kTurn0[core[pc0].Index];                                        \
   }
         VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURN0)
         VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURN1)
@@ -323,7 +325,7 @@ struct TLeanLoops {
     TLeanEngine::TSeat& here = seats[S];                                          \
     const bool more = S + 1 < alive;                                              \
     const TValue next = more ? seats[S + 1].Queue[h] : seats[0].Queue[h + 1];     \
-    Leaf<k>(world, core, pc, here.Queue, h, tail##S, here.PSpace, pushed);              \
+    Leaf<k>(world, core, pc, here.Queue, h, tail##S, here.PSpace, pushed);        \
     death |= tail##S == h + 1;                                                    \
     pc = next;                                                                    \
     if (more) {                                                                   \
@@ -340,7 +342,7 @@ struct TLeanLoops {
   turnX_##k : {                                                                   \
     const bool more = seat != seats + alive - 1;                                  \
     const TValue next = more ? seat[1].Queue[h] : seats[0].Queue[h + 1];          \
-    Leaf<k>(world, core, pc, seat->Queue, h, seat->Tail, seat->PSpace, pushed);         \
+    Leaf<k>(world, core, pc, seat->Queue, h, seat->Tail, seat->PSpace, pushed);   \
     death |= seat->Tail == h + 1;                                                 \
     pc = next;                                                                    \
     ++seat;                                                                       \

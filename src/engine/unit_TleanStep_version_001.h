@@ -168,10 +168,13 @@ constexpr TPairs PairsOf(TValue modifier) {
 
 // Executes the instruction at pc for the process in Queue[head], queuing its
 // next address or addresses at `tail`. kWord: the cell's word when fixed,
-// else -1 (the generic path reads it). `pspace`: the warrior's p-space.
+// else -1 (the generic path reads it). `core`: world.Core, passed on its
+// own so that the loops keep it in a register of theirs (a copy of the
+// world's fields lives on the stack). `pspace`: the warrior's p-space.
 template <int kWord, typename TWorldOf>
-VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf world, TLeanCell* const core, TValue pc, uint16_t* queue,
-                                           TValue head, TValue& tail, int16_t* pspace, TValue& pushed) {
+VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf world, TLeanCell* const core, TValue pc,
+                                           uint16_t* queue, TValue head, TValue& tail, int16_t* pspace,
+                                           TValue& pushed) {
   using enum TOpcode;
   using enum TModifier;
   constexpr bool kFixed = kWord >= 0;
