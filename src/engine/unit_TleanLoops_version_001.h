@@ -49,9 +49,13 @@ inline bool AnyCanKill(TLeanEngine& engine) {
   return false;
 }
 
-// The loops of one instance.
-template <uint32_t kCore, uint32_t kCapacity, bool kSpecialised, bool kCounting>
+// The loops of one instance. kRules: the design's rules, or the field's
+// (Multi only; see there).
+template <uint32_t kCore, uint32_t kCapacity, bool kSpecialised, bool kCounting,
+          TLeanRules kRules = TLeanRules::Design>
 struct TLeanLoops {
+  static constexpr bool kField = kRules == TLeanRules::Field;
+
   using TWorldOf = TWorld<TSize<kCore>, TSize<kCapacity>>;
 
   static TWorldOf WorldOf(TLeanEngine& engine) {
@@ -70,10 +74,10 @@ struct TLeanLoops {
                                           uint16_t* queue, TValue head, TValue& tail, int16_t* pspace,
                                           TValue& pushed) {
     if constexpr (kIndex < static_cast<uint32_t>(kDispatchWords)) {
-      Execute<static_cast<int>(kSpecialisedWords[kIndex].Word)>(world, core, pc, queue, head, tail, pspace,
-                                                                pushed);
+      Execute<static_cast<int>(kSpecialisedWords[kIndex].Word), kRules>(world, core, pc, queue, head, tail,
+                                                                        pspace, pushed);
     } else {
-      Execute<-1>(world, core, pc, queue, head, tail, pspace, pushed);
+      Execute<-1, kRules>(world, core, pc, queue, head, tail, pspace, pushed);
     }
   }
 
@@ -81,7 +85,7 @@ struct TLeanLoops {
   VELDERAN_ALWAYS_INLINE static void Step(const TWorldOf& world, TValue pc, uint16_t* queue, TValue head,
                                           TValue& tail, int16_t* pspace, int64_t* counts, TValue& pushed) {
     if constexpr (kCounting) ++counts[world.Core[pc].Word];
-    Execute<-1>(world, world.Core, pc, queue, head, tail, pspace, pushed);
+    Execute<-1, kRules>(world, world.Core, pc, queue, head, tail, pspace, pushed);
   }
 
   // The cycles of the next block, `left` cycles not yet begun and
@@ -106,6 +110,7 @@ struct TLeanLoops {
   // that form (s1 + its tail), so that with MaxProcesses compiled in (s1 a
   // constant) one register serves both queues.
   static TLeanRound Duel(TLeanEngine& engine, int16_t* const* pspaces) {
+    static_assert(!kField, "the duel loop plays the design's rules");
     const TWorldOf world = WorldOf(engine);
     uint16_t* const q = engine.Queues.data();
     const TSize<(kCapacity > 0 ? static_cast<uint32_t>(TLeanEngine::SlotsFor(kCapacity)) : 0)> slots{
@@ -240,6 +245,20 @@ struct TLeanLoops {
 
   // Any run: the warriors alive at the start of a cycle take their turns in
   // run order; the round ends after a cycle that leaves fewer than two.
+  //
+  // Under the field's rules (kField) the same turns, within a budget of
+  // MaxCycles * Warriors turns: after each turn it drops by one, and at 0
+  // the round ends with every alive warrior surviving; when a warrior loses
+  // its last process while L are alive, the budget becomes T - 1 - (T - 1)
+  // div L, the round ends at once when fewer than two are left, and
+  // otherwise the turn ends as any other. Turns still go round the alive
+  // seats in order (a dead warrior's seat is skipped from its death on,
+  // which is where its cycle's later seats follow it), so the blocks of
+  // whole cycles stay as they are: a block holds only cycles that the budget
+  // allows in full, a death leaves the block at once for the cycle's other
+  // turns one by one (FieldTurns below), and so does the last cycle when
+  // the budget ends inside it. The proofs hold with the turns a warrior has
+  // left in place of the cycles: at most ceil(T / L).
   static TLeanRound Multi(TLeanEngine& engine, int16_t* const* pspaces) {
     const TWorldOf world = WorldOf(engine);
     int64_t* const counts = engine.WordCounts;
@@ -258,15 +277,37 @@ struct TLeanLoops {
     int64_t executed = 0;
     TLeanRound round;
     bool full = false;
+    // The field's budget: turns left at the start of the block, whose first
+    // cycle is blockHead; in FieldTurns, the seat whose turn was played last
+    // and the turns left before it.
+    uint64_t turns = kField ? uint64_t(static_cast<uint32_t>(engine.MaxCycles)) * uint32_t(engine.Warriors) : 0;
+    TValue blockHead = 0;
+    uint32_t fieldSeat = 0;
+    uint64_t fieldTurns = 0;
+    // The most turns an alive warrior has left, under the field's rules.
+    const auto ahead = [&] {
+      const uint64_t most = (turns + alive - 1) / alive;
+      return static_cast<uint32_t>(std::min<uint64_t>(most, UINT32_MAX));
+    };
     const auto fewest = [&] {
       TValue least = UINT32_MAX;
       for (uint32_t k = 0; k < alive; ++k) least = std::min(least, seats[k].Tail - h);
       return least;
     };
     for (;;) {
-      // One cycle only when fewer than two are alive from the start.
-      const uint32_t block = alive < 2 ? 1 : Block(engine, left, static_cast<uint32_t>(fewest()));
+      // One cycle only when fewer than two are alive from the start. Under
+      // the field's rules the cycles that the budget allows in full, 0 when
+      // it ends inside the next one.
+      uint32_t block;
+      if constexpr (kField) {
+        const uint64_t whole = turns / alive;
+        block = whole == 0 ? 0 : std::min<uint32_t>(Block(engine, ahead(), static_cast<uint32_t>(fewest())),
+                                                     static_cast<uint32_t>(std::min<uint64_t>(whole, UINT32_MAX)));
+      } else {
+        block = alive < 2 ? 1 : Block(engine, left, static_cast<uint32_t>(fewest()));
+      }
       const TValue stop = h + block;
+      blockHead = h;
       // As in the duel loop, each turn reads the next turn's address
       // before its own step: the next seat's, or after the last seat the
       // first seat's next one (read anew below when that seat has died).
@@ -287,6 +328,14 @@ struct TLeanLoops {
         alive = kept;
         return alive >= 2;
       };
+      if (kField && block == 0) {
+        // The budget ends inside this cycle: its turns one by one.
+        TValue pushed;
+        Step(world, pc, seats[0].Queue, h, seats[0].Tail, seats[0].PSpace, counts, pushed);
+        fieldSeat = 0;
+        fieldTurns = turns;
+        goto field;
+      }
       if constexpr (kThreaded) {
         // Threaded as the duel loop: every word's turn ends in its own
         // jump to the next seat's word. Seats 0 to 3 have a copy of every
@@ -319,6 +368,19 @@ struct TLeanLoops {
           seats[3].Tail = tail3;
         };
         goto* kSeat0[core[pc].Index];
+        // A death of seat K's warrior in its turn: noted for the end of the
+        // cycle, or under the field's rules the cycle's other turns go one
+        // by one from here.
+#define VELDERAN_LEAN_DEATH(K, TAIL)          \
+  if constexpr (kField) {                     \
+    if (TAIL == h + 1) [[unlikely]] {         \
+      keep();                                 \
+      fieldSeat = K;                          \
+      goto fieldDeath;                        \
+    }                                         \
+  } else {                                    \
+    death |= TAIL == h + 1;                   \
+  }
         // Seat S's turn; NEXT: the next seat's table.
 #define VELDERAN_LEAN_SEAT_TURN(S, k, NEXT)                                       \
   turn##S##_##k : {                                                               \
@@ -326,7 +388,7 @@ struct TLeanLoops {
     const bool more = S + 1 < alive;                                              \
     const TValue next = more ? seats[S + 1].Queue[h] : seats[0].Queue[h + 1];     \
     Leaf<k>(world, core, pc, here.Queue, h, tail##S, here.PSpace, pushed);        \
-    death |= tail##S == h + 1;                                                    \
+    VELDERAN_LEAN_DEATH(S, tail##S)                                               \
     pc = next;                                                                    \
     if (more) {                                                                   \
       seat = seats + S + 1;                                                       \
@@ -343,7 +405,7 @@ struct TLeanLoops {
     const bool more = seat != seats + alive - 1;                                  \
     const TValue next = more ? seat[1].Queue[h] : seats[0].Queue[h + 1];          \
     Leaf<k>(world, core, pc, seat->Queue, h, seat->Tail, seat->PSpace, pushed);   \
-    death |= seat->Tail == h + 1;                                                 \
+    VELDERAN_LEAN_DEATH(static_cast<uint32_t>(seat - seats), seat->Tail)          \
     pc = next;                                                                    \
     ++seat;                                                                       \
     if (more) goto* kSeatX[core[pc].Index];                                       \
@@ -360,6 +422,7 @@ struct TLeanLoops {
 #undef VELDERAN_LEAN_TURN1
 #undef VELDERAN_LEAN_TURN0
 #undef VELDERAN_LEAN_SEAT_TURN
+#undef VELDERAN_LEAN_DEATH
 #undef VELDERAN_LEAN_LABELX
 #undef VELDERAN_LEAN_LABEL3
 #undef VELDERAN_LEAN_LABEL2
@@ -390,7 +453,14 @@ struct TLeanLoops {
             const TValue next = k + 1 < alive ? seats[k + 1].Queue[h] : seats[0].Queue[h + 1];
             TValue pushed;
             Step(world, pc, seat.Queue, h, seat.Tail, seat.PSpace, counts, pushed);
-            death |= seat.Tail == h + 1;
+            if constexpr (kField) {
+              if (seat.Tail == h + 1) [[unlikely]] {
+                fieldSeat = k;
+                goto fieldDeath;
+              }
+            } else {
+              death |= seat.Tail == h + 1;
+            }
             pc = next;
           }
           if (death) [[unlikely]] {
@@ -402,14 +472,28 @@ struct TLeanLoops {
           }
         } while (++h != stop);
       }
-      left -= block;
-      if (left == 0 || alive < 2) {
-        full = left == 0;
-        break;
-      }
-      if (!engine.StpPossible && fewest() > left) {
-        full = round.EndedEarly = true;
-        break;
+    played:
+      __attribute__((unused));  // reached by a goto under the field's rules only
+      if constexpr (kField) {
+        turns -= uint64_t{alive} * (h - blockHead);
+        if (turns == 0) {
+          full = true;
+          break;
+        }
+        if (!engine.StpPossible && fewest() > ahead()) {
+          full = round.EndedEarly = true;
+          break;
+        }
+      } else {
+        left -= block;
+        if (left == 0 || alive < 2) {
+          full = left == 0;
+          break;
+        }
+        if (!engine.StpPossible && fewest() > left) {
+          full = round.EndedEarly = true;
+          break;
+        }
       }
       if (base + h >= nextScan) {
         nextScan = base + h + TLeanEngine::kLookEvery;
@@ -426,8 +510,71 @@ struct TLeanLoops {
         base += h;
         h = 0;
       }
+      continue;
+      // FieldTurns: the field's turns of one cycle, one by one, from the
+      // turn of seat fieldSeat just played with fieldTurns turns left
+      // before it; the seats before it took theirs, no warrior died in
+      // them.
+    fieldDeath:
+      __attribute__((unused));
+      // The first death of the cycle, in a block: the turns left before
+      // it, from the block's.
+      fieldTurns = turns - uint64_t{alive} * (h - blockHead) - fieldSeat;
+    field:
+      if constexpr (kField) {
+        uint32_t live = alive;
+        for (;;) {
+          if (seats[fieldSeat].Tail == h + 1) {
+            fieldTurns = fieldTurns - 1 - (fieldTurns - 1) / live;
+            if (--live < 2) break;
+          }
+          if (fieldTurns <= 1) break;  // the budget spent
+          --fieldTurns;
+          if (++fieldSeat == alive) {
+            // The cycle is over with two or more alive: on to the next.
+            bury();
+            ++h;
+            turns = fieldTurns;
+            blockHead = h;
+            goto played;
+          }
+          TLeanEngine::TSeat& next = seats[fieldSeat];
+          TValue pushed;
+          Step(world, next.Queue[h], next.Queue, h, next.Tail, next.PSpace, counts, pushed);
+        }
+        // The round is over inside the cycle: seats 0 .. fieldSeat took
+        // their turn of it, the others did not.
+        round.Survivors = 0;
+        for (uint32_t k = 0; k < alive; ++k) {
+          const size_t w = static_cast<size_t>(seats[k].Warrior);
+          const TValue head = h + (k <= fieldSeat);
+          executed += int64_t{base} + head;
+          if (seats[k].Tail == head) {
+            engine.Heads[w] = engine.Tails[w] = 0;
+          } else {
+            engine.Heads[w] = head;
+            engine.Tails[w] = seats[k].Tail;
+            ++round.Survivors;
+          }
+        }
+        round.Executed = executed;
+        return round;
+      }
     }
   over:
+    if constexpr (kField) {
+      // At the end of a cycle: the budget spent, or a proof (the turns left
+      // count as played).
+      round.Survivors = 0;
+      for (uint32_t k = 0; k < alive; ++k) {
+        const size_t w = static_cast<size_t>(seats[k].Warrior);
+        engine.Heads[w] = h;
+        engine.Tails[w] = seats[k].Tail;
+        ++round.Survivors;
+      }
+      round.Executed = executed + int64_t{alive} * (int64_t{base} + h) + (full ? static_cast<int64_t>(turns) : 0);
+      return round;
+    }
     const int64_t played = full ? engine.MaxCycles : int64_t{base} + h;
     round.Survivors = 0;
     for (uint32_t k = 0; k < alive; ++k) {
@@ -441,7 +588,9 @@ struct TLeanLoops {
   }
 
   static TLeanRound Play(TLeanEngine& engine, int16_t* const* pspaces) {
-    if (engine.Warriors == 2 && engine.Tails[0] > 0 && engine.Tails[1] > 0) return Duel(engine, pspaces);
+    if constexpr (!kField) {
+      if (engine.Warriors == 2 && engine.Tails[0] > 0 && engine.Tails[1] > 0) return Duel(engine, pspaces);
+    }
     return Multi(engine, pspaces);
   }
 };

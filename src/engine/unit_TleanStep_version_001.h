@@ -164,14 +164,28 @@ constexpr TPairs PairsOf(TValue modifier) {
   }
 }
 
+// Whether an addressing mode changes its pointer cell (which may be the
+// executing cell itself).
+constexpr bool ChangesPointer(TValue mode) {
+  using enum TAddressingMode;
+  const auto m = static_cast<TAddressingMode>(mode);
+  return m == Smaller || m == Greater || m == Open || m == Close;
+}
+
 // ---- One instruction -----------------------------------------------------------
+
+// The rules of the loops: the design's, or those of the field's standard
+// command line (the loops' turn budget, see unit_TleanLoops_version_001.h;
+// here, an immediate B operand reads the executing cell as it stands after
+// the A operand's change, where the design reads the instruction register).
+enum class TLeanRules { Design, Field };
 
 // Executes the instruction at pc for the process in Queue[head], queuing its
 // next address or addresses at `tail`. kWord: the cell's word when fixed,
 // else -1 (the generic path reads it). `core`: world.Core, passed on its
 // own so that the loops keep it in a register of theirs (a copy of the
 // world's fields lives on the stack). `pspace`: the warrior's p-space.
-template <int kWord, typename TWorldOf>
+template <int kWord, TLeanRules kRules = TLeanRules::Design, typename TWorldOf>
 VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf world, TLeanCell* const core, TValue pc,
                                            uint16_t* queue, TValue head, TValue& tail, int16_t* pspace,
                                            TValue& pushed) {
@@ -186,7 +200,10 @@ VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf world, TLeanCell* cons
   // The instruction register, fixed for the whole instruction.
   const TOperand ir = Latch<kWhole>(pc, fetched);
   const TOperand a = Evaluate<kWhole>(ModeA(word), ir.A, pc, ir, core, size);
-  TOperand b = Evaluate<kWhole>(ModeB(word), ir.B, pc, ir, core, size);
+  TOperand b = kRules == TLeanRules::Field && ModeB(word) == static_cast<TValue>(TAddressingMode::Number) &&
+                       ChangesPointer(ModeA(word))
+                   ? Latch<kWhole>(pc, core[pc])
+                   : Evaluate<kWhole>(ModeB(word), ir.B, pc, ir, core, size);
   TLeanCell& t = core[b.Pointer];  // the cell that instructions write
 
   const TValue next = Increment(pc, size);

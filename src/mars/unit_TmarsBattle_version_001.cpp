@@ -13,6 +13,7 @@
 #include "engine/unit_TleanCell_version_001.h"
 #include "engine/unit_TleanEngine_version_001.h"
 #include "engine/unit_TsimulatorExecutor_version_001.h"
+#include "mars/unit_TmarsLean_version_001.h"
 
 namespace {
 
@@ -95,14 +96,23 @@ class TmarsSimulator {
     Looks = !(anyLdp && anyStp);
     // A duel without shared p-space, where p-space cannot matter, whose
     // code holds no form that reads the design's and the field's way
-    // differently plays in the lean engine, with the first mover as its
-    // warrior 0 (see LeanDuelFits and PlayLeanDuel).
-    UseLean = settings.LeanDuels && Count == 2 && !AnyShared && Looks &&
-              lean::TLeanEngine::Serves(settings.CoreSize, settings.Processes) && LeanDuelFits(fighters);
-    if (UseLean) {
-      Lean.Prepare(settings.CoreSize, settings.Processes, settings.Cycles, settings.PSpaceSize, 2);
-      Lean.StpPossible = anyStp;
-      for (int32_t w = 0; w < 2; ++w) {
+    // differently plays in the lean engine's duel loop, with the first
+    // mover as its warrior 0 (see LeanDuelFits and PlayLeanDuel). Any other
+    // battle of two or more warriors without shared p-space plays in its
+    // loop for any number of warriors under the field's rules (see
+    // PlayLeanField).
+    const bool leanServes = settings.Lean && Count >= 2 && !AnyShared &&
+                            lean::TLeanEngine::Serves(settings.CoreSize, settings.Processes);
+    UseLean = leanServes && Count == 2 && Looks && LeanDuelFits(fighters);
+    UseField = leanServes && !UseLean;
+    if (UseLean || UseField) {
+      Lean.Prepare(settings.CoreSize, settings.Processes, settings.Cycles, settings.PSpaceSize, Count);
+      // The proofs skip turns that could store to p-space: where it is
+      // also read (not Looks), the field's loop makes none.
+      Lean.StpPossible = UseLean ? anyStp : !Looks;
+      LeanCode.resize(static_cast<size_t>(Count));
+      LeanPSpaces.resize(static_cast<size_t>(Count));
+      for (int32_t w = 0; w < Count; ++w) {
         for (const Tinstruction& cell : fighters[static_cast<size_t>(w)].Cells)
           LeanCode[static_cast<size_t>(w)].push_back(lean::LeanCell(cell));
       }
@@ -120,6 +130,8 @@ class TmarsSimulator {
   void PlayRound(const int32_t* positions, int32_t first, TmarsTally& tally) {
     if (UseLean) {
       PlayLeanDuel(positions, first);
+    } else if (UseField) {
+      PlayLeanField(positions, first);
     } else {
       PlayInCore(positions, first);
     }
@@ -182,6 +194,25 @@ class TmarsSimulator {
     const bool alive1 = Lean.ProcessCount(1) > 0 || !alive0;
     Alive[static_cast<size_t>(first)] = alive0;
     Alive[static_cast<size_t>(1 - first)] = alive1;
+  }
+
+  // A round in the lean engine's loop for any number of warriors under the
+  // field's rules (its turn budget, its immediate B operand): its warrior k
+  // is warrior (first + k) mod N, so that turns go round from the first
+  // mover in command-line order.
+  void PlayLeanField(const int32_t* positions, int32_t first) {
+    const int32_t coreSize = Settings.CoreSize;
+    Lean.ClearCore();
+    for (int32_t k = 0; k < Count; ++k) {
+      const size_t w = static_cast<size_t>((first + k) % Count);
+      const int32_t at = ((positions[w] % coreSize) + coreSize) % coreSize;
+      Lean.Load(LeanCode[w].data(), LeanCode[w].size(), at);
+      Lean.AddProcess(k, (at + Fighters[w].Start) % coreSize);
+      LeanPSpaces[static_cast<size_t>(k)] = Lanes[w].PSpace;
+    }
+    PlayMarsLean(Lean, LeanPSpaces.data());
+    for (int32_t k = 0; k < Count; ++k)
+      Alive[static_cast<size_t>((first + k) % Count)] = Lean.ProcessCount(k) > 0;
   }
 
   // A round on this simulator's core with the design's executor.
@@ -348,10 +379,14 @@ class TmarsSimulator {
   // warrior holds an STP (the skipped turns could store) or none holds an
   // LDP (nothing stored is read).
   bool Looks = false;
-  // Whether the duels play in the lean engine, with its code per warrior.
+  // Whether the rounds play in the lean engine's duel loop (UseLean) or
+  // its loop for any number under the field's rules (UseField), with its
+  // code per warrior and the p-spaces of its warriors.
   bool UseLean = false;
+  bool UseField = false;
   lean::TLeanEngine Lean;
-  std::vector<lean::TLeanCell> LeanCode[2];
+  std::vector<std::vector<lean::TLeanCell>> LeanCode;
+  std::vector<int16_t*> LeanPSpaces;
   std::vector<bool> Alive;    // at the end of the round
   std::vector<int32_t> Order;  // the live warriors in turn order, then the dead
   executor::TExecutionContext Context{};
