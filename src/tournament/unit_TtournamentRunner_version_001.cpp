@@ -232,17 +232,20 @@ bool TtournamentRunner::Play(int64_t count, const std::function<bool(Tpairing&)>
       for (int32_t s = 0; s < played.Left; ++s) shares.push_back(work);
     }
     waiting = std::move(shares);
-    // Every battle posted at once where the queues hold them, before the
-    // simulators start (each takes its first battle as soon as it is
-    // made): a simulator then never waits for this thread, which has no
-    // core of its own when the simulators take them all.
+    // Every battle posted at once where the queues hold them, and a
+    // simulator started after each of the first ones (it takes its battle
+    // as soon as it is made, while the next ones are posted and started):
+    // a simulator then never waits for this thread, which has no core of
+    // its own when the simulators take them all.
+    const auto simulators = static_cast<int32_t>(std::min<size_t>(waiting.size(), static_cast<size_t>(width)));
     SizeQueues(static_cast<int32_t>(std::min<size_t>(waiting.size(), static_cast<size_t>(kMaxQueueCapacity))));
     MaxInFlight = BattleSystem->QueueCapacity;
-    while (static_cast<int32_t>(InFlight.size()) < MaxInFlight && !waiting.empty()) {
+    for (int32_t posted = 1; static_cast<int32_t>(InFlight.size()) < MaxInFlight && !waiting.empty(); ++posted) {
       Post(waiting.front(), seed);
       waiting.pop_front();
+      if (posted <= simulators) StartSimulators(posted);
     }
-    StartSimulators(static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(InFlight.size() + waiting.size()), width)));
+    StartSimulators(simulators);
   } else {
     SizeQueues(kQueueCapacity);
     StartSimulators(static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(count, 1), Jobs)));
