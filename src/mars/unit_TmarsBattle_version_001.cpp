@@ -447,11 +447,11 @@ TmarsTally PlayMarsBattle(const TmarsBattleSettings& settings, const std::vector
   // them sharing its core for the whole battle (measured: two simulators
   // on two cores then ran at times no faster than one). The first thread
   // draws the placements while this one starts the others, and each one
-  // builds its simulator in its own thread; a battle longer than
-  // kBlockRounds draws its next placements between the threads' meetings
-  // at the barrier. Each keeps its tally in its own thread, where no other
-  // thread's writes share its cache lines, and adds it to its entry of
-  // `tallies` at the end.
+  // builds its simulator in its own thread; the threads meet at a barrier
+  // once the placements drawn are played, where a battle longer than
+  // kBlockRounds draws its next ones. Each keeps its tally in its own
+  // thread, where no other thread's writes share its cache lines, and adds
+  // it to its entry of `tallies` at the end.
   const int32_t threadCount = simulators;
   std::vector<TmarsTally> tallies(static_cast<size_t>(threadCount), TmarsTally(count));
   std::vector<std::exception_ptr> failures(static_cast<size_t>(threadCount));
@@ -503,10 +503,9 @@ TmarsTally PlayMarsBattle(const TmarsBattleSettings& settings, const std::vector
         failed.store(true);
         claims->Cancel();  // the others run out of rounds the sooner
       }
-      // The last placements: every thread sees the same and leaves
-      // without a meeting. Otherwise all meet, and the last to come
-      // draws the next ones.
-      if (plan.FirstRound + plan.Rounds() >= rounds) break;
+      // All meet, and the last to come draws the next placements: none
+      // after the last ones, and no thread frees its simulator or ends
+      // while another still plays (see system/unit_TprocessHeap).
       meeting.arrive_and_wait();
       if (plan.Rounds() == 0) break;
     }
