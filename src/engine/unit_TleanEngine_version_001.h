@@ -72,6 +72,12 @@ class TLeanEngine {
   // and the head past which the queues move back to slot 0.
   static constexpr uint32_t kLookEvery = 4096;
   static constexpr uint32_t kRebaseAt = 32768;
+  // The slots of each warrior's queue for queues of maxProcesses: the head
+  // passes kRebaseAt by less than one block, and a queue holds at most
+  // maxProcesses + 1 addresses during a turn.
+  static constexpr size_t SlotsFor(uint32_t maxProcesses) {
+    return size_t{kRebaseAt} + kLookEvery + maxProcesses + 2;
+  }
 
   // Whether the lean engine plays runs of these settings: 2 <= CoreSize
   // <= 16384 (numbers fit the cells' 16 bits), 0 <= MaxProcesses <= 65535.

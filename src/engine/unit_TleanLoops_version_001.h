@@ -70,13 +70,14 @@ struct TLeanLoops {
   // The turn of dispatch index kIndex: its specialised word, or the generic
   // path.
   template <uint32_t kIndex>
-  VELDERAN_ALWAYS_INLINE static void Leaf(const TWorldOf& world, TValue pc, uint16_t* queue, TValue head,
-                                          TValue& tail, int16_t* pspace, TValue& pushed) {
+  VELDERAN_ALWAYS_INLINE static void Leaf(const TWorldOf world, TLeanCell* const core, TValue pc,
+                                          uint16_t* queue, TValue head, TValue& tail, int16_t* pspace,
+                                          TValue& pushed) {
     if constexpr (kIndex < static_cast<uint32_t>(kDispatchWords)) {
-      Execute<static_cast<int>(kSpecialisedWords[kIndex].Word), kRules>(world, pc, queue, head, tail, pspace,
-                                                                         pushed);
+      Execute<static_cast<int>(kSpecialisedWords[kIndex].Word), kRules>(world, core, pc, queue, head, tail,
+                                                                        pspace, pushed);
     } else {
-      Execute<-1, kRules>(world, pc, queue, head, tail, pspace, pushed);
+      Execute<-1, kRules>(world, core, pc, queue, head, tail, pspace, pushed);
     }
   }
 
@@ -84,7 +85,7 @@ struct TLeanLoops {
   VELDERAN_ALWAYS_INLINE static void Step(const TWorldOf& world, TValue pc, uint16_t* queue, TValue head,
                                           TValue& tail, int16_t* pspace, int64_t* counts, TValue& pushed) {
     if constexpr (kCounting) ++counts[world.Core[pc].Word];
-    Execute<-1, kRules>(world, pc, queue, head, tail, pspace, pushed);
+    Execute<-1, kRules>(world, world.Core, pc, queue, head, tail, pspace, pushed);
   }
 
   // The cycles of the next block, `left` cycles not yet begun and
@@ -104,17 +105,22 @@ struct TLeanLoops {
     return block;
   }
 
-  // Two warriors, both alive at the start.
+  // Two warriors, both alive at the start. Both queues are reached from
+  // warrior 0's: warrior 1's slot k is q[s1 + k], and its tail is kept in
+  // that form (s1 + its tail), so that with MaxProcesses compiled in (s1 a
+  // constant) one register serves both queues.
   static TLeanRound Duel(TLeanEngine& engine, int16_t* const* pspaces) {
     static_assert(!kField, "the duel loop plays the design's rules");
     const TWorldOf world = WorldOf(engine);
-    uint16_t* const q0 = engine.Queues.data();
-    uint16_t* const q1 = q0 + engine.QueueSlots;
+    uint16_t* const q = engine.Queues.data();
+    const TSize<(kCapacity > 0 ? static_cast<uint32_t>(TLeanEngine::SlotsFor(kCapacity)) : 0)> slots{
+        engine.QueueSlots};
+    const TValue s1 = slots();
     int16_t* const p0 = pspaces[0];
     int16_t* const p1 = pspaces[1];
     int64_t* const counts = engine.WordCounts;
     TValue t0 = engine.Tails[0];
-    TValue t1 = engine.Tails[1];
+    TValue t1 = s1 + engine.Tails[1];
     TValue h = 0;
     uint32_t base = 0;  // cycles played before slot 0 of the queues
     uint32_t left = static_cast<uint32_t>(engine.MaxCycles);
@@ -122,7 +128,7 @@ struct TLeanLoops {
     TLeanRound round;
     bool full = false;  // every cycle counts as played
     for (;;) {
-      const uint32_t block = Block(engine, left, static_cast<uint32_t>(std::min(t0 - h, t1 - h)));
+      const uint32_t block = Block(engine, left, static_cast<uint32_t>(std::min(t0 - h, t1 - s1 - h)));
       const TValue stop = h + block;
       // Each warrior's next address is read as soon as its turn is over
       // (a turn changes only its own queue), so that the other warrior's
@@ -133,8 +139,8 @@ struct TLeanLoops {
       // store and load on every turn of a warrior with one process). Its
       // cell is prefetched then, for the load of its index that ends the
       // other warrior's turn.
-      TValue pc0 = q0[h];
-      TValue pc1 = q1[h];
+      TValue pc0 = q[h];
+      TValue pc1 = q[s1 + h];
       if constexpr (kThreaded) {
         // Threaded: every word's turn ends in a jump of its own to the
         // other warrior's next word, through a table of the loop's labels
@@ -145,30 +151,30 @@ struct TLeanLoops {
         static const void* const kTurn0[] = {VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_LABEL0)};
         static const void* const kTurn1[] = {VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_LABEL1)};
         static_assert(std::size(kTurn0) == kGenericIndex + 1u, "a label for every dispatch index");
-        const TLeanCell* const core = world.Core;
+        TLeanCell* const core = world.Core;
         TValue pushed = 0;
         goto* kTurn0[core[pc0].Index];
-#define VELDERAN_LEAN_TURN0(k)                                    \
-  turn0_##k : {                                                   \
-    const TValue was = t0;                                      \
-    Leaf<k>(world, pc0, q0, h, t0, p0, pushed);                   \
-    if (t0 == h + 1) [[unlikely]]                                 \
-      goto died0;                                                 \
-    pc0 = was == h + 1 && t0 == h + 2 ? pushed : q0[h + 1];       \
-    __builtin_prefetch(&core[pc0]);                               \
-    goto* kTurn1[core[pc1].Index];                                \
+#define VELDERAN_LEAN_TURN0(k)                             \
+  turn0_##k : {                                            \
+    const TValue was = t0;                                 \
+    Leaf<k>(world, core, pc0, q, h, t0, p0, pushed);       \
+    if (t0 == h + 1) [[unlikely]]                          \
+      goto died0;                                          \
+    pc0 = was == h + 1 && t0 == h + 2 ? pushed : q[h + 1]; \
+    __builtin_prefetch(&core[pc0]);                        \
+    goto* kTurn1[core[pc1].Index];                         \
   }
-#define VELDERAN_LEAN_TURN1(k)                                    \
-  turn1_##k : {                                                   \
-    const TValue was = t1;                                      \
-    Leaf<k>(world, pc1, q1, h, t1, p1, pushed);                   \
-    if (t1 == h + 1) [[unlikely]]                                 \
-      goto died1;                                                 \
-    pc1 = was == h + 1 && t1 == h + 2 ? pushed : q1[h + 1];       \
-    __builtin_prefetch(&core[pc1]);                               \
-    if (++h == stop) [[unlikely]]                                 \
-      goto played;                                                \
-    goto* kTurn0[core[pc0].Index];                                \
+#define VELDERAN_LEAN_TURN1(k)                                            \
+  turn1_##k : {                                                           \
+    const TValue was = t1;                                                \
+    Leaf<k>(world, core, pc1, q, s1 + h, t1, p1, pushed);                 \
+    if (t1 == s1 + h + 1) [[unlikely]]                                    \
+      goto died1;                                                         \
+    pc1 = was == s1 + h + 1 && t1 == s1 + h + 2 ? pushed : q[s1 + h + 1]; \
+    __builtin_prefetch(&core[pc1]);                                       \
+    if (++h == stop) [[unlikely]]                                         \
+      goto played;                                                        \
+    goto* kTurn0[core[pc0].Index];                                        \
   }
         VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURN0)
         VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURN1)
@@ -177,7 +183,7 @@ struct TLeanLoops {
 #undef VELDERAN_LEAN_LABEL1
 #undef VELDERAN_LEAN_LABEL0
       died0:  // warrior 1 still takes its turn of this cycle
-        Leaf<kGenericIndex>(world, pc1, q1, h, t1, p1, pushed);
+        Leaf<kGenericIndex>(world, core, pc1, q, s1 + h, t1, p1, pushed);
       died1:
         ++h;
         goto over;
@@ -186,20 +192,20 @@ struct TLeanLoops {
         do {
           TValue pushed;
           const TValue was0 = t0;
-          Step(world, pc0, q0, h, t0, p0, counts, pushed);
+          Step(world, pc0, q, h, t0, p0, counts, pushed);
           if (t0 == h + 1) [[unlikely]] {
-            Step(world, pc1, q1, h, t1, p1, counts, pushed);
+            Step(world, pc1, q, s1 + h, t1, p1, counts, pushed);
             ++h;
             goto over;
           }
-          pc0 = was0 == h + 1 && t0 == h + 2 ? pushed : q0[h + 1];
+          pc0 = was0 == h + 1 && t0 == h + 2 ? pushed : q[h + 1];
           const TValue was1 = t1;
-          Step(world, pc1, q1, h, t1, p1, counts, pushed);
-          if (t1 == h + 1) [[unlikely]] {
+          Step(world, pc1, q, s1 + h, t1, p1, counts, pushed);
+          if (t1 == s1 + h + 1) [[unlikely]] {
             ++h;
             goto over;
           }
-          pc1 = was1 == h + 1 && t1 == h + 2 ? pushed : q1[h + 1];
+          pc1 = was1 == s1 + h + 1 && t1 == s1 + h + 2 ? pushed : q[s1 + h + 1];
         } while (++h != stop);
       }
       left -= block;
@@ -207,7 +213,7 @@ struct TLeanLoops {
         full = true;
         break;
       }
-      if (!engine.StpPossible && std::min(t0 - h, t1 - h) > left) {
+      if (!engine.StpPossible && std::min(t0 - h, t1 - s1 - h) > left) {
         full = round.EndedEarly = true;
         break;
       }
@@ -219,8 +225,8 @@ struct TLeanLoops {
         }
       }
       if (h >= TLeanEngine::kRebaseAt) {
-        std::memmove(q0, q0 + h, (t0 - h) * sizeof *q0);
-        std::memmove(q1, q1 + h, (t1 - h) * sizeof *q1);
+        std::memmove(q, q + h, (t0 - h) * sizeof *q);
+        std::memmove(q + s1, q + s1 + h, (t1 - s1 - h) * sizeof *q);
         t0 -= h;
         t1 -= h;
         base += h;
@@ -230,10 +236,10 @@ struct TLeanLoops {
   over:
     const int64_t played = full ? engine.MaxCycles : int64_t{base} + h;
     round.Executed = 2 * played;
-    round.Survivors = (t0 != h) + (t1 != h);
-    engine.Heads[0] = engine.Heads[1] = h;
-    engine.Tails[0] = t0;
-    engine.Tails[1] = t1;
+    round.Survivors = (t0 != h) + (t1 != s1 + h);
+    engine.Heads[0] = engine.Heads[1] = static_cast<uint32_t>(h);
+    engine.Tails[0] = static_cast<uint32_t>(t0);
+    engine.Tails[1] = static_cast<uint32_t>(t1 - s1);
     return round;
   }
 
@@ -422,7 +428,7 @@ struct TLeanLoops {
         static const void* const kSeat2[] = {VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_LABEL2)};
         static const void* const kSeat3[] = {VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_LABEL3)};
         static const void* const kSeatX[] = {VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_LABELX)};
-        const TLeanCell* const core = world.Core;
+        TLeanCell* const core = world.Core;
         TLeanEngine::TSeat* seat = seats;  // the running seat, in the shared copy
         bool death = false;
         TValue pushed = 0;
@@ -454,7 +460,7 @@ struct TLeanLoops {
     TLeanEngine::TSeat& here = seats[S];                                          \
     const bool more = S + 1 < alive;                                              \
     const TValue next = more ? seats[S + 1].Queue[h] : seats[0].Queue[h + 1];     \
-    Leaf<k>(world, pc, here.Queue, h, tail##S, here.PSpace, pushed);              \
+    Leaf<k>(world, core, pc, here.Queue, h, tail##S, here.PSpace, pushed);        \
     VELDERAN_LEAN_DEATH(S, tail##S)                                               \
     pc = next;                                                                    \
     if (more) {                                                                   \
@@ -471,7 +477,7 @@ struct TLeanLoops {
   turnX_##k : {                                                                   \
     const bool more = seat != seats + alive - 1;                                  \
     const TValue next = more ? seat[1].Queue[h] : seats[0].Queue[h + 1];          \
-    Leaf<k>(world, pc, seat->Queue, h, seat->Tail, seat->PSpace, pushed);         \
+    Leaf<k>(world, core, pc, seat->Queue, h, seat->Tail, seat->PSpace, pushed);   \
     VELDERAN_LEAN_DEATH(static_cast<uint32_t>(seat - seats), seat->Tail)          \
     pc = next;                                                                    \
     ++seat;                                                                       \

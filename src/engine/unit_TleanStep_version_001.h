@@ -182,15 +182,17 @@ enum class TLeanRules { Design, Field };
 
 // Executes the instruction at pc for the process in Queue[head], queuing its
 // next address or addresses at `tail`. kWord: the cell's word when fixed,
-// else -1 (the generic path reads it). `pspace`: the warrior's p-space.
+// else -1 (the generic path reads it). `core`: world.Core, passed on its
+// own so that the loops keep it in a register of theirs (a copy of the
+// world's fields lives on the stack). `pspace`: the warrior's p-space.
 template <int kWord, TLeanRules kRules = TLeanRules::Design, typename TWorldOf>
-VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf& world, TValue pc, uint16_t* queue,
-                                           TValue head, TValue& tail, int16_t* pspace, TValue& pushed) {
+VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf world, TLeanCell* const core, TValue pc,
+                                           uint16_t* queue, TValue head, TValue& tail, int16_t* pspace,
+                                           TValue& pushed) {
   using enum TOpcode;
   using enum TModifier;
   constexpr bool kFixed = kWord >= 0;
   constexpr bool kWhole = !kFixed || ReadsWholeCells(static_cast<TValue>(kWord));
-  TLeanCell* const core = world.Core;
   const TValue size = world.CoreSize();
   const TLeanCell& fetched = core[pc];
   const TValue word = kFixed ? static_cast<TValue>(kWord) : fetched.Word;

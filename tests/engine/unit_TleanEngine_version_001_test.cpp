@@ -279,7 +279,7 @@ void ExpectWordAsGeneric(std::mt19937& generator) {
     const auto run = [&]<int kRun>(TMachine& m) {
       const lean::TWorld<lean::TSize<0>, lean::TSize<0>> world{m.Core.data(), {size}, {capacity}, pspaceSize};
       lean::TValue pushed = 0;
-      lean::Execute<kRun, kRules>(world, pc, m.Queue.data(), 0, m.Tail, m.PSpace.data(), pushed);
+      lean::Execute<kRun, kRules>(world, m.Core.data(), pc, m.Queue.data(), 0, m.Tail, m.PSpace.data(), pushed);
     };
     run.template operator()<kWord>(fixed);
     run.template operator()<-1>(generic);
