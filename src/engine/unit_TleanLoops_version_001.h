@@ -81,6 +81,21 @@ struct TLeanLoops {
     }
   }
 
+  // Whether the turn of dispatch index kIndex may leave its warrior without
+  // processes: only a turn that can kill its process (DAT, DIV, MOD, or a
+  // word on the generic path) may; every other one queues at least one
+  // address.
+  template <uint32_t kIndex>
+  static constexpr bool MayDie() {
+    if constexpr (kIndex < static_cast<uint32_t>(kDispatchWords)) {
+      const uint32_t op = OpcodeOf(kSpecialisedWords[kIndex].Word);
+      return op == static_cast<uint32_t>(TOpcode::DAT) || op == static_cast<uint32_t>(TOpcode::DIV) ||
+             op == static_cast<uint32_t>(TOpcode::MOD);
+    } else {
+      return true;
+    }
+  }
+
   // A turn on the generic path, counted when counting.
   VELDERAN_ALWAYS_INLINE static void Step(const TWorldOf& world, TValue pc, uint16_t* queue, TValue head,
                                           TValue& tail, int16_t* pspace, int64_t* counts, TValue& pushed) {
@@ -158,7 +173,7 @@ struct TLeanLoops {
   turn0_##k : {                                            \
     const TValue was = t0;                                 \
     Leaf<k>(world, core, pc0, q, h, t0, p0, pushed);       \
-    if (t0 == h + 1) [[unlikely]]                          \
+    if (MayDie<k>() && t0 == h + 1) [[unlikely]]           \
       goto died0;                                          \
     pc0 = was == h + 1 && t0 == h + 2 ? pushed : q[h + 1]; \
     __builtin_prefetch(&core[pc0]);                        \
@@ -168,7 +183,7 @@ struct TLeanLoops {
   turn1_##k : {                                                           \
     const TValue was = t1;                                                \
     Leaf<k>(world, core, pc1, q, s1 + h, t1, p1, pushed);                 \
-    if (t1 == s1 + h + 1) [[unlikely]]                                    \
+    if (MayDie<k>() && t1 == s1 + h + 1) [[unlikely]]                     \
       goto died1;                                                         \
     pc1 = was == s1 + h + 1 && t1 == s1 + h + 2 ? pushed : q[s1 + h + 1]; \
     __builtin_prefetch(&core[pc1]);                                       \
