@@ -268,6 +268,85 @@ struct TLeanLoops {
     return round;
   }
 
+  // The most turns an alive warrior has left under the field's rules, with
+  // `turns` left for `alive` warriors.
+  static uint32_t Ahead(uint64_t turns, uint32_t alive) {
+    return static_cast<uint32_t>(std::min<uint64_t>((turns + alive - 1) / alive, UINT32_MAX));
+  }
+
+  // What FieldCycle left: whether the round is over, the seats alive, the
+  // budget left, the turns of the warriors that died (or of every warrior,
+  // when the round is over).
+  struct TFieldCycle {
+    bool Over;
+    uint32_t Alive;
+    uint64_t Turns;
+    int64_t Executed;
+  };
+
+  // Multi under the field's rules: the turns of cycle h from seat `seat`
+  // on, one by one, with `turns` turns left before that seat's turn (played
+  // already when `played`); no warrior died in the cycle's turns before it.
+  // `base`: the cycles before slot 0 of the queues. Out of the loop's code,
+  // so that its registers stay the loop's. At the cycle's end the dead
+  // leave their seats; when the round is over, the engine's heads and tails
+  // are its outcome (Alive: the survivors).
+  [[gnu::noinline]] static TFieldCycle FieldCycle(TLeanEngine& engine, uint32_t alive, TValue h, uint32_t base,
+                                                  uint32_t seat, uint64_t turns, bool played) {
+    const TWorldOf world = WorldOf(engine);
+    TLeanEngine::TSeat* const seats = engine.Seats.data();
+    TFieldCycle result{false, alive, turns, 0};
+    uint32_t live = alive;
+    for (;;) {
+      TLeanEngine::TSeat& here = seats[seat];
+      if (!played) {
+        TValue pushed;
+        Step(world, here.Queue[h], here.Queue, h, here.Tail, here.PSpace, engine.WordCounts, pushed);
+      }
+      played = false;
+      if (here.Tail == h + 1) {
+        turns = turns - 1 - (turns - 1) / live;
+        if (--live < 2) break;
+      }
+      if (turns <= 1) break;  // the budget spent
+      --turns;
+      if (++seat == alive) {
+        // The cycle is over with two or more alive: the dead leave their
+        // seats.
+        uint32_t kept = 0;
+        for (uint32_t k = 0; k < alive; ++k) {
+          if (seats[k].Tail == h + 1) {
+            const size_t w = static_cast<size_t>(seats[k].Warrior);
+            engine.Heads[w] = engine.Tails[w] = 0;
+            result.Executed += int64_t{base} + h + 1;
+          } else {
+            seats[kept++] = seats[k];
+          }
+        }
+        result.Alive = kept;
+        result.Turns = turns;
+        return result;
+      }
+    }
+    // The round is over inside the cycle: seats 0 .. seat took their turn
+    // of it, the others did not.
+    result.Over = true;
+    result.Alive = 0;
+    for (uint32_t k = 0; k < alive; ++k) {
+      const size_t w = static_cast<size_t>(seats[k].Warrior);
+      const TValue head = h + (k <= seat);
+      result.Executed += int64_t{base} + head;
+      if (seats[k].Tail == head) {
+        engine.Heads[w] = engine.Tails[w] = 0;
+      } else {
+        engine.Heads[w] = head;
+        engine.Tails[w] = seats[k].Tail;
+        ++result.Alive;
+      }
+    }
+    return result;
+  }
+
   // Any run: the warriors alive at the start of a cycle take their turns in
   // run order; the round ends after a cycle that leaves fewer than two.
   //
@@ -281,7 +360,7 @@ struct TLeanLoops {
   // which is where its cycle's later seats follow it), so the blocks of
   // whole cycles stay as they are: a block holds only cycles that the budget
   // allows in full, a death leaves the block at once for the cycle's other
-  // turns one by one (FieldTurns below), and so does the last cycle when
+  // turns one by one (FieldCycle), and so does the last cycle when
   // the budget ends inside it. The proofs hold with the turns a warrior has
   // left in place of the cycles: at most ceil(T / L).
   static TLeanRound Multi(TLeanEngine& engine, int16_t* const* pspaces) {
@@ -303,17 +382,12 @@ struct TLeanLoops {
     TLeanRound round;
     bool full = false;
     // The field's budget: turns left at the start of the block, whose first
-    // cycle is blockHead; in FieldTurns, the seat whose turn was played last
-    // and the turns left before it.
+    // cycle is blockHead; for FieldCycle, the seat whose turn comes or came
+    // first, and whether it was played.
     uint64_t turns = kField ? uint64_t(static_cast<uint32_t>(engine.MaxCycles)) * uint32_t(engine.Warriors) : 0;
     TValue blockHead = 0;
     uint32_t fieldSeat = 0;
-    uint64_t fieldTurns = 0;
-    // The most turns an alive warrior has left, under the field's rules.
-    const auto ahead = [&] {
-      const uint64_t most = (turns + alive - 1) / alive;
-      return static_cast<uint32_t>(std::min<uint64_t>(most, UINT32_MAX));
-    };
+    bool fieldPlayed = true;
     const auto fewest = [&] {
       TValue least = UINT32_MAX;
       for (uint32_t k = 0; k < alive; ++k) least = std::min(least, seats[k].Tail - h);
@@ -326,13 +400,13 @@ struct TLeanLoops {
       uint32_t block;
       if constexpr (kField) {
         const uint64_t whole = turns / alive;
-        block = whole == 0 ? 0 : std::min<uint32_t>(Block(engine, ahead(), static_cast<uint32_t>(fewest())),
+        block = whole == 0 ? 0 : std::min<uint32_t>(Block(engine, Ahead(turns, alive), static_cast<uint32_t>(fewest())),
                                                      static_cast<uint32_t>(std::min<uint64_t>(whole, UINT32_MAX)));
       } else {
         block = alive < 2 ? 1 : Block(engine, left, static_cast<uint32_t>(fewest()));
       }
       const TValue stop = h + block;
-      blockHead = h;
+      if constexpr (kField) blockHead = h;
       // As in the duel loop, each turn reads the next turn's address
       // before its own step: the next seat's, or after the last seat the
       // first seat's next one (read anew below when that seat has died).
@@ -353,13 +427,13 @@ struct TLeanLoops {
         alive = kept;
         return alive >= 2;
       };
-      if (kField && block == 0) {
-        // The budget ends inside this cycle: its turns one by one.
-        TValue pushed;
-        Step(world, pc, seats[0].Queue, h, seats[0].Tail, seats[0].PSpace, counts, pushed);
-        fieldSeat = 0;
-        fieldTurns = turns;
-        goto field;
+      if constexpr (kField) {
+        if (block == 0) {
+          // The budget ends inside this cycle: its turns one by one.
+          fieldSeat = 0;
+          fieldPlayed = false;
+          goto fieldDeath;
+        }
       }
       if constexpr (kThreaded) {
         // Threaded as the duel loop: every word's turn ends in its own
@@ -399,9 +473,8 @@ struct TLeanLoops {
 #define VELDERAN_LEAN_DEATH(K, TAIL)          \
   if constexpr (kField) {                     \
     if (TAIL == h + 1) [[unlikely]] {         \
-      keep();                                 \
       fieldSeat = K;                          \
-      goto fieldDeath;                        \
+      goto threadedDeath;                     \
     }                                         \
   } else {                                    \
     death |= TAIL == h + 1;                   \
@@ -470,6 +543,12 @@ struct TLeanLoops {
           goto* kSeat0[core[pc].Index];
         }
         keep();
+        if (false) {
+        threadedDeath:
+          __attribute__((unused));
+          keep();
+          goto fieldDeath;
+        }
       } else {
         do {
           bool death = false;
@@ -505,7 +584,7 @@ struct TLeanLoops {
           full = true;
           break;
         }
-        if (!engine.StpPossible && fewest() > ahead()) {
+        if (!engine.StpPossible && fewest() > Ahead(turns, alive)) {
           full = round.EndedEarly = true;
           break;
         }
@@ -536,54 +615,26 @@ struct TLeanLoops {
         h = 0;
       }
       continue;
-      // FieldTurns: the field's turns of one cycle, one by one, from the
-      // turn of seat fieldSeat just played with fieldTurns turns left
-      // before it; the seats before it took theirs, no warrior died in
-      // them.
     fieldDeath:
+      // The first death of the cycle, in a block, or the cycle inside which
+      // the budget ends: the turns left before seat fieldSeat's turn, from
+      // the block's.
       __attribute__((unused));
-      // The first death of the cycle, in a block: the turns left before
-      // it, from the block's.
-      fieldTurns = turns - uint64_t{alive} * (h - blockHead) - fieldSeat;
-    field:
       if constexpr (kField) {
-        uint32_t live = alive;
-        for (;;) {
-          if (seats[fieldSeat].Tail == h + 1) {
-            fieldTurns = fieldTurns - 1 - (fieldTurns - 1) / live;
-            if (--live < 2) break;
-          }
-          if (fieldTurns <= 1) break;  // the budget spent
-          --fieldTurns;
-          if (++fieldSeat == alive) {
-            // The cycle is over with two or more alive: on to the next.
-            bury();
-            ++h;
-            turns = fieldTurns;
-            blockHead = h;
-            goto played;
-          }
-          TLeanEngine::TSeat& next = seats[fieldSeat];
-          TValue pushed;
-          Step(world, next.Queue[h], next.Queue, h, next.Tail, next.PSpace, counts, pushed);
+        const TFieldCycle rest = FieldCycle(engine, alive, h, base, fieldSeat,
+                                            turns - uint64_t{alive} * (h - blockHead) - fieldSeat, fieldPlayed);
+        fieldPlayed = true;
+        executed += rest.Executed;
+        if (rest.Over) {
+          round.Survivors = static_cast<int32_t>(rest.Alive);
+          round.Executed = executed;
+          return round;
         }
-        // The round is over inside the cycle: seats 0 .. fieldSeat took
-        // their turn of it, the others did not.
-        round.Survivors = 0;
-        for (uint32_t k = 0; k < alive; ++k) {
-          const size_t w = static_cast<size_t>(seats[k].Warrior);
-          const TValue head = h + (k <= fieldSeat);
-          executed += int64_t{base} + head;
-          if (seats[k].Tail == head) {
-            engine.Heads[w] = engine.Tails[w] = 0;
-          } else {
-            engine.Heads[w] = head;
-            engine.Tails[w] = seats[k].Tail;
-            ++round.Survivors;
-          }
-        }
-        round.Executed = executed;
-        return round;
+        alive = rest.Alive;
+        ++h;
+        turns = rest.Turns;
+        blockHead = h;
+        goto played;
       }
     }
   over:
