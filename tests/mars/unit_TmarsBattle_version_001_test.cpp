@@ -29,14 +29,28 @@ const char* const kSources[] = {
     "spl 1\nspl 1\nmov.i -1, 0\nmov.i }-1, >-1\nspl @-2, }13\nmov.i }-3, >-3\n",
     "add.ab #9, 2\nsne.i @1, @1\njmp -2, #5\nmov.i 2, @-1\njmp -4\ndat #0, #0\n",
     "ldp.ab #0, 1\njmz.b 2, #0\njmp 0\nstp.ab #1, #9\nadd.ab #5, 3\nmov.i 2, @2\njmp -2\ndat #0, #0\n",
+    // Immediate B operands beside A operands that change their pointer
+    // cell, in instructions that read no B numbers.
+    "mov.i }0, #0\nspl >3, #0\nmov.i 3, <-5\njmp -2, #0\ndat >1, #1\n",
+    // One that lives under the field's immediate B operand and dies under
+    // the design's: a comparison of the pointer cell's B-number with itself
+    // before and after its increment.
+    "sne.b >0, #0\ndat #0, #0\njmp 0\n",
+    // A timer that dies in its 13th turn, and one that stores 1 to p-space
+    // in its 13th turn and dies in its 3rd once it reads 1 there: when the
+    // timer moves first, the store comes after its death (the field's rules
+    // play no more turns).
+    "djn.b 0, #12\ndat #0, #0\n",
+    "ldp.ab #1, 1\njmn.b 4, #0\ndjn.b 0, #10\nstp.ab #1, #1\njmp 0\ndat #0, #0\n",
 };
 
-// A duel plays in the lean engine when its code allows: the results are
-// those of the design's executor under the same rules, round for round
-// added up, whoever moves first, with and without p-space (played in the
-// executor when it is read and written), and when the second mover would
-// die in the lean engine's turn after the first mover's death (two
-// bombers alike).
+// A duel plays in the lean engine's duel loop when its code allows: the
+// results are those of the design's executor under the same rules, round
+// for round added up, whoever moves first, with and without p-space (the
+// rounds played again when the lean engine's turn after the first mover's
+// death stored to p-space that is read), with immediate B operands that
+// both rules read alike, and when the second mover would die in that turn
+// (two bombers alike).
 TEST(TmarsBattle, DuelsInTheLeanEngineEqualTheExecutorsTurns) {
   constexpr int32_t kCoreSize = 800;
   for (size_t x = 0; x < std::size(kSources); ++x) {
@@ -161,11 +175,10 @@ TEST(TmarsBattle, MultiBattlesInTheLeanEngineEqualTheExecutorsTurns) {
     return result;
   };
   // Warriors that live under the field's immediate B operand and die under
-  // the design's: a comparison of the pointer cell's B-number with itself
-  // before and after its increment, and a store to p-space at the
-  // incremented number (slot 2, where the design's stores to slot 1, which
-  // is read).
-  const std::string immediateB = "sne.b >0, #0\ndat #0, #0\njmp 0\n";
+  // the design's: the last of kSources, and one that stores to p-space at
+  // the incremented number (slot 2, where the design's stores to slot 1,
+  // which is read).
+  const std::string immediateB = kSources[6];
   const std::string pspaceStore = "stp.b >0, #1\nldp.ab #1, #5\njmn.b 2, -1\ndat #0, #0\njmp 0\n";
   {
     SCOPED_TRACE("our warriors");
