@@ -89,6 +89,31 @@ void TSimulator::RunMulti(TSimulatorBattle& battle) {
   RunRounds();
 }
 
+void TSimulator::RunBattle(TSimulatorBattle& battle) {
+  switch (Settings().BattleType) {
+    case 0: RunDuel(battle); break;
+    case 1: RunMulti(battle); break;
+    default: break;
+  }
+}
+
+void TSimulator::PlayClaimedRounds(TSimulatorBattle& battle) {
+  TroundClaims& claims = *battle.Claims;
+  const auto perRound = static_cast<size_t>(battle.Count);
+  battle.ClaimedRounds = 0;
+  battle.PlayedLastRound = false;
+  TroundClaims::TBlock block;
+  while (!Terminated() && claims.Claim(block)) {
+    PositionGenerator->ReplayPositions(battle.ClaimedPlacements + static_cast<size_t>(block.First) * perRound,
+                                       static_cast<size_t>(block.Rounds) * perRound);
+    RoundLimit = block.Rounds;
+    RunBattle(battle);
+    claims.Played(block.Rounds);
+    battle.ClaimedRounds += block.Rounds;
+    if (block.First + block.Rounds == claims.Rounds) battle.PlayedLastRound = true;
+  }
+}
+
 void TSimulator::Execute() {
   while (!Terminated()) {
     StartEvent->Wait();
@@ -114,10 +139,10 @@ void TSimulator::Execute() {
     const int64_t executedBefore = ExecutedInstructions;
     try {
       battle->ResetWarriors();
-      switch (Settings().BattleType) {
-        case 0: RunDuel(*battle); break;
-        case 1: RunMulti(*battle); break;
-        default: break;
+      if (battle->Claims != nullptr) {
+        PlayClaimedRounds(*battle);
+      } else {
+        RunBattle(*battle);
       }
       battle->ComputeDetailedScores();
     } catch (const std::exception& e) {

@@ -64,6 +64,14 @@ class TSimulator : public TThread {
   void RunDuel(TSimulatorBattle& battle);
   // RunRounds once with all warriors of the battle.
   void RunMulti(TSimulatorBattle& battle);
+  // RunDuel or RunMulti, as the settings' BattleType says.
+  void RunBattle(TSimulatorBattle& battle);
+  // The blocks of rounds claimed from battle.Claims, one after the other,
+  // each a RunBattle of its rounds at their placements, until none is left
+  // or the terminate flag is set; sets ClaimedRounds and PlayedLastRound.
+  // REQUIRES: battle.Claims and battle.ClaimedPlacements set, and the
+  // battle's warriors reset.
+  void PlayClaimedRounds(TSimulatorBattle& battle);
 
   // Plays MaxRounds rounds for RoundWarriors[0 .. RoundWarriorCount-1].
   // REQUIRES: PrepareForBattle has run; RoundWarriorCount <= RoundWarriors.size().

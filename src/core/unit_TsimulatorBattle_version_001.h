@@ -12,6 +12,7 @@
 
 #include "core/unit_TSimulatorWarrior_version_001.h"
 #include "core/unit_Tinstruction_version_001.h"
+#include "core/unit_TroundClaims_version_001.h"
 
 class TsimulatorSettings;
 
@@ -23,11 +24,13 @@ class TSimulatorBattle {
   TSimulatorBattle& operator=(const TSimulatorBattle&) = delete;
 
   // Count := 0, and the battle plays as the settings say (RoundCount -1, no
-  // Placements); the warrior objects stay for reuse.
+  // Placements, no Claims); the warrior objects stay for reuse.
   void Clear() {
     Count = 0;
     RoundCount = -1;
     Placements.clear();
+    Claims = nullptr;
+    ClaimedPlacements = nullptr;
   }
   // Hands out the warrior at index Count and raises Count. A new warrior is
   // sized from the settings (MaxProcesses, PSpaceSize, CoreSize); a reused
@@ -64,6 +67,20 @@ class TSimulatorBattle {
   // fills the battle.
   int32_t RoundCount = -1;
   std::vector<int32_t> Placements;
+
+  // Rounds shared with other battles of the same run (see
+  // core/unit_TroundClaims): when Claims is set, the simulator claims
+  // blocks of rounds from it until none is left and plays each one at the
+  // placements of its rounds in ClaimedPlacements (laid out as Placements,
+  // for every round of the run), adding up the rounds it played, instead of
+  // RoundCount rounds. Both are set by whoever fills the battle and outlive
+  // its run; the same one-run battles as Placements.
+  TroundClaims* Claims = nullptr;
+  const int32_t* ClaimedPlacements = nullptr;
+  // Set by the simulator for a battle with Claims: the rounds it played,
+  // and whether the run's last round was among them (its last one then).
+  int32_t ClaimedRounds = 0;
+  bool PlayedLastRound = false;
 
   // Whether the simulator keeps the warriors' statistics for this battle
   // (the default), or plays it for the scores alone, which is faster: the

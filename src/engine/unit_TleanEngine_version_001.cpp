@@ -20,9 +20,7 @@ void TLeanEngine::Prepare(int32_t coreSize, int32_t maxProcesses, int32_t maxCyc
   MaxCycles = maxCycles;
   PSpaceSize = pspaceSize;
   Warriors = warriors;
-  // The head passes kRebaseAt by less than one block; a queue holds at
-  // most MaxProcesses + 1 addresses during a turn.
-  QueueSlots = size_t{kRebaseAt} + kLookEvery + static_cast<size_t>(maxProcesses) + 2;
+  QueueSlots = SlotsFor(static_cast<uint32_t>(maxProcesses));
   const size_t count = static_cast<size_t>(std::max(warriors, 0));
   Core.resize(static_cast<size_t>(coreSize));
   Queues.resize(count * QueueSlots);

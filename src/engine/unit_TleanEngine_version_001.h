@@ -10,9 +10,11 @@
 // Its loops (engine/unit_TleanLoops_version_001.h):
 //
 //   loop   serves                          kept in locals
-//   Duel   two warriors, both with a       one head for both queues, both
-//          process at the start            tails, both next addresses,
-//                                          both queues' and p-spaces'
+//   Duel   two warriors, both with a       one head for both queues and
+//          process at the start            both tails, as addresses of
+//                                          slots (warrior 1's queue at a
+//                                          fixed distance), both next
+//                                          addresses, both p-spaces'
 //                                          addresses, the core
 //   Multi  any other run: 1 to any         one head; the seats of the alive
 //          number of warriors              warriors in run order (queue,
@@ -72,6 +74,12 @@ class TLeanEngine {
   // and the head past which the queues move back to slot 0.
   static constexpr uint32_t kLookEvery = 4096;
   static constexpr uint32_t kRebaseAt = 32768;
+  // The slots of each warrior's queue for queues of maxProcesses: the head
+  // passes kRebaseAt by less than one block, and a queue holds at most
+  // maxProcesses + 1 addresses during a turn.
+  static constexpr size_t SlotsFor(uint32_t maxProcesses) {
+    return size_t{kRebaseAt} + kLookEvery + maxProcesses + 2;
+  }
 
   // Whether the lean engine plays runs of these settings: 2 <= CoreSize
   // <= 16384 (numbers fit the cells' 16 bits), 0 <= MaxProcesses <= 65535.

@@ -13,6 +13,7 @@
 #include "engine/unit_TleanCell_version_001.h"
 #include "engine/unit_TleanEngine_version_001.h"
 #include "engine/unit_TsimulatorExecutor_version_001.h"
+#include "mars/unit_TmarsLean_version_001.h"
 
 namespace {
 
@@ -93,16 +94,25 @@ class TmarsSimulator {
       }
     }
     Looks = !(anyLdp && anyStp);
-    // A duel without shared p-space, where p-space cannot matter, whose
-    // code holds no form that reads the design's and the field's way
-    // differently plays in the lean engine, with the first mover as its
-    // warrior 0 (see LeanDuelFits and PlayLeanDuel).
-    UseLean = settings.LeanDuels && Count == 2 && !AnyShared && Looks &&
-              lean::TLeanEngine::Serves(settings.CoreSize, settings.Processes) && LeanDuelFits(fighters);
-    if (UseLean) {
-      Lean.Prepare(settings.CoreSize, settings.Processes, settings.Cycles, settings.PSpaceSize, 2);
-      Lean.StpPossible = anyStp;
-      for (int32_t w = 0; w < 2; ++w) {
+    // A duel without shared p-space whose code holds no form that reads
+    // the design's and the field's way differently plays in the lean
+    // engine's duel loop, with the first mover as its warrior 0 (see
+    // LeanDuelFits and PlayLeanDuel). Any other battle of two or more
+    // warriors without shared p-space plays in its loop for any number of
+    // warriors under the field's rules (see PlayLeanField).
+    const bool leanServes = settings.Lean && Count >= 2 && !AnyShared &&
+                            lean::TLeanEngine::Serves(settings.CoreSize, settings.Processes);
+    UseLean = leanServes && Count == 2 && LeanDuelFits(fighters);
+    UseField = leanServes && !UseLean;
+    if (UseLean && !Looks) SavedPSpaces.resize(2 * static_cast<size_t>(settings.PSpaceSize));
+    if (UseLean || UseField) {
+      Lean.Prepare(settings.CoreSize, settings.Processes, settings.Cycles, settings.PSpaceSize, Count);
+      // The proofs skip turns that could store to p-space: where it is
+      // also read (not Looks), the field's loop makes none.
+      Lean.StpPossible = UseLean ? anyStp : !Looks;
+      LeanCode.resize(static_cast<size_t>(Count));
+      LeanPSpaces.resize(static_cast<size_t>(Count));
+      for (int32_t w = 0; w < Count; ++w) {
         for (const Tinstruction& cell : fighters[static_cast<size_t>(w)].Cells)
           LeanCode[static_cast<size_t>(w)].push_back(lean::LeanCell(cell));
       }
@@ -120,6 +130,8 @@ class TmarsSimulator {
   void PlayRound(const int32_t* positions, int32_t first, TmarsTally& tally) {
     if (UseLean) {
       PlayLeanDuel(positions, first);
+    } else if (UseField) {
+      PlayLeanField(positions, first);
     } else {
       PlayInCore(positions, first);
     }
@@ -139,18 +151,23 @@ class TmarsSimulator {
  private:
   // The instructions where the field's rule for an immediate B operand
   // (ImmediateBAfterA) and the design's can differ: an A mode that changes
-  // its pointer cell, which may be the executing cell, with an immediate B.
-  // Execution never makes a form (opcode, modifier, modes) that the
-  // warriors' code and the default cell do not hold, it only copies cells;
-  // without such a form in the code, the design's executor, and so the
-  // lean engine, plays the field's rules.
+  // its pointer cell, which may be the executing cell, with an immediate B,
+  // in an instruction that reads the B operand's numbers (the two rules
+  // give the same B address, the executing cell: DAT, MOV, JMP, SPL, NOP
+  // and LDP read no more of it). Execution never makes a form (opcode,
+  // modifier, modes) that the warriors' code and the default cell do not
+  // hold, it only copies cells; without such a form in the code, the
+  // design's executor, and so the lean engine, plays the field's rules.
   static bool LeanDuelFits(const std::vector<TmarsFighter>& fighters) {
     using enum TAddressingMode;
+    using enum TOpcode;
     for (const TmarsFighter& fighter : fighters) {
       for (const Tinstruction& cell : fighter.Cells) {
         const TAddressingMode a = cell.AddressingA();
         const bool changesPointer = a == Smaller || a == Greater || a == Open || a == Close;
-        if (changesPointer && cell.AddressingB() == Number) return false;
+        const TOpcode op = cell.Opcode();
+        const bool readsB = op != DAT && op != MOV && op != JMP && op != SPL && op != NOP && op != LDP;
+        if (changesPointer && cell.AddressingB() == Number && readsB) return false;
       }
     }
     return true;
@@ -159,8 +176,7 @@ class TmarsSimulator {
   // A duel in the lean engine: its warrior k is warrior (first + k) mod 2,
   // so that the first mover moves first; a duel's rules are the lean
   // engine's cycles (both move once a cycle, Cycles cycles, the round over
-  // at the first death) but for the last turn below. Only where p-space
-  // cannot matter (Looks).
+  // at the first death) but for the last turn below.
   void PlayLeanDuel(const int32_t* positions, int32_t first) {
     const int32_t coreSize = Settings.CoreSize;
     Lean.ClearCore();
@@ -172,16 +188,51 @@ class TmarsSimulator {
       Lean.AddProcess(k, (at + Fighters[w].Start) % coreSize);
       pspaces[k] = Lanes[w].PSpace;
     }
+    // Where p-space is read and written, the p-spaces as the round found
+    // them, for the replay below.
+    const size_t pspaceSize = static_cast<size_t>(Settings.PSpaceSize);
+    if (!Looks) {
+      std::copy(pspaces[0], pspaces[0] + pspaceSize, SavedPSpaces.begin());
+      std::copy(pspaces[1], pspaces[1] + pspaceSize, SavedPSpaces.begin() + static_cast<std::ptrdiff_t>(pspaceSize));
+    }
     Lean.Play(pspaces);
     // The lean engine plays whole cycles: when its warrior 0 dies, warrior
     // 1 still takes the cycle's turn, where the round here is already over.
     // Warrior 1 was alive before that turn, which could only lose its last
-    // process (or store to p-space, which is why p-space that is read again
-    // keeps a duel out of the lean engine).
+    // process, or store to p-space: where p-space is read again, a round
+    // whose last turn ran an STP (its process's address is the slot before
+    // warrior 1's head; execution changes no opcode but by MOV.I, so a cell
+    // that holds no STP after the turn held none before it) is played again
+    // from the p-spaces it found, in the loop under the field's rules.
     const bool alive0 = Lean.ProcessCount(0) > 0;
+    if (!alive0 && !Looks && Lean.CellAt(Lean.Processes(1)[-1]).Opcode() == TOpcode::STP) [[unlikely]] {
+      std::copy(SavedPSpaces.begin(), SavedPSpaces.begin() + static_cast<std::ptrdiff_t>(pspaceSize), pspaces[0]);
+      std::copy(SavedPSpaces.begin() + static_cast<std::ptrdiff_t>(pspaceSize), SavedPSpaces.end(), pspaces[1]);
+      PlayLeanField(positions, first);
+      return;
+    }
     const bool alive1 = Lean.ProcessCount(1) > 0 || !alive0;
     Alive[static_cast<size_t>(first)] = alive0;
     Alive[static_cast<size_t>(1 - first)] = alive1;
+  }
+
+  // A round in the lean engine's loop for any number of warriors under the
+  // field's rules (its turn budget, its immediate B operand): its warrior k
+  // is warrior (first + k) mod N, so that turns go round from the first
+  // mover in command-line order.
+  void PlayLeanField(const int32_t* positions, int32_t first) {
+    const int32_t coreSize = Settings.CoreSize;
+    Lean.ClearCore();
+    for (int32_t k = 0; k < Count; ++k) {
+      const size_t w = static_cast<size_t>((first + k) % Count);
+      const int32_t at = ((positions[w] % coreSize) + coreSize) % coreSize;
+      Lean.Load(LeanCode[w].data(), LeanCode[w].size(), at);
+      Lean.AddProcess(k, (at + Fighters[w].Start) % coreSize);
+      LeanPSpaces[static_cast<size_t>(k)] = Lanes[w].PSpace;
+    }
+    PlayMarsLean(Lean, LeanPSpaces.data());
+    for (int32_t k = 0; k < Count; ++k)
+      Alive[static_cast<size_t>((first + k) % Count)] = Lean.ProcessCount(k) > 0;
   }
 
   // A round on this simulator's core with the design's executor.
@@ -348,10 +399,17 @@ class TmarsSimulator {
   // warrior holds an STP (the skipped turns could store) or none holds an
   // LDP (nothing stored is read).
   bool Looks = false;
-  // Whether the duels play in the lean engine, with its code per warrior.
+  // Whether the rounds play in the lean engine's duel loop (UseLean) or
+  // its loop for any number under the field's rules (UseField), with its
+  // code per warrior and the p-spaces of its warriors.
   bool UseLean = false;
+  bool UseField = false;
   lean::TLeanEngine Lean;
-  std::vector<lean::TLeanCell> LeanCode[2];
+  std::vector<std::vector<lean::TLeanCell>> LeanCode;
+  std::vector<int16_t*> LeanPSpaces;
+  // The duel's two p-spaces before the round, where they are read and
+  // written (see PlayLeanDuel).
+  std::vector<int16_t> SavedPSpaces;
   std::vector<bool> Alive;    // at the end of the round
   std::vector<int32_t> Order;  // the live warriors in turn order, then the dead
   executor::TExecutionContext Context{};

@@ -18,8 +18,12 @@
 // statistics) with the field's reading of an immediate B operand (see
 // TLoopShape::ImmediateBAfterA); the turn loops are this unit's own, the
 // duel's with both actors fixed at compile time. A duel whose code holds no
-// instruction that the two readings can tell apart plays in the lean engine
-// (engine/unit_TleanEngine), whose cycles are a duel's turns.
+// instruction that the two readings can tell apart, and where p-space
+// cannot matter, plays in the lean engine's duel loop
+// (engine/unit_TleanEngine), whose cycles are a duel's turns; every other
+// battle without shared p-space in its loop for any number of warriors
+// under the field's rules (mars/unit_TmarsLean_version_001.h). Battles
+// where warriors share p-space by PIN stay in this unit's turn loops.
 //
 // Rounds are independent unless a warrior reads or writes p-space: then they
 // are played in order on one simulator; otherwise they are shared out over
@@ -50,10 +54,9 @@ struct TmarsBattleSettings {
   // Points[S]: what each survivor of a round with S survivors gets (S 1 .. N).
   std::vector<int64_t> Points;
   int32_t Simulators = 1;
-  // Duels whose code reads the same under the design's rules play in the
-  // lean engine (the same results, faster); off, every round plays in the
-  // design's executor.
-  bool LeanDuels = true;
+  // Battles without shared p-space play in the lean engine (the same
+  // results, faster); off, every round plays in the design's executor.
+  bool Lean = true;
 };
 
 // The results of a battle, per warrior.

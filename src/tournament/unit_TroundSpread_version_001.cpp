@@ -63,13 +63,8 @@ std::vector<TroundBlock> TroundSpread::Split(int32_t rounds, int32_t parts) {
 std::vector<TroundBlock> TroundSpread::Shrinking(int32_t rounds, int64_t after, int32_t simulators) {
   assert(simulators >= 1 && after >= 0);
   std::vector<TroundBlock> blocks;
-  const int64_t share = int64_t{kShare} * simulators;
-  for (int32_t first = 0; first < rounds;) {
-    const int64_t left = rounds - first;
-    const auto length = static_cast<int32_t>(std::clamp<int64_t>((left + after + share - 1) / share, 1, left));
-    blocks.push_back({first, length});
-    first += length;
-  }
+  TroundClaims claims(rounds, after, simulators);
+  for (TroundClaims::TBlock block; claims.Claim(block);) blocks.push_back({block.First, block.Rounds});
   return blocks;
 }
 

@@ -12,12 +12,12 @@
 //   1. Independent(code)          the battle may be spread
 //   2. DrawPlacements(...)        every round's positions, as one simulator
 //                                 would draw them from the seed
-//   3. Shrinking(rounds, ...)     blocks of consecutive rounds, the
-//                                 longest first (or Split: equal blocks)
-//   4. Fill(battle, ..., block)   a battle that plays one block: its
-//                                 RoundCount and Placements (see
-//                                 core/unit_TsimulatorBattle)
-//   5. Add(total, part)           the sum of the blocks' results
+//   3. blocks of consecutive rounds, which the simulators claim from one
+//      TroundClaims as they go (core/unit_TroundClaims; Shrinking lists
+//      them), or a battle a block: Split (equal blocks), then
+//      Fill(battle, ..., block): its RoundCount and Placements (see
+//      core/unit_TsimulatorBattle)
+//   4. Add(total, part)           the sum of the blocks' results
 //
 // The sum is the whole battle's, bit for bit, in whatever order the blocks
 // come back: points, wins, losses, ties, every counter and the instruction
@@ -37,6 +37,7 @@
 
 #include "config/unit_TsimulatorSettings_version_001.h"
 #include "core/unit_Tinstruction_version_001.h"
+#include "core/unit_TroundClaims_version_001.h"
 #include "core/unit_TsimulatorBattle_version_001.h"
 #include "tournament/unit_TtournamentResult_version_001.h"
 
@@ -65,16 +66,14 @@ class TroundSpread {
   // REQUIRES: parts >= 1.
   static std::vector<TroundBlock> Split(int32_t rounds, int32_t parts);
 
-  // `rounds` in consecutive blocks, in order, that shrink as the work left
-  // does: each holds about 1/(kShare * simulators) of the rounds not yet in
-  // a block, here and in the `after` rounds of the battles spread after
-  // this one, and at least one round. The simulators that take them in
-  // turn from one queue end within about one short block of each other,
-  // from about kShare * simulators * (1 + ln(rounds / (kShare *
-  // simulators))) blocks in all. None when rounds <= 0.
+  // The blocks that a TroundClaims of these arguments hands out, in order:
+  // `rounds` in consecutive blocks that shrink as the work left does, each
+  // about 1/(kShare * simulators) of the rounds not yet in a block, here
+  // and in the `after` rounds of the battles spread after this one, and at
+  // least one round. None when rounds <= 0.
   // REQUIRES: simulators >= 1, after >= 0.
   static std::vector<TroundBlock> Shrinking(int32_t rounds, int64_t after, int32_t simulators);
-  static constexpr int32_t kShare = 2;
+  static constexpr int32_t kShare = TroundClaims::kShare;
 
   // The part of `placements` (of a run of `warriorCount` warriors, as
   // DrawPlacements gives them) that `block` places, and its round count,

@@ -30,6 +30,7 @@ TtournamentRunner::TtournamentRunner(const TsimulatorSettings& settings,
       BattleSystem(std::make_unique<TSimulatorBattleSystem>(settings)) {}
 
 TtournamentRunner::~TtournamentRunner() {
+  CancelClaims();
   WithdrawPending();
   BattleSystem.reset();
 }
@@ -67,8 +68,10 @@ void TtournamentRunner::Post(const Twork& work, uint64_t seed) {
   battle->KeepStatistics = KeepStatistics;
   battle->HasPlacementSeed = true;
   battle->PlacementSeed = TtournamentPlan::PairingSeed(seed, pairing.Index);
-  if (work.Spread)
-    TroundSpread::Fill(*battle, played.Placements, static_cast<int32_t>(pairing.Warriors.size()), work.Block);
+  if (work.Spread) {
+    battle->Claims = played.Claims.get();
+    battle->ClaimedPlacements = played.Placements.data();
+  }
   InFlight[battle] = work;
   if (!BattleSystem->PendingBattles->Put(battle, kQueueTimeoutMs)) throw Exception("Cannot post a battle");
 }
@@ -82,7 +85,9 @@ TpairingResult TtournamentRunner::Collect(TSimulatorBattle& battle, const Tpairi
   TpairingResult result;
   result.Index = pairing.Index;
   result.Warriors = pairing.Warriors;
-  result.Rounds = battle.RoundCount >= 0 ? battle.RoundCount : std::max(Settings.MaxRounds, 0);
+  result.Rounds = battle.Claims != nullptr    ? battle.ClaimedRounds
+                  : battle.RoundCount >= 0 ? battle.RoundCount
+                                           : std::max(Settings.MaxRounds, 0);
   result.Instructions = battle.ExecutedInstructions;
   for (int32_t i = 0; i < battle.Count; ++i) {
     const TSimulatorWarrior& warrior = *battle.Warriors[static_cast<size_t>(i)];
@@ -121,6 +126,11 @@ void TtournamentRunner::CheckSimulators() const {
   throw Exception(lastError.empty() ? "The simulators ended without returning the battles" : lastError);
 }
 
+void TtournamentRunner::CancelClaims() {
+  for (auto& [key, played] : Playing)
+    if (played.Claims) played.Claims->Cancel();
+}
+
 void TtournamentRunner::WithdrawPending() {
   if (!BattleSystem || !BattleSystem->PendingBattles) return;
   TSimulatorBattle* battle = nullptr;
@@ -153,8 +163,8 @@ bool TtournamentRunner::Play(int64_t count, const std::function<bool(Tpairing&)>
   const auto start = std::chrono::steady_clock::now();
   const int32_t rounds = std::max(Settings.MaxRounds, 0);
   // Fewer pairings than simulators (and hardware threads): their rounds are
-  // spread (those that allow it) in blocks that shrink towards the end of
-  // the run (see TroundSpread::Shrinking).
+  // spread (those that allow it), each pairing's over one battle a
+  // simulator that claim blocks of its rounds from one TroundClaims.
   const int32_t width = std::clamp(SpreadWidth, 1, Jobs);
   const bool spread = count > 0 && count < width && rounds > 1;
   TrunProgress state;
@@ -162,6 +172,7 @@ bool TtournamentRunner::Play(int64_t count, const std::function<bool(Tpairing&)>
   state.Total = spread ? count * rounds : count;
 
   std::deque<Twork> waiting;  // battles of the pairings taken, not yet posted
+  int64_t done = 0;           // pairings collected (their rounds, when spreading)
   int64_t taken = 0;
   int64_t key = 0;
   // Takes the next pairing and queues its battles; false when none is left.
@@ -179,10 +190,10 @@ bool TtournamentRunner::Play(int64_t count, const std::function<bool(Tpairing&)>
       const auto warriorCount = static_cast<int32_t>(played.Pairing.Warriors.size());
       played.Placements = TroundSpread::DrawPlacements(
           Settings, warriorCount, rounds, TtournamentPlan::PairingSeed(seed, played.Pairing.Index));
-      // Cut into blocks once every pairing is taken, below.
-      waiting.push_back({key, true, {0, rounds}});
+      // Shared out once every pairing is taken, below.
+      waiting.push_back({key, true});
     } else {
-      waiting.push_back({key, false, {0, rounds}});
+      waiting.push_back({key, false});
     }
     played.Left = static_cast<int32_t>(waiting.size() - queued);
     return true;
@@ -193,27 +204,29 @@ bool TtournamentRunner::Play(int64_t count, const std::function<bool(Tpairing&)>
     while (take()) {
     }
     // The pairings played whole go first, the longest work; then the
-    // blocks of the spread ones, which shrink as the rounds left after them
-    // do, so that the simulators run out of work within about one short
-    // block of each other.
+    // battles of the spread ones, one a simulator, whose blocks of rounds
+    // shrink as the rounds left after them do, so that the simulators run
+    // out of work within about one short block of each other whatever
+    // their speeds, and this thread waits for one battle a simulator.
     int64_t after = 0;
-    std::deque<Twork> blocks;
+    std::deque<Twork> shares;
     for (const Twork& work : waiting) {
       if (work.Spread) {
-        after += work.Block.Rounds;
+        after += rounds;
       } else {
-        blocks.push_back(work);
+        shares.push_back(work);
       }
     }
     for (const Twork& work : waiting) {
       if (!work.Spread) continue;
-      after -= work.Block.Rounds;
-      const std::vector<TroundBlock> pieces = TroundSpread::Shrinking(work.Block.Rounds, after, width);
-      Playing.at(work.Played).Left = static_cast<int32_t>(pieces.size());
-      for (const TroundBlock& block : pieces) blocks.push_back({work.Played, true, block});
+      after -= rounds;
+      TplayedPairing& played = Playing.at(work.Played);
+      played.Claims = std::make_unique<TroundClaims>(rounds, after, width);
+      played.Left = std::min(width, rounds);
+      for (int32_t s = 0; s < played.Left; ++s) shares.push_back(work);
     }
-    waiting = std::move(blocks);
-    // Every block posted at once where the queues hold them: a simulator
+    waiting = std::move(shares);
+    // Every battle posted at once where the queues hold them: a simulator
     // then never waits for this thread, which has no core of its own when
     // the simulators take them all.
     StartSimulators(static_cast<int32_t>(std::min<size_t>(waiting.size(), static_cast<size_t>(width))),
@@ -228,6 +241,7 @@ bool TtournamentRunner::Play(int64_t count, const std::function<bool(Tpairing&)>
 
   while (!Playing.empty() || (taken < count && take())) {
     if (stop != nullptr && stop->load()) {
+      CancelClaims();
       WithdrawPending();
       return false;
     }
@@ -248,21 +262,27 @@ bool TtournamentRunner::Play(int64_t count, const std::function<bool(Tpairing&)>
       InFlight.erase(entry);
       TplayedPairing& played = Playing.at(work.Played);
       TpairingResult part = Collect(*battle, played.Pairing);
-      // The core map of a spread pairing is that of its last round's block.
+      // The core map of a spread pairing is that of the battle that played
+      // its last round.
       const int64_t index = played.Pairing.Index;
-      if (capture && (!work.Spread || work.Block.FirstRound + work.Block.Rounds == rounds) && capture(index))
+      if (capture && (!work.Spread || battle->PlayedLastRound) && capture(index))
         maps.push_back(CaptureCoreMap(*battle, index, Settings.CoreSize));
       state.Instructions += battle->ExecutedInstructions;
-      state.Done += spread ? work.Block.Rounds : 1;
       if (!BattleSystem->FreeBattles->Put(battle, kQueueTimeoutMs)) throw Exception("Cannot return a battle");
       if (work.Spread) TroundSpread::Add(played.Sum, part);
       if (--played.Left == 0) {
         collect(work.Spread ? played.Sum : part);
         Playing.erase(work.Played);
+        done += spread ? rounds : 1;
       }
     } else if (stop == nullptr || !stop->load()) {
       CheckSimulators();
     }
+    // Spread pairings count the rounds their simulators have played so far.
+    state.Done = done;
+    if (spread)
+      for (const auto& entry : Playing)
+        if (entry.second.Claims) state.Done += entry.second.Claims->PlayedSoFar();
     state.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (progress) progress(state);
   }

@@ -6,9 +6,10 @@
 // simulator plays it or in which order pairings finish.
 //
 // When a call of Play has fewer pairings than simulators, every pairing
-// whose rounds are independent (TroundSpread: no LDP, no STP) is played as
-// blocks of rounds spread over the simulators and added up, with the same
-// result as one battle; the others play whole. Rounds are spread over no
+// whose rounds are independent (TroundSpread: no LDP, no STP) is played by
+// one battle a simulator, which claim blocks of its rounds from one
+// TroundClaims until none is left; their results add up to the same result
+// as one battle. The others play whole. Rounds are spread over no
 // more simulators than the machine has hardware threads, whatever `jobs`
 // allows: more would only share the same cores. Simulators are started
 // when Play needs them, never more than there is work: pairings, or blocks
@@ -78,7 +79,7 @@ class TtournamentRunner {
   // TSimulatorBattle::KeepStatistics); set before Play.
   bool KeepStatistics = true;
   // Battles the queues hold at first and at most: a spread run posts all
-  // its blocks at once where they fit.
+  // its battles at once where they fit.
   static constexpr int32_t kQueueCapacity = 100;
   static constexpr int32_t kMaxQueueCapacity = 1024;
   // How many pairings, counting from the oldest one still playing, may be
@@ -103,15 +104,16 @@ class TtournamentRunner {
   // and the sum of those that came back.
   struct TplayedPairing {
     Tpairing Pairing;
-    std::vector<int32_t> Placements;  // of every round, when spread
-    int32_t Left = 0;                 // battles not yet back
+    std::vector<int32_t> Placements;        // of every round, when spread
+    std::unique_ptr<TroundClaims> Claims;  // of its rounds, when spread
+    int32_t Left = 0;                       // battles not yet back
     TpairingResult Sum;
   };
-  // One battle of a pairing: the whole of it, or one block of its rounds.
+  // One battle of a pairing: the whole of it, or one of the battles that
+  // share its rounds.
   struct Twork {
     int64_t Played = 0;  // key of its pairing in Playing
     bool Spread = false;
-    TroundBlock Block;
   };
 
   // Starts simulators until `count` run (at most Jobs); the first call
@@ -124,6 +126,8 @@ class TtournamentRunner {
   void CheckSimulators() const;
   // Takes back every battle still waiting in PendingBattles.
   void WithdrawPending();
+  // No spread pairing hands out any further rounds.
+  void CancelClaims();
 
   const TsimulatorSettings& Settings;
   const std::vector<TtournamentWarrior>& Warriors;

@@ -11,7 +11,8 @@
 //
 // Words: every specialised word runs on random cores, with random
 // operands, queues and p-space, once with its own code and once on the
-// generic path; the cores, queues and p-spaces must end equal.
+// generic path, under each of the loops' rules; the cores, queues and
+// p-spaces must end equal.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -243,7 +244,7 @@ struct TMachine {
   friend bool operator==(const TMachine&, const TMachine&) = default;
 };
 
-template <int kWord>
+template <int kWord, lean::TLeanRules kRules>
 void ExpectWordAsGeneric(std::mt19937& generator) {
   const auto below = [&](uint32_t n) { return static_cast<uint32_t>(generator() % n); };
   for (int trial = 0; trial < 25; ++trial) {
@@ -278,7 +279,7 @@ void ExpectWordAsGeneric(std::mt19937& generator) {
     const auto run = [&]<int kRun>(TMachine& m) {
       const lean::TWorld<lean::TSize<0>, lean::TSize<0>> world{m.Core.data(), {size}, {capacity}, pspaceSize};
       lean::TValue pushed = 0;
-      lean::Execute<kRun>(world, pc, m.Queue.data(), 0, m.Tail, m.PSpace.data(), pushed);
+      lean::Execute<kRun, kRules>(world, m.Core.data(), pc, m.Queue.data(), 0, m.Tail, m.PSpace.data(), pushed);
     };
     run.template operator()<kWord>(fixed);
     run.template operator()<-1>(generic);
@@ -286,10 +287,16 @@ void ExpectWordAsGeneric(std::mt19937& generator) {
   }
 }
 
+// Under the design's rules and under the field's (its immediate B operand).
 TEST(LeanEngine, EverySpecialisedWordActsAsTheGenericPath) {
   std::mt19937 generator(42);
   [&]<size_t... kRanks>(std::index_sequence<kRanks...>) {
-    (ExpectWordAsGeneric<static_cast<int>(lean::kSpecialisedWords[kRanks].Word)>(generator), ...);
+    (ExpectWordAsGeneric<static_cast<int>(lean::kSpecialisedWords[kRanks].Word), lean::TLeanRules::Design>(
+         generator),
+     ...);
+    (ExpectWordAsGeneric<static_cast<int>(lean::kSpecialisedWords[kRanks].Word), lean::TLeanRules::Field>(
+         generator),
+     ...);
   }(std::make_index_sequence<std::size(lean::kSpecialisedWords)>{});
 }
 
