@@ -10,9 +10,11 @@
 // Its loops (engine/unit_TleanLoops_version_001.h):
 //
 //   loop   serves                          kept in locals
-//   Duel   two warriors, both with a       one head for both queues, both
-//          process at the start            tails, both next addresses,
-//                                          both queues' and p-spaces'
+//   Duel   two warriors, both with a       one head for both queues and
+//          process at the start            both tails, as addresses of
+//                                          slots (warrior 1's queue at a
+//                                          fixed distance), both next
+//                                          addresses, both p-spaces'
 //                                          addresses, the core
 //   Multi  any other run: 1 to any         one head; the seats of the alive
 //          number of warriors              warriors in run order (queue,

@@ -68,16 +68,29 @@ struct TLeanLoops {
   static constexpr bool kThreaded = kSpecialised && !kCounting && kDispatchWords > 0;
 
   // The turn of dispatch index kIndex: its specialised word, or the generic
-  // path.
-  template <uint32_t kIndex>
+  // path; `queue...`: the running warrior's queue, as Execute takes it.
+  template <uint32_t kIndex, typename... TQueue>
   VELDERAN_ALWAYS_INLINE static void Leaf(const TWorldOf world, TLeanCell* const core, TValue pc,
-                                          uint16_t* queue, TValue head, TValue& tail, int16_t* pspace,
-                                          TValue& pushed) {
+                                          TQueue&&... queue) {
     if constexpr (kIndex < static_cast<uint32_t>(kDispatchWords)) {
-      Execute<static_cast<int>(kSpecialisedWords[kIndex].Word), kRules>(world, core, pc, queue, head, tail,
-                                                                        pspace, pushed);
+      Execute<static_cast<int>(kSpecialisedWords[kIndex].Word), kRules>(world, core, pc, queue...);
     } else {
-      Execute<-1, kRules>(world, core, pc, queue, head, tail, pspace, pushed);
+      Execute<-1, kRules>(world, core, pc, queue...);
+    }
+  }
+
+  // Whether the turn of dispatch index kIndex may leave its warrior without
+  // processes: only a turn that can kill its process (DAT, DIV, MOD, or a
+  // word on the generic path) may; every other one queues at least one
+  // address.
+  template <uint32_t kIndex>
+  static constexpr bool MayDie() {
+    if constexpr (kIndex < static_cast<uint32_t>(kDispatchWords)) {
+      const uint32_t op = OpcodeOf(kSpecialisedWords[kIndex].Word);
+      return op == static_cast<uint32_t>(TOpcode::DAT) || op == static_cast<uint32_t>(TOpcode::DIV) ||
+             op == static_cast<uint32_t>(TOpcode::MOD);
+    } else {
+      return true;
     }
   }
 
@@ -86,6 +99,12 @@ struct TLeanLoops {
                                           TValue& tail, int16_t* pspace, int64_t* counts, TValue& pushed) {
     if constexpr (kCounting) ++counts[world.Core[pc].Word];
     Execute<-1, kRules>(world, world.Core, pc, queue, head, tail, pspace, pushed);
+  }
+
+  VELDERAN_ALWAYS_INLINE static void Step(const TWorldOf& world, TValue pc, const TAddressQueue queue,
+                                          int16_t* pspace, int64_t* counts, TValue& pushed) {
+    if constexpr (kCounting) ++counts[world.Core[pc].Word];
+    Execute<-1, kRules>(world, world.Core, pc, queue, pspace, pushed);
   }
 
   // The cycles of the next block, `left` cycles not yet begun and
@@ -105,10 +124,11 @@ struct TLeanLoops {
     return block;
   }
 
-  // Two warriors, both alive at the start. Both queues are reached from
-  // warrior 0's: warrior 1's slot k is q[s1 + k], and its tail is kept in
-  // that form (s1 + its tail), so that with MaxProcesses compiled in (s1 a
-  // constant) one register serves both queues.
+  // Two warriors, both alive at the start. The head and both tails are
+  // held as addresses of slots: `at` is warrior 0's slot of the head and
+  // warrior 1's slot k lies s1 slots after warrior 0's, so that with
+  // MaxProcesses compiled in (s1 a constant) one register reaches both
+  // queues' heads and neither queue needs one of its own.
   static TLeanRound Duel(TLeanEngine& engine, int16_t* const* pspaces) {
     static_assert(!kField, "the duel loop plays the design's rules");
     const TWorldOf world = WorldOf(engine);
@@ -119,17 +139,20 @@ struct TLeanLoops {
     int16_t* const p0 = pspaces[0];
     int16_t* const p1 = pspaces[1];
     int64_t* const counts = engine.WordCounts;
-    TValue t0 = engine.Tails[0];
-    TValue t1 = s1 + engine.Tails[1];
-    TValue h = 0;
+    uint16_t* t0 = q + engine.Tails[0];
+    uint16_t* t1 = q + s1 + engine.Tails[1];
+    uint16_t* at = q;
+    // The processes of each warrior.
+    const auto held0 = [&] { return static_cast<TValue>(t0 - at); };
+    const auto held1 = [&] { return static_cast<TValue>(t1 - (at + s1)); };
     uint32_t base = 0;  // cycles played before slot 0 of the queues
     uint32_t left = static_cast<uint32_t>(engine.MaxCycles);
     uint32_t nextScan = TLeanEngine::kLookEvery;
     TLeanRound round;
     bool full = false;  // every cycle counts as played
     for (;;) {
-      const uint32_t block = Block(engine, left, static_cast<uint32_t>(std::min(t0 - h, t1 - s1 - h)));
-      const TValue stop = h + block;
+      const uint32_t block = Block(engine, left, static_cast<uint32_t>(std::min(held0(), held1())));
+      uint16_t* const stop = at + block;
       // Each warrior's next address is read as soon as its turn is over
       // (a turn changes only its own queue), so that the other warrior's
       // turn hides the load. A warrior alive after its turn holds its next
@@ -139,8 +162,8 @@ struct TLeanLoops {
       // store and load on every turn of a warrior with one process). Its
       // cell is prefetched then, for the load of its index that ends the
       // other warrior's turn.
-      TValue pc0 = q[h];
-      TValue pc1 = q[s1 + h];
+      TValue pc0 = at[0];
+      TValue pc1 = at[s1];
       if constexpr (kThreaded) {
         // Threaded: every word's turn ends in a jump of its own to the
         // other warrior's next word, through a table of the loop's labels
@@ -154,27 +177,27 @@ struct TLeanLoops {
         TLeanCell* const core = world.Core;
         TValue pushed = 0;
         goto* kTurn0[core[pc0].Index];
-#define VELDERAN_LEAN_TURN0(k)                             \
-  turn0_##k : {                                            \
-    const TValue was = t0;                                 \
-    Leaf<k>(world, core, pc0, q, h, t0, p0, pushed);       \
-    if (t0 == h + 1) [[unlikely]]                          \
-      goto died0;                                          \
-    pc0 = was == h + 1 && t0 == h + 2 ? pushed : q[h + 1]; \
-    __builtin_prefetch(&core[pc0]);                        \
-    goto* kTurn1[core[pc1].Index];                         \
+#define VELDERAN_LEAN_TURN0(k)                                    \
+  turn0_##k : {                                                   \
+    uint16_t* const was = t0;                                     \
+    Leaf<k>(world, core, pc0, TAddressQueue{at, t0}, p0, pushed); \
+    if (MayDie<k>() && t0 == at + 1) [[unlikely]]                 \
+      goto died0;                                                 \
+    pc0 = was == at + 1 && t0 == at + 2 ? pushed : at[1];         \
+    __builtin_prefetch(&core[pc0]);                               \
+    goto* kTurn1[core[pc1].Index];                                \
   }
-#define VELDERAN_LEAN_TURN1(k)                                            \
-  turn1_##k : {                                                           \
-    const TValue was = t1;                                                \
-    Leaf<k>(world, core, pc1, q, s1 + h, t1, p1, pushed);                 \
-    if (t1 == s1 + h + 1) [[unlikely]]                                    \
-      goto died1;                                                         \
-    pc1 = was == s1 + h + 1 && t1 == s1 + h + 2 ? pushed : q[s1 + h + 1]; \
-    __builtin_prefetch(&core[pc1]);                                       \
-    if (++h == stop) [[unlikely]]                                         \
-      goto played;                                                        \
-    goto* kTurn0[core[pc0].Index];                                        \
+#define VELDERAN_LEAN_TURN1(k)                                           \
+  turn1_##k : {                                                          \
+    uint16_t* const was = t1;                                            \
+    Leaf<k>(world, core, pc1, TAddressQueue{at + s1, t1}, p1, pushed);   \
+    if (MayDie<k>() && t1 == at + s1 + 1) [[unlikely]]                   \
+      goto died1;                                                        \
+    pc1 = was == at + s1 + 1 && t1 == at + s1 + 2 ? pushed : at[s1 + 1]; \
+    __builtin_prefetch(&core[pc1]);                                      \
+    if (++at == stop) [[unlikely]]                                       \
+      goto played;                                                       \
+    goto* kTurn0[core[pc0].Index];                                       \
   }
         VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURN0)
         VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURN1)
@@ -183,40 +206,41 @@ struct TLeanLoops {
 #undef VELDERAN_LEAN_LABEL1
 #undef VELDERAN_LEAN_LABEL0
       died0:  // warrior 1 still takes its turn of this cycle
-        Leaf<kGenericIndex>(world, core, pc1, q, s1 + h, t1, p1, pushed);
+        Leaf<kGenericIndex>(world, core, pc1, TAddressQueue{at + s1, t1}, p1, pushed);
       died1:
-        ++h;
+        ++at;
         goto over;
       played:;
       } else {
         do {
           TValue pushed;
-          const TValue was0 = t0;
-          Step(world, pc0, q, h, t0, p0, counts, pushed);
-          if (t0 == h + 1) [[unlikely]] {
-            Step(world, pc1, q, s1 + h, t1, p1, counts, pushed);
-            ++h;
+          uint16_t* const was0 = t0;
+          Step(world, pc0, TAddressQueue{at, t0}, p0, counts, pushed);
+          if (t0 == at + 1) [[unlikely]] {
+            Step(world, pc1, TAddressQueue{at + s1, t1}, p1, counts, pushed);
+            ++at;
             goto over;
           }
-          pc0 = was0 == h + 1 && t0 == h + 2 ? pushed : q[h + 1];
-          const TValue was1 = t1;
-          Step(world, pc1, q, s1 + h, t1, p1, counts, pushed);
-          if (t1 == s1 + h + 1) [[unlikely]] {
-            ++h;
+          pc0 = was0 == at + 1 && t0 == at + 2 ? pushed : at[1];
+          uint16_t* const was1 = t1;
+          Step(world, pc1, TAddressQueue{at + s1, t1}, p1, counts, pushed);
+          if (t1 == at + s1 + 1) [[unlikely]] {
+            ++at;
             goto over;
           }
-          pc1 = was1 == s1 + h + 1 && t1 == s1 + h + 2 ? pushed : q[s1 + h + 1];
-        } while (++h != stop);
+          pc1 = was1 == at + s1 + 1 && t1 == at + s1 + 2 ? pushed : at[s1 + 1];
+        } while (++at != stop);
       }
       left -= block;
       if (left == 0) {
         full = true;
         break;
       }
-      if (!engine.StpPossible && std::min(t0 - h, t1 - s1 - h) > left) {
+      if (!engine.StpPossible && std::min(held0(), held1()) > left) {
         full = round.EndedEarly = true;
         break;
       }
+      const uint32_t h = static_cast<uint32_t>(at - q);
       if (base + h >= nextScan) {
         nextScan = base + h + TLeanEngine::kLookEvery;
         if (!AnyCanKill(engine)) {
@@ -225,21 +249,22 @@ struct TLeanLoops {
         }
       }
       if (h >= TLeanEngine::kRebaseAt) {
-        std::memmove(q, q + h, (t0 - h) * sizeof *q);
-        std::memmove(q + s1, q + s1 + h, (t1 - s1 - h) * sizeof *q);
+        std::memmove(q, at, held0() * sizeof *q);
+        std::memmove(q + s1, at + s1, held1() * sizeof *q);
         t0 -= h;
         t1 -= h;
+        at = q;
         base += h;
-        h = 0;
       }
     }
   over:
+    const uint32_t h = static_cast<uint32_t>(at - q);
     const int64_t played = full ? engine.MaxCycles : int64_t{base} + h;
     round.Executed = 2 * played;
-    round.Survivors = (t0 != h) + (t1 != s1 + h);
-    engine.Heads[0] = engine.Heads[1] = static_cast<uint32_t>(h);
-    engine.Tails[0] = static_cast<uint32_t>(t0);
-    engine.Tails[1] = static_cast<uint32_t>(t1 - s1);
+    round.Survivors = (held0() != 0) + (held1() != 0);
+    engine.Heads[0] = engine.Heads[1] = h;
+    engine.Tails[0] = static_cast<uint32_t>(t0 - q);
+    engine.Tails[1] = static_cast<uint32_t>(t1 - (q + s1));
     return round;
   }
 

@@ -180,15 +180,32 @@ constexpr bool ChangesPointer(TValue mode) {
 // the A operand's change, where the design reads the instruction register).
 enum class TLeanRules { Design, Field };
 
-// Executes the instruction at pc for the process in Queue[head], queuing its
-// next address or addresses at `tail`. kWord: the cell's word when fixed,
-// else -1 (the generic path reads it). `core`: world.Core, passed on its
-// own so that the loops keep it in a register of theirs (a copy of the
-// world's fields lives on the stack). `pspace`: the warrior's p-space.
-template <int kWord, TLeanRules kRules = TLeanRules::Design, typename TWorldOf>
+// A process queue as a loop holds it: its slots, the slot of the process
+// that runs (the head) and the tail, as indexes (TSlotsQueue) or as the
+// slots' addresses (TAddressQueue, which needs no register for the slots).
+struct TSlotsQueue {
+  uint16_t* Slots;
+  TValue Head;
+  TValue& Tail;
+  VELDERAN_ALWAYS_INLINE void Push(TValue address) const { Slots[Tail++] = N16(address); }
+  VELDERAN_ALWAYS_INLINE TValue Held() const { return Tail - Head; }
+};
+struct TAddressQueue {
+  uint16_t* Head;
+  uint16_t*& Tail;
+  VELDERAN_ALWAYS_INLINE void Push(TValue address) const { *Tail++ = N16(address); }
+  VELDERAN_ALWAYS_INLINE TValue Held() const { return static_cast<TValue>(Tail - Head); }
+};
+
+// Executes the instruction at pc for the process at the queue's head,
+// queuing its next address or addresses at the queue's tail. kWord: the
+// cell's word when fixed, else -1 (the generic path reads it). `core`:
+// world.Core, passed on its own so that the loops keep it in a register of
+// theirs (a copy of the world's fields lives on the stack). `pspace`: the
+// warrior's p-space.
+template <int kWord, TLeanRules kRules = TLeanRules::Design, typename TWorldOf, typename TQueue>
 VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf world, TLeanCell* const core, TValue pc,
-                                           uint16_t* queue, TValue head, TValue& tail, int16_t* pspace,
-                                           TValue& pushed) {
+                                           const TQueue queue, int16_t* pspace, TValue& pushed) {
   using enum TOpcode;
   using enum TModifier;
   constexpr bool kFixed = kWord >= 0;
@@ -208,7 +225,7 @@ VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf world, TLeanCell* cons
 
   const TValue next = Increment(pc, size);
   const auto push = [&](TValue address) VELDERAN_ALWAYS_INLINE {
-    queue[tail++] = N16(address);
+    queue.Push(address);
     pushed = address;
   };
   const auto jumpIf = [&](bool holds) VELDERAN_ALWAYS_INLINE { push(holds ? a.Pointer : next); };
@@ -336,7 +353,7 @@ VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf world, TLeanCell* cons
       }
       return jumpIf(!bIsZero());
     case SPL: {  // queue PC+1, then the A-pointer unless the queue was full
-      const TValue held = tail - head;  // processes before this one left
+      const TValue held = queue.Held();  // processes before this one left
       push(next);
       if (held < world.Capacity()) push(a.Pointer);
       return;
@@ -379,6 +396,14 @@ VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf world, TLeanCell* cons
       return;
   }
   __builtin_unreachable();
+}
+
+// The same on a queue of slots `queue`, head and tail by index.
+template <int kWord, TLeanRules kRules = TLeanRules::Design, typename TWorldOf>
+VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf world, TLeanCell* const core, TValue pc,
+                                           uint16_t* queue, TValue head, TValue& tail, int16_t* pspace,
+                                           TValue& pushed) {
+  Execute<kWord, kRules>(world, core, pc, TSlotsQueue{queue, head, tail}, pspace, pushed);
 }
 
 // ---- The specialised words in the loops -------------------------------------
