@@ -105,7 +105,7 @@ class TmarsSimulator {
     // warriors under the field's rules (see PlayLeanField).
     const bool leanServes = settings.Lean && Count >= 2 && !AnyShared &&
                             lean::TLeanEngine::Serves(settings.CoreSize, settings.Processes);
-    UseLean = leanServes && Count == 2 && LeanDuelFits(fighters);
+    UseLean = leanServes && Count == 2 && LeanDuelFits(fighters, anyLdp);
     UseField = leanServes && !UseLean;
     if (UseLean && !Looks) SavedPSpaces.resize(2 * static_cast<size_t>(settings.PSpaceSize));
     if (UseLean || UseField) {
@@ -157,11 +157,13 @@ class TmarsSimulator {
   // its pointer cell, which may be the executing cell, with an immediate B,
   // in an instruction that reads the B operand's numbers (the two rules
   // give the same B address, the executing cell: DAT, MOV, JMP, SPL, NOP
-  // and LDP read no more of it). Execution never makes a form (opcode,
-  // modifier, modes) that the warriors' code and the default cell do not
-  // hold, it only copies cells; without such a form in the code, the
-  // design's executor, and so the lean engine, plays the field's rules.
-  static bool LeanDuelFits(const std::vector<TmarsFighter>& fighters) {
+  // and LDP read no more of it; STP reads them for the p-space cell it
+  // writes, which matters only where an LDP reads p-space). Execution never
+  // makes a form (opcode, modifier, modes) that the warriors' code and the
+  // default cell do not hold, it only copies cells; without such a form in
+  // the code, the design's executor, and so the lean engine, plays the
+  // field's rules.
+  static bool LeanDuelFits(const std::vector<TmarsFighter>& fighters, bool anyLdp) {
     using enum TAddressingMode;
     using enum TOpcode;
     for (const TmarsFighter& fighter : fighters) {
@@ -169,7 +171,8 @@ class TmarsSimulator {
         const TAddressingMode a = cell.AddressingA();
         const bool changesPointer = a == Smaller || a == Greater || a == Open || a == Close;
         const TOpcode op = cell.Opcode();
-        const bool readsB = op != DAT && op != MOV && op != JMP && op != SPL && op != NOP && op != LDP;
+        const bool readsB = op != DAT && op != MOV && op != JMP && op != SPL && op != NOP && op != LDP &&
+                            (op != STP || anyLdp);
         if (changesPointer && cell.AddressingB() == Number && readsB) return false;
       }
     }
