@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "cli/unit_ThillCommandLine_version_001.h"
+#include "system/unit_TprocessHeap_version_001.h"
 
 int main(int argc, char** argv) {
+  TprocessHeap::ShareAcrossThreads();  // the simulators' threads start and end without unmapping
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   ThillCommandLine commandLine(std::cout, std::cerr);
   return commandLine.Run(arguments);

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "mars/unit_TmarsCommandLine_version_001.h"
+#include "system/unit_TprocessHeap_version_001.h"
 
 int main(int argc, char** argv) {
+  TprocessHeap::ShareAcrossThreads();  // the simulators' threads start and end without unmapping
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   try {

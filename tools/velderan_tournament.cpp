@@ -18,6 +18,7 @@
 
 #include "cli/unit_TtournamentCommandLine_version_001.h"
 #include "system/unit_ToutputFile_version_001.h"
+#include "system/unit_TprocessHeap_version_001.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void OnStopSignal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  TprocessHeap::ShareAcrossThreads();  // the simulators' threads start and end without unmapping
   static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
                 "the signal handler works on lock-free atomics only");
   struct sigaction action {};

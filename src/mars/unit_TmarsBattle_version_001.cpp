@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <climits>
 #include <exception>
 #include <cassert>
 #include <map>
+#include <optional>
 #include <thread>
 
+#include "core/unit_TroundClaims_version_001.h"
 #include "engine/forced_inline.h"
 #include "engine/unit_TsimulatorExecutionTypes_version_001.h"
 #include "engine/unit_TleanCell_version_001.h"
@@ -102,7 +105,7 @@ class TmarsSimulator {
     // warriors under the field's rules (see PlayLeanField).
     const bool leanServes = settings.Lean && Count >= 2 && !AnyShared &&
                             lean::TLeanEngine::Serves(settings.CoreSize, settings.Processes);
-    UseLean = leanServes && Count == 2 && LeanDuelFits(fighters);
+    UseLean = leanServes && Count == 2 && LeanDuelFits(fighters, anyLdp);
     UseField = leanServes && !UseLean;
     if (UseLean && !Looks) SavedPSpaces.resize(2 * static_cast<size_t>(settings.PSpaceSize));
     if (UseLean || UseField) {
@@ -154,11 +157,13 @@ class TmarsSimulator {
   // its pointer cell, which may be the executing cell, with an immediate B,
   // in an instruction that reads the B operand's numbers (the two rules
   // give the same B address, the executing cell: DAT, MOV, JMP, SPL, NOP
-  // and LDP read no more of it). Execution never makes a form (opcode,
-  // modifier, modes) that the warriors' code and the default cell do not
-  // hold, it only copies cells; without such a form in the code, the
-  // design's executor, and so the lean engine, plays the field's rules.
-  static bool LeanDuelFits(const std::vector<TmarsFighter>& fighters) {
+  // and LDP read no more of it; STP reads them for the p-space cell it
+  // writes, which matters only where an LDP reads p-space). Execution never
+  // makes a form (opcode, modifier, modes) that the warriors' code and the
+  // default cell do not hold, it only copies cells; without such a form in
+  // the code, the design's executor, and so the lean engine, plays the
+  // field's rules.
+  static bool LeanDuelFits(const std::vector<TmarsFighter>& fighters, bool anyLdp) {
     using enum TAddressingMode;
     using enum TOpcode;
     for (const TmarsFighter& fighter : fighters) {
@@ -166,7 +171,8 @@ class TmarsSimulator {
         const TAddressingMode a = cell.AddressingA();
         const bool changesPointer = a == Smaller || a == Greater || a == Open || a == Close;
         const TOpcode op = cell.Opcode();
-        const bool readsB = op != DAT && op != MOV && op != JMP && op != SPL && op != NOP && op != LDP;
+        const bool readsB = op != DAT && op != MOV && op != JMP && op != SPL && op != NOP && op != LDP &&
+                            (op != STP || anyLdp);
         if (changesPointer && cell.AddressingB() == Number && readsB) return false;
       }
     }
@@ -459,40 +465,94 @@ TmarsTally PlayMarsBattle(const TmarsBattleSettings& settings, const std::vector
     }
     return total;
   }
-  // Rounds in any order: each simulator takes the next round of the block
-  // not yet taken. Each keeps its tally in its own thread, where no other
-  // thread's writes share its cache lines, and adds it to its entry of
-  // `tallies` at the end. Every simulator has a thread of its own and this
-  // one waits: a thread that goes on running beside those it starts can
-  // leave one of them sharing its core for the whole block (measured: two
-  // simulators on two cores then ran at times no faster than one).
-  std::vector<TmarsTally> tallies(static_cast<size_t>(simulators), TmarsTally(count));
-  std::vector<std::exception_ptr> failures(static_cast<size_t>(simulators));
-  for (int32_t first = 0; first < rounds; first += kBlockRounds) {
-    const TmarsPlan plan = DrawMarsRounds(placer, count, first, std::min(kBlockRounds, rounds - first));
-    const int32_t blockRounds = plan.Rounds();
-    const int32_t threadCount = std::min(simulators, blockRounds);
-    std::atomic<int32_t> next{0};
-    const auto play = [&](int32_t t) {
-      try {
-        TmarsSimulator simulator(settings, fighters);
-        TmarsTally tally(count);
-        for (int32_t r = next.fetch_add(1); r < blockRounds; r = next.fetch_add(1))
-          simulator.PlayRound(positionsOf(plan, r), plan.FirstMover[static_cast<size_t>(r)], tally);
-        tallies[static_cast<size_t>(t)].Add(tally);
-      } catch (...) {
-        // The others run out of rounds the sooner.
-        next.store(blockRounds);
-        failures[static_cast<size_t>(t)] = std::current_exception();
+  // Rounds in any order: the simulators claim blocks of the rounds of the
+  // placements drawn (TroundClaims), which shrink towards the end, so that
+  // a simulator on a slower core plays fewer and none waits long for the
+  // others. Every simulator has a thread of its own and this one waits: a
+  // thread that goes on running beside those it starts can leave one of
+  // them sharing its core for the whole battle (measured: two simulators
+  // on two cores then ran at times no faster than one). The first thread
+  // draws the placements while this one starts the others, and each one
+  // builds its simulator in its own thread; the threads meet at a barrier
+  // once the placements drawn are played, where a battle longer than
+  // kBlockRounds draws its next ones. Each keeps its tally in its own
+  // thread, where no other thread's writes share its cache lines, and adds
+  // it to its entry of `tallies` at the end.
+  const int32_t threadCount = simulators;
+  std::vector<TmarsTally> tallies(static_cast<size_t>(threadCount), TmarsTally(count));
+  std::vector<std::exception_ptr> failures(static_cast<size_t>(threadCount));
+  std::exception_ptr drawFailure, startFailure;
+  std::atomic<bool> failed{false};  // a simulator failed: nothing further is drawn
+  TmarsPlan plan;
+  std::optional<TroundClaims> claims;
+  // The placements of the rounds from plan.FirstRound + plan.Rounds() on,
+  // none when every round is drawn or a simulator failed.
+  const auto drawNext = [&]() noexcept {
+    const int32_t first = plan.FirstRound + plan.Rounds();
+    try {
+      if (first < rounds && !failed.load()) {
+        plan = DrawMarsRounds(placer, count, first, std::min(kBlockRounds, rounds - first));
+        claims.emplace(plan.Rounds(), 0, threadCount);
+        return;
       }
-    };
-    {
-      std::vector<std::jthread> threads;
+    } catch (...) {
+      drawFailure = std::current_exception();
+    }
+    plan = TmarsPlan{};
+    plan.FirstRound = rounds;
+    claims.emplace(0, 0, threadCount);
+  };
+  std::atomic<bool> drawn{false};  // the first placements
+  std::barrier meeting(threadCount, drawNext);
+  const auto play = [&](int32_t t) {
+    if (t == 0) {
+      drawNext();
+      drawn.store(true, std::memory_order_release);
+      drawn.notify_all();
+    }
+    std::optional<TmarsSimulator> simulator;
+    try {
+      simulator.emplace(settings, fighters);
+    } catch (...) {
+      failures[static_cast<size_t>(t)] = std::current_exception();
+      failed.store(true);
+    }
+    TmarsTally tally(count);
+    drawn.wait(false, std::memory_order_acquire);
+    for (;;) {
+      try {
+        for (TroundClaims::TBlock block; simulator && claims->Claim(block);)
+          for (int32_t r = block.First; r < block.First + block.Rounds; ++r)
+            simulator->PlayRound(positionsOf(plan, r), plan.FirstMover[static_cast<size_t>(r)], tally);
+      } catch (...) {
+        failures[static_cast<size_t>(t)] = std::current_exception();
+        failed.store(true);
+        claims->Cancel();  // the others run out of rounds the sooner
+      }
+      // All meet, and the last to come draws the next placements: none
+      // after the last ones, and no thread frees its simulator or ends
+      // while another still plays (see system/unit_TprocessHeap).
+      meeting.arrive_and_wait();
+      if (plan.Rounds() == 0) break;
+    }
+    tallies[static_cast<size_t>(t)].Add(tally);
+  };
+  {
+    std::vector<std::jthread> threads;
+    try {
       for (int32_t t = 0; t < threadCount; ++t) threads.emplace_back(play, t);
-    }  // joined here, also when starting a thread failed
-    for (const std::exception_ptr& failure : failures)
-      if (failure) std::rethrow_exception(failure);
-  }
+    } catch (...) {
+      if (threads.empty()) throw;
+      // The threads started play every round; they meet without those
+      // that did not start.
+      startFailure = std::current_exception();
+      for (auto t = static_cast<int32_t>(threads.size()); t < threadCount; ++t) meeting.arrive_and_drop();
+    }
+  }  // joined here
+  failures.push_back(drawFailure);
+  failures.push_back(startFailure);
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
   for (const TmarsTally& tally : tallies) total.Add(tally);
   return total;
 }

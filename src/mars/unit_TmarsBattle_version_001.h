@@ -18,12 +18,14 @@
 // statistics) with the field's reading of an immediate B operand (see
 // TLoopShape::ImmediateBAfterA); the turn loops are this unit's own, the
 // duel's with both actors fixed at compile time. A duel whose code holds no
-// instruction that the two readings can tell apart, and where p-space
-// cannot matter, plays in the lean engine's duel loop
-// (engine/unit_TleanEngine), whose cycles are a duel's turns; every other
-// battle without shared p-space in its loop for any number of warriors
-// under the field's rules (mars/unit_TmarsLean_version_001.h). Battles
-// where warriors share p-space by PIN stay in this unit's turn loops.
+// instruction that the two readings can tell apart plays in the lean
+// engine's duel loop (engine/unit_TleanEngine), whose cycles are a duel's
+// turns but for one turn after a death, made good in the round's outcome
+// (or, where it stored to p-space that is read, by playing the round
+// again); every other battle without shared p-space in its loop for any
+// number of warriors under the field's rules
+// (mars/unit_TmarsLean_version_001.h). Battles where warriors share
+// p-space by PIN stay in this unit's turn loops.
 //
 // Rounds are independent unless a warrior reads or writes p-space: then they
 // are played in order on one simulator; otherwise they are shared out over

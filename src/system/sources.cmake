@@ -6,6 +6,7 @@ list(APPEND VELDERAN_DIR_SOURCES
   unit_TSimulatorBattleSystem_version_001.cpp
   unit_TThread_version_001.cpp
   unit_TfileStore_version_001.cpp
+  unit_TprocessHeap_version_001.cpp
   unit_ToutputFile_version_001.cpp
   unit_TspoolFile_version_001.cpp
   unit_Tsemaphore_version_001.cpp

@@ -46,7 +46,9 @@ void TSimulatorBattleSystem::DestroySimulators() {
   Simulators.clear();
 }
 
-void TSimulatorBattleSystem::ApplySimulatorCount() {
+void TSimulatorBattleSystem::ApplySimulatorCount() { ApplySimulatorCount(false); }
+
+void TSimulatorBattleSystem::ApplySimulatorCount(bool openGates) {
   if (RequestedSimulatorCount == SimulatorCount) return;
   // The simulators are idle here: those already running are kept, and
   // only the missing ones are started (or the extra ones stopped).
@@ -56,11 +58,18 @@ void TSimulatorBattleSystem::ApplySimulatorCount() {
     for (size_t i = count; i < Simulators.size(); ++i) Simulators[i]->Stop();
     Simulators.resize(count);  // joins the extra ones
   }
-  while (Simulators.size() < count) Simulators.push_back(std::make_unique<TSimulator>(this));
+  while (Simulators.size() < count) {
+    Simulators.push_back(std::make_unique<TSimulator>(this));
+    if (openGates) Simulators.back()->Start();
+  }
 }
 
 void TSimulatorBattleSystem::Start() {
   ApplyQueueCapacity();
-  ApplySimulatorCount();
-  for (auto& simulator : Simulators) simulator->Start();
+  // The gates of the simulators kept open first, then each new one's as
+  // soon as it is made: it takes the battles already posted while the
+  // next ones start.
+  const size_t kept = std::min(Simulators.size(), static_cast<size_t>(std::max(RequestedSimulatorCount, 0)));
+  for (size_t i = 0; i < kept; ++i) Simulators[i]->Start();
+  ApplySimulatorCount(true);
 }

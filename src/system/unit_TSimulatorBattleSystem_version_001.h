@@ -34,9 +34,12 @@ class TSimulatorBattleSystem {
   void CreateSimulators();
   void DestroySimulators();
   // Starts or stops simulators until RequestedSimulatorCount run; those
-  // kept stay as they are (all are idle between runs).
+  // kept stay as they are (all are idle between runs). With openGates,
+  // each new simulator's gate opens as soon as it is made.
   void ApplySimulatorCount();
-  // Applies the requested sizes, then opens every simulator's gate.
+  void ApplySimulatorCount(bool openGates);
+  // Applies the requested sizes, then opens every simulator's gate (a new
+  // one's as soon as it is made).
   void Start();
 
   int32_t QueueCapacity = 100;

@@ -41,13 +41,19 @@ int32_t TtournamentRunner::HardwareThreads() {
 
 int32_t TtournamentRunner::SimulatorCount() const { return Started ? BattleSystem->SimulatorCount : 0; }
 
-void TtournamentRunner::StartSimulators(int32_t count, int32_t queueCapacity) {
+void TtournamentRunner::SizeQueues(int32_t queueCapacity) {
+  // The queues are sized once, before anything runs.
+  if (Started) return;
+  BattleSystem->RequestedQueueCapacity = std::clamp(queueCapacity, kQueueCapacity, kMaxQueueCapacity);
+  BattleSystem->ApplyQueueCapacity();
+}
+
+void TtournamentRunner::StartSimulators(int32_t count) {
   count = std::clamp(count, 1, Jobs);
   if (Started && count <= BattleSystem->SimulatorCount) return;
   // The simulators are idle between calls of Play: re-creating them loses
-  // nothing. The queues are sized once, before anything runs.
+  // nothing.
   BattleSystem->RequestedSimulatorCount = count;
-  if (!Started) BattleSystem->RequestedQueueCapacity = std::clamp(queueCapacity, kQueueCapacity, kMaxQueueCapacity);
   BattleSystem->Start();
   Started = true;
 }
@@ -226,14 +232,23 @@ bool TtournamentRunner::Play(int64_t count, const std::function<bool(Tpairing&)>
       for (int32_t s = 0; s < played.Left; ++s) shares.push_back(work);
     }
     waiting = std::move(shares);
-    // Every battle posted at once where the queues hold them: a simulator
-    // then never waits for this thread, which has no core of its own when
-    // the simulators take them all.
-    StartSimulators(static_cast<int32_t>(std::min<size_t>(waiting.size(), static_cast<size_t>(width))),
-                    static_cast<int32_t>(std::min<size_t>(waiting.size(), static_cast<size_t>(kMaxQueueCapacity))));
+    // Every battle posted at once where the queues hold them, and a
+    // simulator started after each of the first ones (it takes its battle
+    // as soon as it is made, while the next ones are posted and started):
+    // a simulator then never waits for this thread, which has no core of
+    // its own when the simulators take them all.
+    const auto simulators = static_cast<int32_t>(std::min<size_t>(waiting.size(), static_cast<size_t>(width)));
+    SizeQueues(static_cast<int32_t>(std::min<size_t>(waiting.size(), static_cast<size_t>(kMaxQueueCapacity))));
     MaxInFlight = BattleSystem->QueueCapacity;
+    for (int32_t posted = 1; static_cast<int32_t>(InFlight.size()) < MaxInFlight && !waiting.empty(); ++posted) {
+      Post(waiting.front(), seed);
+      waiting.pop_front();
+      if (posted <= simulators) StartSimulators(posted);
+    }
+    StartSimulators(simulators);
   } else {
-    StartSimulators(static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(count, 1), Jobs)), kQueueCapacity);
+    SizeQueues(kQueueCapacity);
+    StartSimulators(static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(count, 1), Jobs)));
     // Enough battles queued that no simulator waits for this thread, few
     // enough that a stop leaves little behind.
     MaxInFlight = std::min(BattleSystem->QueueCapacity, std::max(4, 4 * BattleSystem->SimulatorCount));

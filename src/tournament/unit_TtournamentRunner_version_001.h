@@ -116,10 +116,11 @@ class TtournamentRunner {
     bool Spread = false;
   };
 
-  // Starts simulators until `count` run (at most Jobs); the first call
-  // also sizes the queues for `queueCapacity` battles (kQueueCapacity ..
-  // kMaxQueueCapacity).
-  void StartSimulators(int32_t count, int32_t queueCapacity);
+  // Before the simulators first start: sizes the queues for
+  // `queueCapacity` battles (kQueueCapacity .. kMaxQueueCapacity).
+  void SizeQueues(int32_t queueCapacity);
+  // Starts simulators until `count` run (at most Jobs).
+  void StartSimulators(int32_t count);
   void Post(const Twork& work, uint64_t seed);
   TpairingResult Collect(TSimulatorBattle& battle, const Tpairing& pairing) const;
   // Throws when no simulator is left to run the battles posted.

@@ -42,6 +42,8 @@ const char* const kSources[] = {
     // play no more turns).
     "djn.b 0, #12\ndat #0, #0\n",
     "ldp.ab #1, 1\njmn.b 4, #0\ndjn.b 0, #10\nstp.ab #1, #1\njmp 0\ndat #0, #0\n",
+    // A bomber that stores to p-space at a number its A operand changes.
+    "stp.b >0, #3\nadd.ab #5, 2\nmov.i 1, @1\njmp -3\ndat #0, #0\n",
 };
 
 // A duel plays in the lean engine's duel loop when its code allows: the
