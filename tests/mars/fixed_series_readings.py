@@ -16,6 +16,50 @@ every -f case at once, and how many give each case's.
 PROGRAM is velderan-mars; SHARED the folder that holds mars-cases/ and the
 cases' warriors. A diagnostic, not a test: it prints what it finds.
 """
+# What else was tried for the Twister-Triac series (recorded "Results: 67 19
+# 14"; ours 49 44 7), with a slow interpreter of the same rules that gives
+# our results for every two-warrior case, one rule changed at a time. W L T
+# for that case; "breaks N" when the change also loses other recorded cases.
+#
+# Why it is hard: Triac switches by p-space (paper, Carbonite, HSA by the
+# stored number mod 3); Twister's pit makes Triac's captured processes run
+# STP.B #0, @-3, which fills Triac's p-space with 7997 (the B number, as the
+# PGP and Forlore cases require for .I and .BA), and 7997 mod 3 picks HSA.
+# Triac fixed on one strategy: paper 70 13 17, Carbonite 46 41 13, HSA 54 41
+# 5. Ours plays HSA in 82 rounds; the recorded figures need paper in most.
+# Over 211 other seeds (-F) our rules give 62.9 28.3 8.8 on average and
+# never 67 19 14; 49 44 7 is itself about 3 deviations from that mean.
+#
+# Seed and placement: SEQ coded as CMP 63 26 11; MUL/DIV codes swapped 73 21
+# 6; CMP/SLT swapped 66 28 6; both 57 37 6; Twister (97 cells) padded to 100
+# with zero cells 62 30 8, DAT.F $0,$0 or #0,#0 67 27 6, DAT.B 65 23 12, DAT.I
+# 61 31 8; length or ORG in the sum breaks 99; placement from Twister's
+# length (offset 97 and/or range 7804) 61 31 8, 60 28 12, 49 36 15; warriors
+# swapped 55 38 7 (Twister's view); first mover reversed 53 40 7, fixed or
+# every two rounds breaks 99.
+# P-space: the pit's stored number as any constant 0..7999: never 67 19 14
+# (multiples of 3: 65-68 wins, 15-18 losses, 14-19 ties; 0 gives 61 20 19,
+# 7998 68 16 16); the A number for STP.B with an immediate A (keeps every
+# other case) 61 20 19, also for .I or .BA breaks 99/115; the B operand's B
+# 60 27 13 (breaks 99), its A 61 20 19; every LDP and STP modifier mapping
+# (4096): none; index from the B pointer cell 54 27 19, from IR.B or the
+# offset 70 13 17, the absolute address 61 22 17 (breaks 30...); indexes
+# past the size ignored 54 27 19 (breaks 78); p-space sizes 400-8000: only
+# 1991, 3982, 7867, 7909, 7964 (no divisor of 8000: chance); first cell 0
+# value 0..7999 and a few first values of the other cells: none; a dead warrior keeping
+# a cell 0 written during the round 56 36 8 (breaks 82); results 1/0 only
+# 53 40 7 (breaks 72); another warrior's p-space read or written 70 13 17 or
+# 57 36 7; a dead warrior's changes of the round discarded 66 19 15 (breaks
+# 72-79...); the round played on after a death 49 44 7 (breaks 74); STP to
+# cell 0 ignored 49 44 7 (breaks 86).
+# Execution: A's increment after B's evaluation 58 22 20 (breaks 20...); all
+# increments after the instruction 57 20 23 (breaks 20...); MOV.I copying
+# the cell after the operands 54 40 6 (breaks 25...); immediate A read after
+# B 49 44 7; B read at execution 49 44 7 (breaks 18, 80); SPL queue order
+# 63 31 6 (breaks 4...), limit one off 50 42 8 (breaks 72...); DAT without
+# operands 57 38 5 (breaks 24...); MUL.AB variants and 16-bit products 51-60
+# wins, none; SEQ.I/SNE.I comparing fewer codes, other empty-core cells,
+# Twister's pit 1290-1310 cells away: 49-51 wins, 41-44 losses.
 import concurrent.futures
 import itertools
 import json
