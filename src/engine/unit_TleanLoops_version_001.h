@@ -183,21 +183,29 @@ struct TLeanLoops {
     Leaf<k>(world, core, pc0, TAddressQueue{at, t0}, p0, pushed); \
     if (MayDie<k>() && t0 == at + 1) [[unlikely]]                 \
       goto died0;                                                 \
-    pc0 = was == at + 1 && t0 == at + 2 ? pushed : at[1];         \
-    __builtin_prefetch(&core[pc0]);                               \
+    if (was == at + 1 && t0 == at + 2) {                          \
+      pc0 = pushed;                                               \
+    } else {                                                      \
+      pc0 = at[1];                                                \
+      __builtin_prefetch(&core[pc0]);                             \
+    }                                                             \
     goto* kTurn1[core[pc1].Index];                                \
   }
-#define VELDERAN_LEAN_TURN1(k)                                           \
-  turn1_##k : {                                                          \
-    uint16_t* const was = t1;                                            \
-    Leaf<k>(world, core, pc1, TAddressQueue{at + s1, t1}, p1, pushed);   \
-    if (MayDie<k>() && t1 == at + s1 + 1) [[unlikely]]                   \
-      goto died1;                                                        \
-    pc1 = was == at + s1 + 1 && t1 == at + s1 + 2 ? pushed : at[s1 + 1]; \
-    __builtin_prefetch(&core[pc1]);                                      \
-    if (++at == stop) [[unlikely]]                                       \
-      goto played;                                                       \
-    goto* kTurn0[core[pc0].Index];                                       \
+#define VELDERAN_LEAN_TURN1(k)                                         \
+  turn1_##k : {                                                        \
+    uint16_t* const was = t1;                                          \
+    Leaf<k>(world, core, pc1, TAddressQueue{at + s1, t1}, p1, pushed); \
+    if (MayDie<k>() && t1 == at + s1 + 1) [[unlikely]]                 \
+      goto died1;                                                      \
+    if (was == at + s1 + 1 && t1 == at + s1 + 2) {                     \
+      pc1 = pushed;                                                    \
+    } else {                                                           \
+      pc1 = at[s1 + 1];                                                \
+      __builtin_prefetch(&core[pc1]);                                  \
+    }                                                                  \
+    if (++at == stop) [[unlikely]]                                     \
+      goto played;                                                     \
+    goto* kTurn0[core[pc0].Index];                                     \
   }
         VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURN0)
         VELDERAN_LEAN_EACH_INDEX(VELDERAN_LEAN_TURN1)
