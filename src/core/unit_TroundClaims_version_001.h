@@ -26,7 +26,11 @@ class TroundClaims {
     int32_t First = 0;
     int32_t Rounds = 0;
   };
-  static constexpr int32_t kShare = 2;
+  // A block claimed while N simulators share the work left W takes a
+  // simulator of speed s (1: the others') W / (kShare * N * s), and the
+  // others end in about W / N: one at a quarter of their speed (a virtual
+  // core whose host is busy) still ends about with them.
+  static constexpr int32_t kShare = 4;
 
   // `rounds` rounds (none when below 1) for `simulators` simulators (at
   // least 1), with `after` rounds after them (at least 0).

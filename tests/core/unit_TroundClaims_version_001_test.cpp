@@ -53,7 +53,7 @@ TEST(RoundClaims, ACancelEndsTheClaims) {
   TroundClaims::TBlock block;
   ASSERT_TRUE(claims.Claim(block));
   EXPECT_EQ(block.First, 0);
-  EXPECT_EQ(block.Rounds, 25);  // a quarter of what is left: 2 shares for each of 2 simulators
+  EXPECT_EQ(block.Rounds, 13);  // an eighth of what is left, rounded up: 4 shares for each of 2 simulators
   claims.Cancel();
   EXPECT_FALSE(claims.Claim(block));
 }

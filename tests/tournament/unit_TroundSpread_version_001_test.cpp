@@ -59,8 +59,8 @@ TEST(RoundSpread, ShrinkingBlocksCoverTheRoundsLongestFirst) {
     int32_t Simulators;
     std::vector<int32_t> Lengths;  // empty: only the shape is checked
   };
-  // 1/(2 * simulators) of what is left, here and after, rounded up.
-  const TCase cases[] = {{10, 0, 1, {5, 3, 1, 1}},  {10, 10, 1, {10}},    {5, 0, 8, {1, 1, 1, 1, 1}},
+  // 1/(4 * simulators) of what is left, here and after, rounded up.
+  const TCase cases[] = {{10, 0, 1, {3, 2, 2, 1, 1, 1}}, {10, 10, 1, {5, 4, 1}}, {5, 0, 8, {1, 1, 1, 1, 1}},
                          {0, 0, 3, {}},              {-2, 0, 3, {}},        {2000, 0, 15, {}},
                          {2000, 6000, 15, {}},       {1, 0, 1, {1}}};
   for (const TCase& c : cases) {
@@ -83,13 +83,14 @@ TEST(RoundSpread, ShrinkingBlocksCoverTheRoundsLongestFirst) {
     }
     EXPECT_EQ(next, std::max(c.Rounds, 0));
     // The last block is a single round unless later battles follow; the
-    // first holds about 1/(2 * simulators) of all the rounds.
+    // first holds about 1/(4 * simulators) of all the rounds.
     if (c.Rounds > 0 && c.After == 0) {
       EXPECT_EQ(blocks.back().Rounds, 1);
     }
     if (c.Rounds == 2000) {
-      EXPECT_EQ(blocks.front().Rounds, (c.Rounds + c.After + 29) / 30);  // 67 and 267
-      EXPECT_LT(blocks.size(), 200u);
+      EXPECT_EQ(blocks.front().Rounds, (c.Rounds + c.After + 59) / 60);  // 34 and 134
+      // About 4 * 15 * (1 + ln(2000 / (4 * 15))) = 270 blocks at most.
+      EXPECT_LT(blocks.size(), 280u);
     }
   }
 }
