@@ -34,12 +34,9 @@ class TSimulatorBattleSystem {
   void CreateSimulators();
   void DestroySimulators();
   // Starts or stops simulators until RequestedSimulatorCount run; those
-  // kept stay as they are (all are idle between runs). With openGates,
-  // each new simulator's gate opens as soon as it is made.
+  // kept stay as they are (all are idle between runs).
   void ApplySimulatorCount();
-  void ApplySimulatorCount(bool openGates);
-  // Applies the requested sizes, then opens every simulator's gate (a new
-  // one's as soon as it is made).
+  // Applies the requested sizes, then opens every simulator's gate.
   void Start();
 
   int32_t QueueCapacity = 100;

@@ -48,12 +48,17 @@ void TtournamentRunner::SizeQueues(int32_t queueCapacity) {
   BattleSystem->ApplyQueueCapacity();
 }
 
-void TtournamentRunner::StartSimulators(int32_t count) {
+void TtournamentRunner::MakeSimulators(int32_t count) {
   count = std::clamp(count, 1, Jobs);
   if (Started && count <= BattleSystem->SimulatorCount) return;
   // The simulators are idle between calls of Play: re-creating them loses
   // nothing.
   BattleSystem->RequestedSimulatorCount = count;
+  BattleSystem->ApplySimulatorCount();
+}
+
+void TtournamentRunner::StartSimulators(int32_t count) {
+  MakeSimulators(count);
   BattleSystem->Start();
   Started = true;
 }
@@ -232,18 +237,18 @@ bool TtournamentRunner::Play(int64_t count, const std::function<bool(Tpairing&)>
       for (int32_t s = 0; s < played.Left; ++s) shares.push_back(work);
     }
     waiting = std::move(shares);
-    // Every battle posted at once where the queues hold them, and a
-    // simulator started after each of the first ones (it takes its battle
-    // as soon as it is made, while the next ones are posted and started):
-    // a simulator then never waits for this thread, which has no core of
-    // its own when the simulators take them all.
+    // The simulators are made, their gates closed (a new thread only runs
+    // to its gate, and this one keeps its core), then every battle is
+    // posted at once where the queues hold them, and then the simulators
+    // start: a simulator then never waits for this thread, which has no
+    // core of its own when the simulators take them all.
     const auto simulators = static_cast<int32_t>(std::min<size_t>(waiting.size(), static_cast<size_t>(width)));
     SizeQueues(static_cast<int32_t>(std::min<size_t>(waiting.size(), static_cast<size_t>(kMaxQueueCapacity))));
+    MakeSimulators(simulators);
     MaxInFlight = BattleSystem->QueueCapacity;
-    for (int32_t posted = 1; static_cast<int32_t>(InFlight.size()) < MaxInFlight && !waiting.empty(); ++posted) {
+    while (static_cast<int32_t>(InFlight.size()) < MaxInFlight && !waiting.empty()) {
       Post(waiting.front(), seed);
       waiting.pop_front();
-      if (posted <= simulators) StartSimulators(posted);
     }
     StartSimulators(simulators);
   } else {

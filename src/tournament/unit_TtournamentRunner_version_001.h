@@ -119,7 +119,9 @@ class TtournamentRunner {
   // Before the simulators first start: sizes the queues for
   // `queueCapacity` battles (kQueueCapacity .. kMaxQueueCapacity).
   void SizeQueues(int32_t queueCapacity);
-  // Starts simulators until `count` run (at most Jobs).
+  // Makes simulators until `count` are there (at most Jobs), their gates
+  // closed; StartSimulators then opens every gate.
+  void MakeSimulators(int32_t count);
   void StartSimulators(int32_t count);
   void Post(const Twork& work, uint64_t seed);
   TpairingResult Collect(TSimulatorBattle& battle, const Tpairing& pairing) const;
