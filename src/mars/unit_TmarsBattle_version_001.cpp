@@ -481,7 +481,7 @@ TmarsTally PlayMarsBattle(const TmarsBattleSettings& settings, const std::vector
   const int32_t threadCount = simulators;
   std::vector<TmarsTally> tallies(static_cast<size_t>(threadCount), TmarsTally(count));
   std::vector<std::exception_ptr> failures(static_cast<size_t>(threadCount));
-  std::exception_ptr drawFailure, startFailure;
+  std::exception_ptr drawFailure;
   std::atomic<bool> failed{false};  // a simulator failed: nothing further is drawn
   TmarsPlan plan;
   std::optional<TroundClaims> claims;
@@ -511,19 +511,21 @@ TmarsTally PlayMarsBattle(const TmarsBattleSettings& settings, const std::vector
       drawn.notify_all();
     }
     std::optional<TmarsSimulator> simulator;
+    std::optional<TmarsTally> tally;
     try {
       simulator.emplace(settings, fighters);
+      tally.emplace(count);
     } catch (...) {
       failures[static_cast<size_t>(t)] = std::current_exception();
       failed.store(true);
+      simulator.reset();
     }
-    TmarsTally tally(count);
     drawn.wait(false, std::memory_order_acquire);
     for (;;) {
       try {
         for (TroundClaims::TBlock block; simulator && claims->Claim(block);)
           for (int32_t r = block.First; r < block.First + block.Rounds; ++r)
-            simulator->PlayRound(positionsOf(plan, r), plan.FirstMover[static_cast<size_t>(r)], tally);
+            simulator->PlayRound(positionsOf(plan, r), plan.FirstMover[static_cast<size_t>(r)], *tally);
       } catch (...) {
         failures[static_cast<size_t>(t)] = std::current_exception();
         failed.store(true);
@@ -535,7 +537,7 @@ TmarsTally PlayMarsBattle(const TmarsBattleSettings& settings, const std::vector
       meeting.arrive_and_wait();
       if (plan.Rounds() == 0) break;
     }
-    tallies[static_cast<size_t>(t)].Add(tally);
+    if (tally) tallies[static_cast<size_t>(t)].Add(*tally);
   };
   {
     std::vector<std::jthread> threads;
@@ -545,12 +547,11 @@ TmarsTally PlayMarsBattle(const TmarsBattleSettings& settings, const std::vector
       if (threads.empty()) throw;
       // The threads started play every round; they meet without those
       // that did not start.
-      startFailure = std::current_exception();
+      failures[threads.size()] = std::current_exception();
       for (auto t = static_cast<int32_t>(threads.size()); t < threadCount; ++t) meeting.arrive_and_drop();
     }
   }  // joined here
   failures.push_back(drawFailure);
-  failures.push_back(startFailure);
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
   for (const TmarsTally& tally : tallies) total.Add(tally);
