@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -312,6 +313,28 @@ TEST_F(RoundSpreadBattles, ABattleWithPSpacePlaysItsRoundsInOrder) {
     // One battle of the whole pairing: one simulator plays it.
     EXPECT_EQ(played.Simulators, 1);
   }
+}
+
+TEST_F(RoundSpreadBattles, AStopEndsASpreadPairingUnfinished) {
+  // Two warriors that never die: every round plays all its cycles, and the
+  // simulators stop claiming rounds once Play has seen the stop.
+  Settings.MaxRounds = 20000;
+  Settings.MaxCycles = 20000;
+  std::atomic<bool> stop{false};
+  std::vector<TpairingResult> results;
+  std::vector<TcoreMap> maps;
+  TtournamentRunner runner(Settings, Warriors, 4);
+  runner.SpreadWidth = 4;
+  runner.KeepStatistics = false;
+  int64_t total = 0;
+  const bool complete = runner.Play({{0, Indexes({"Sleeper", "Imp"})}}, 3, {}, results, maps, &stop,
+                                    [&](const TrunProgress& progress) {
+                                      total = progress.Total;
+                                      if (progress.CountsRounds && progress.Done >= 1) stop = true;
+                                    });
+  EXPECT_FALSE(complete);
+  EXPECT_TRUE(results.empty());
+  EXPECT_EQ(total, 20000);
 }
 
 TEST_F(RoundSpreadBattles, NoMoreSimulatorsStartThanThereIsWork) {
