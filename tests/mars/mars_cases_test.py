@@ -24,8 +24,9 @@ import sys
 
 # Cases (by index in cases.json) whose output is known to differ, with why.
 KNOWN_DIFFERENCES = {
-    # The seed's reading gives the other -f case; fixed_series_readings.py
-    # finds no other reading of it that gives both.
+    # The seed's reading gives the other -f case; neither another reading of
+    # it nor any rule of p-space or execution tried so far (listed in
+    # fixed_series_readings.py) gives this one without losing other cases.
     98: "fixed series (-f) of two p-space warriors: results differ from the reference's",
 }
 
