@@ -318,11 +318,11 @@ VELDERAN_ALWAYS_INLINE inline void Execute(const TWorldOf world, TLeanCell* cons
       push(next);
       return;
     case ADD:  // T.x := B.x + A.y
-      return arithmetic([size](TValue x, TValue y) { return Sum(x, y, size); });
+      return arithmetic([=](TValue x, TValue y) { return Sum(x, y, size); });
     case SUB:  // T.x := B.x - A.y
-      return arithmetic([size](TValue x, TValue y) { return Difference(x, y, size); });
+      return arithmetic([=](TValue x, TValue y) { return Difference(x, y, size); });
     case MUL:  // T.x := B.x * A.y mod CoreSize
-      return arithmetic([size](TValue x, TValue y) { return x * y % size; });
+      return arithmetic([=](TValue x, TValue y) { return x * y % size; });
     case DIV:  // T.x := B.x / A.y for each non-zero divisor; die if any was 0
       return division([](TValue x, TValue y) { return x / y; });
     case MOD:  // T.x := B.x mod A.y for each non-zero divisor; die if any was 0
