@@ -179,21 +179,28 @@ class TmarsSimulator {
     return true;
   }
 
+  // The lean engine's core cleared and the warriors loaded at their
+  // positions, its warrior k being warrior (first + k) mod Count, with its
+  // p-space in LeanPSpaces[k].
+  void LoadLean(const int32_t* positions, int32_t first) {
+    const int32_t coreSize = Settings.CoreSize;
+    Lean.ClearCore();
+    for (int32_t k = 0; k < Count; ++k) {
+      const size_t w = static_cast<size_t>((first + k) % Count);
+      const int32_t at = ((positions[w] % coreSize) + coreSize) % coreSize;
+      Lean.Load(LeanCode[w].data(), LeanCode[w].size(), at);
+      Lean.AddProcess(k, (at + Fighters[w].Start) % coreSize);
+      LeanPSpaces[static_cast<size_t>(k)] = Lanes[w].PSpace;
+    }
+  }
+
   // A duel in the lean engine: its warrior k is warrior (first + k) mod 2,
   // so that the first mover moves first; a duel's rules are the lean
   // engine's cycles (both move once a cycle, Cycles cycles, the round over
   // at the first death) but for the last turn below.
   void PlayLeanDuel(const int32_t* positions, int32_t first) {
-    const int32_t coreSize = Settings.CoreSize;
-    Lean.ClearCore();
-    int16_t* pspaces[2];
-    for (int32_t k = 0; k < 2; ++k) {
-      const size_t w = static_cast<size_t>((first + k) % 2);
-      const int32_t at = ((positions[w] % coreSize) + coreSize) % coreSize;
-      Lean.Load(LeanCode[w].data(), LeanCode[w].size(), at);
-      Lean.AddProcess(k, (at + Fighters[w].Start) % coreSize);
-      pspaces[k] = Lanes[w].PSpace;
-    }
+    LoadLean(positions, first);
+    int16_t* const* const pspaces = LeanPSpaces.data();
     // Where p-space is read and written, the p-spaces as the round found
     // them, for the replay below.
     const size_t pspaceSize = static_cast<size_t>(Settings.PSpaceSize);
@@ -227,15 +234,7 @@ class TmarsSimulator {
   // is warrior (first + k) mod N, so that turns go round from the first
   // mover in command-line order.
   void PlayLeanField(const int32_t* positions, int32_t first) {
-    const int32_t coreSize = Settings.CoreSize;
-    Lean.ClearCore();
-    for (int32_t k = 0; k < Count; ++k) {
-      const size_t w = static_cast<size_t>((first + k) % Count);
-      const int32_t at = ((positions[w] % coreSize) + coreSize) % coreSize;
-      Lean.Load(LeanCode[w].data(), LeanCode[w].size(), at);
-      Lean.AddProcess(k, (at + Fighters[w].Start) % coreSize);
-      LeanPSpaces[static_cast<size_t>(k)] = Lanes[w].PSpace;
-    }
+    LoadLean(positions, first);
     PlayMarsLean(Lean, LeanPSpaces.data());
     for (int32_t k = 0; k < Count; ++k)
       Alive[static_cast<size_t>((first + k) % Count)] = Lean.ProcessCount(k) > 0;
